@@ -1,0 +1,195 @@
+#include "app/admin/admin_commands.h"
+
+#include "app/admin/seed.h"
+#include "data/connection.h"
+#include "data/data_source.h"
+#include "data/dates.h"
+#include "data/installation.h"
+#include "data/paths.h"
+#include "data/update_all.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace pelora::admin {
+
+namespace {
+
+const char *kUsage =
+    "用法: pelora-admin <命令> [选项]\n"
+    "\n"
+    "命令:\n"
+    "  init [--admin-password 密码] [--company 公司名称]\n"
+    "        在程序文件夹（PELORA_HOME 或程序所在文件夹）建立新的安装：加密的数据库、\n"
+    "        备份与报表文件夹、背景图片和帮助文件。没有给出管理员密码时会询问。\n"
+    "  seed --employees N [--random-seed S] [--if-empty]\n"
+    "        向安装中加入 N 名演示员工及其部门、合同、变动、工资、培训、奖惩、家庭成员和工作经历；\n"
+    "        有 --if-empty 时只在档案中还没有员工时加入。\n"
+    "  update-all\n"
+    "        重新计算年龄、工龄、本单位工龄和变动记录中的部门名称。\n";
+
+void addValueOptions(QCommandLineParser &p, const QStringList &options)
+{
+    for (const QString &o : options)
+        p.addOption(QCommandLineOption(o, o, QStringLiteral("value")));
+}
+
+bool parse(QCommandLineParser &p, const QStringList &args, QTextStream &err)
+{
+    QStringList full = args;
+    full.prepend(QStringLiteral("pelora-admin"));
+    if (!p.parse(full)) {
+        err << p.errorText() << "\n" << kUsage;
+        return false;
+    }
+    if (p.positionalArguments().size() > 1) {
+        err << "多余的参数: " << p.positionalArguments().mid(1).join(u' ') << "\n" << kUsage;
+        return false;
+    }
+    return true;
+}
+
+int init(const QStringList &args, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
+{
+    QCommandLineParser p;
+    addValueOptions(p, {QStringLiteral("admin-password"), QStringLiteral("company")});
+    if (!parse(p, args, err))
+        return 2;
+    data::InstallationOptions o;
+    o.folder = data::programFolder();
+    if (p.isSet(QStringLiteral("company")))
+        o.companyName = p.value(QStringLiteral("company"));
+    if (data::installationExists(o.folder)) {
+        err << "“" << QDir::toNativeSeparators(data::localDatabaseFile()) << "”已有数据库，不会覆盖它。\n";
+        return 1;
+    }
+    if (p.isSet(QStringLiteral("admin-password"))) {
+        o.adminPassword = p.value(QStringLiteral("admin-password"));
+    } else {
+        const QString first = ask(QStringLiteral("请设定系统管理员的初始密码: "));
+        const QString second = ask(QStringLiteral("请再输入一次: "));
+        if (first != second) {
+            err << "两次输入的密码不一致，没有建立安装。\n";
+            return 1;
+        }
+        o.adminPassword = first;
+    }
+    try {
+        data::createInstallation(o);
+    } catch (const data::InstallationError &e) {
+        err << e.message() << "\n";
+        return 1;
+    }
+    out << "已建立安装: " << QDir::toNativeSeparators(o.folder) << "\n"
+        << "数据库: " << QDir::toNativeSeparators(data::localDatabaseFile()) << "\n"
+        << "数据库密码保存在: " << QDir::toNativeSeparators(data::passwordFileFor(data::localDatabaseFile()))
+        << "（只有本用户可读；请勿外传）\n";
+    return 0;
+}
+
+int seed(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QCommandLineParser p;
+    addValueOptions(p, {QStringLiteral("employees"), QStringLiteral("random-seed")});
+    p.addOption(QCommandLineOption(QStringLiteral("if-empty"), QStringLiteral("only into an empty archive")));
+    if (!parse(p, args, err))
+        return 2;
+    bool ok = true;
+    SeedOptions o;
+    if (p.isSet(QStringLiteral("employees")))
+        o.employees = p.value(QStringLiteral("employees")).toInt(&ok);
+    if (!ok || o.employees < 0) {
+        err << "--employees 需要一个不小于 0 的整数。\n";
+        return 2;
+    }
+    if (p.isSet(QStringLiteral("random-seed")))
+        o.randomSeed = p.value(QStringLiteral("random-seed")).toUInt(&ok);
+    if (!ok) {
+        err << "--random-seed 需要一个非负整数。\n";
+        return 2;
+    }
+    o.today = data::today();
+    try {
+        auto c = data::openDatabaseFile(data::localDatabaseFile());
+        if (p.isSet(QStringLiteral("if-empty"))
+            && c->scalar(data::Query("SELECT count(*) FROM 基本表")).toInteger() > 0) {
+            out << "档案中已有员工，没有加入演示数据。\n";
+            return 0;
+        }
+        QElapsedTimer t;
+        t.start();
+        const SeedSummary s = seedDemoData(*c, o);
+        data::updateAll(*c, o.today);
+        out << "已加入演示数据（" << t.elapsed() << " 毫秒）: " << s.departments << " 个部门, " << s.employees
+            << " 名员工, " << s.contracts << " 份合同, " << s.renewals << " 次续签, " << s.changeRecords
+            << " 条变动记录, " << s.salaryChanges << " 条工资变动, " << s.trainings << " 条培训记录, " << s.rewards
+            << " 条奖惩记录, " << s.familyMembers << " 位家庭成员, " << s.workHistory << " 条工作经历\n";
+    } catch (const data::DbError &e) {
+        err << e.description() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int updateAllCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QCommandLineParser p;
+    if (!parse(p, args, err))
+        return 2;
+    try {
+        auto c = data::openDatabaseFile(data::localDatabaseFile());
+        data::updateAll(*c, data::today());
+    } catch (const data::DbError &e) {
+        err << e.description() << "\n";
+        return 1;
+    }
+    out << "已重新计算年龄、工龄和变动记录的部门名称。\n";
+    return 0;
+}
+
+} // namespace
+
+int runAdminCommand(const QStringList &args, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
+{
+    if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help") {
+        (args.isEmpty() ? err : out) << kUsage;
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString cmd = args[0];
+    if (cmd == u"init")
+        return init(args, out, err, ask);
+    if (cmd == u"seed")
+        return seed(args, out, err);
+    if (cmd == u"update-all")
+        return updateAllCommand(args, out, err);
+    err << "未知的命令: " << cmd << "\n" << kUsage;
+    return 2;
+}
+
+QString promptSecretOnTerminal(const QString &prompt)
+{
+    std::cerr << prompt.toStdString() << std::flush;
+    termios old{};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+        std::cerr << "\n";
+    }
+    return QString::fromStdString(line);
+}
+
+} // namespace pelora::admin

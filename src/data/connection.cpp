@@ -1,0 +1,449 @@
+#include "data/connection.h"
+
+#include "data/dates.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+namespace pelora::data {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 15000;
+constexpr std::size_t kStatementCacheSize = 48;
+
+QString afterColon(const QString &msg)
+{
+    const int i = msg.indexOf(u':');
+    return i < 0 ? QString() : msg.mid(i + 1).trimmed();
+}
+
+} // namespace
+
+DbError makeDbError(int rc, int extendedRc, const QString &engineMessage, const QString &file)
+{
+    const QString engine = engineMessage.isEmpty() ? QString::fromUtf8(sqlite3_errstr(extendedRc))
+                                                   : engineMessage;
+    const QString fileName = QFileInfo(file).absoluteFilePath();
+    auto make = [&](DbCondition c, const QString &text) {
+        return DbError(c, text + QStringLiteral("（") + engine + QStringLiteral("）"), engine, extendedRc);
+    };
+    switch (rc) {
+    case SQLITE_CONSTRAINT:
+        switch (extendedRc) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            return make(DbCondition::UniqueViolation,
+                        QStringLiteral("写入的值与已有记录重复，不能保存：%1").arg(afterColon(engine)));
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            return make(DbCondition::ForeignKeyViolation,
+                        QStringLiteral("该操作违反了表之间的引用关系（被引用的记录不存在，或仍有记录引用它），不能执行"));
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return make(DbCondition::NotNullViolation,
+                        QStringLiteral("必填的值为空，不能保存：%1").arg(afterColon(engine)));
+        case SQLITE_CONSTRAINT_CHECK:
+            return make(DbCondition::CheckViolation, QStringLiteral("值超出该列允许的范围或长度，不能保存"));
+        default:
+            return make(DbCondition::Other, QStringLiteral("数据不符合数据库的规则，不能保存"));
+        }
+    case SQLITE_NOTADB:
+        return make(DbCondition::NotADatabase,
+                    QStringLiteral("无法打开数据库文件“%1”：数据库密码不对，或者该文件不是本系统的数据库")
+                        .arg(fileName));
+    case SQLITE_CANTOPEN:
+        return make(DbCondition::CantOpen,
+                    QStringLiteral("无法打开数据库文件“%1”：文件或文件夹不存在，或者没有访问权限").arg(fileName));
+    case SQLITE_READONLY:
+        return make(DbCondition::ReadOnly,
+                    QStringLiteral("数据库文件“%1”或其所在文件夹是只读的，不能写入").arg(fileName));
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return make(DbCondition::CantOpen, QStringLiteral("没有访问数据库文件“%1”的权限").arg(fileName));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return make(DbCondition::Busy, QStringLiteral("数据库正被其他工作站使用，请稍后再试"));
+    case SQLITE_IOERR:
+        return make(DbCondition::IO, QStringLiteral("读写数据库文件“%1”时出错").arg(fileName));
+    case SQLITE_FULL:
+        return make(DbCondition::Full, QStringLiteral("磁盘已满，不能写入数据库文件“%1”").arg(fileName));
+    case SQLITE_CORRUPT:
+        return make(DbCondition::Corrupt, QStringLiteral("数据库文件“%1”已损坏").arg(fileName));
+    case SQLITE_MISMATCH:
+        return make(DbCondition::CheckViolation, QStringLiteral("值的类型与列不符，不能保存"));
+    default: break;
+    }
+    static const QRegularExpression noTable(QStringLiteral("^no such table: (.*)$"));
+    static const QRegularExpression noColumn(QStringLiteral("^no such column: (.*)$"));
+    static const QRegularExpression hasNoColumn(QStringLiteral("^table (.*) has no column named (.*)$"));
+    if (auto m = noTable.match(engine); m.hasMatch())
+        return make(DbCondition::NoSuchTable, QStringLiteral("数据表“%1”不存在").arg(m.captured(1)));
+    if (auto m = noColumn.match(engine); m.hasMatch())
+        return make(DbCondition::NoSuchColumn, QStringLiteral("列“%1”不存在").arg(m.captured(1)));
+    if (auto m = hasNoColumn.match(engine); m.hasMatch())
+        return make(DbCondition::NoSuchColumn,
+                    QStringLiteral("数据表“%1”没有列“%2”").arg(m.captured(1), m.captured(2)));
+    if (engine.contains(QStringLiteral("syntax error")) || engine.startsWith(QStringLiteral("near ")))
+        return make(DbCondition::Syntax, QStringLiteral("数据库不能执行该语句"));
+    return make(DbCondition::Other, QStringLiteral("数据库操作失败"));
+}
+
+// --------------------------------------------------------------------------
+
+std::unique_ptr<Connection> Connection::open(const ConnectionTarget &t)
+{
+    const QFileInfo info(t.file);
+    if (!t.create && !info.exists()) {
+        throw DbError(DbCondition::CantOpen,
+                      QStringLiteral("找不到数据库文件“%1”。").arg(info.absoluteFilePath()));
+    }
+    if (info.exists() && !info.isFile()) {
+        throw DbError(DbCondition::CantOpen,
+                      QStringLiteral("“%1”不是数据库文件。").arg(info.absoluteFilePath()));
+    }
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (t.create ? SQLITE_OPEN_CREATE : 0);
+    const QByteArray path = t.file.toUtf8();
+    int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int ext = db ? sqlite3_extended_errcode(db) : rc;
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        sqlite3_close(db);
+        throw makeDbError(rc & 0xff, ext, msg, t.file);
+    }
+    std::unique_ptr<Connection> c(new Connection(db, t.file));
+    sqlite3_extended_result_codes(db, 1);
+    if (!t.password.isEmpty()) {
+        rc = sqlite3_key(db, t.password.constData(), static_cast<int>(t.password.size()));
+        if (rc != SQLITE_OK)
+            c->fail(rc);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // The first read tells a wrong password or a file that is no database.
+    c->scalar(Query("SELECT count(*) FROM sqlite_master"));
+    c->executeScript(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    return c;
+}
+
+Connection::Connection(sqlite3 *db, QString file) : db_(db), file_(std::move(file)) {}
+
+Connection::~Connection()
+{
+    for (auto &[sql, stmt] : cache_)
+        sqlite3_finalize(stmt);
+    sqlite3_close_v2(db_);
+}
+
+void Connection::fail(int rc, const QString &sql)
+{
+    Q_UNUSED(sql);
+    const int ext = sqlite3_extended_errcode(db_);
+    throw makeDbError(rc & 0xff, ext, QString::fromUtf8(sqlite3_errmsg(db_)), file_);
+}
+
+sqlite3_stmt *Connection::prepare(const QString &sql, const std::vector<Value> &params)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (auto it = cache_.find(sql); it != cache_.end()) {
+        stmt = it->second;
+        cache_.erase(it);
+    } else {
+        const int rc = sqlite3_prepare16_v2(db_, sql.utf16(), static_cast<int>(sql.size() * 2), &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc, sql);
+        if (!stmt) // nothing but blanks or a comment
+            throw DbError(DbCondition::Syntax, QStringLiteral("空语句不能执行。"));
+    }
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != static_cast<int>(params.size())) {
+        sqlite3_finalize(stmt);
+        throw DbError(DbCondition::Syntax,
+                      QStringLiteral("语句需要 %1 个参数，实际给出 %2 个。").arg(expected).arg(params.size()));
+    }
+    for (int i = 0; i < expected; ++i) {
+        const Value &v = params[i];
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+        case Kind::Null: rc = sqlite3_bind_null(stmt, i + 1); break;
+        case Kind::Text:
+            rc = sqlite3_bind_text16(stmt, i + 1, v.text().utf16(), static_cast<int>(v.text().size() * 2),
+                                     SQLITE_TRANSIENT);
+            break;
+        case Kind::Integer:
+        case Kind::Counter: rc = sqlite3_bind_int64(stmt, i + 1, v.integer()); break;
+        case Kind::Number: rc = sqlite3_bind_double(stmt, i + 1, v.number()); break;
+        case Kind::YesNo: rc = sqlite3_bind_int(stmt, i + 1, v.yesNo() ? 1 : 0); break;
+        case Kind::Date: {
+            const QByteArray d = dateText(v.date()).toLatin1();
+            rc = sqlite3_bind_text(stmt, i + 1, d.constData(), static_cast<int>(d.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            fail(rc, sql);
+        }
+    }
+    return stmt;
+}
+
+void Connection::release(sqlite3_stmt *stmt, const QString &sql)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_.size() >= kStatementCacheSize) {
+        for (auto &[s, st] : cache_)
+            sqlite3_finalize(st);
+        cache_.clear();
+    }
+    if (!cache_.emplace(sql, stmt).second)
+        sqlite3_finalize(stmt);
+}
+
+Kind Connection::columnKind(sqlite3_stmt *stmt, int i, const QString &table, const QString &origin)
+{
+    const char *decl = sqlite3_column_decltype(stmt, i);
+    Kind k = decl ? kindFromDeclaredType(QString::fromUtf8(decl)) : Kind::Null;
+    if (k == Kind::Integer && !table.isEmpty()) {
+        const QString key = table + QChar(0) + origin;
+        auto it = counterCache_.find(key);
+        if (it == counterCache_.end()) {
+            int notNull = 0, pk = 0, autoinc = 0;
+            const char *dbName = sqlite3_column_database_name(stmt, i);
+            sqlite3_table_column_metadata(db_, dbName, table.toUtf8().constData(), origin.toUtf8().constData(),
+                                          nullptr, nullptr, &notNull, &pk, &autoinc);
+            it = counterCache_.emplace(key, autoinc ? Kind::Counter : Kind::Integer).first;
+        }
+        k = it->second;
+    }
+    return k;
+}
+
+std::vector<ColumnInfo> Connection::describe(sqlite3_stmt *stmt)
+{
+    const int n = sqlite3_column_count(stmt);
+    std::vector<ColumnInfo> cols(n);
+    for (int i = 0; i < n; ++i) {
+        ColumnInfo &c = cols[i];
+        c.name = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(stmt, i)));
+        if (const char *t = sqlite3_column_table_name(stmt, i))
+            c.table = QString::fromUtf8(t);
+        if (const char *o = sqlite3_column_origin_name(stmt, i))
+            c.origin = QString::fromUtf8(o);
+        c.kind = columnKind(stmt, i, c.table, c.origin);
+    }
+    return cols;
+}
+
+namespace {
+
+void addCell(ResultSetBuilder &b, sqlite3_stmt *stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL: b.addNull(); break;
+    case SQLITE_INTEGER: b.addInteger(sqlite3_column_int64(stmt, i)); break;
+    case SQLITE_FLOAT: b.addNumber(sqlite3_column_double(stmt, i)); break;
+    default: {
+        const auto *p = static_cast<const QChar *>(sqlite3_column_text16(stmt, i));
+        const int bytes = sqlite3_column_bytes16(stmt, i);
+        b.addText(QStringView(p, bytes / 2));
+        break;
+    }
+    }
+}
+
+Value cellValue(sqlite3_stmt *stmt, int i, Kind kind)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt, i);
+        if (kind == Kind::YesNo)
+            return v != 0;
+        if (kind == Kind::Number)
+            return static_cast<double>(v);
+        return v;
+    }
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    default: {
+        const auto *p = static_cast<const QChar *>(sqlite3_column_text16(stmt, i));
+        const QString text(p, sqlite3_column_bytes16(stmt, i) / 2);
+        if (kind == Kind::Date) {
+            const QDate d = parseDateText(text);
+            if (d.isValid())
+                return d;
+        }
+        return text;
+    }
+    }
+}
+
+} // namespace
+
+ResultSet Connection::select(const Query &q)
+{
+    sqlite3_stmt *stmt = prepare(q.sql(), q.params());
+    try {
+        ResultSetBuilder b(describe(stmt));
+        const int n = sqlite3_column_count(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i)
+                addCell(b, stmt, i);
+            b.endRow();
+        }
+        if (rc != SQLITE_DONE)
+            fail(rc, q.sql());
+        release(stmt, q.sql());
+        return b.take();
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+}
+
+qint64 Connection::execute(const Query &q)
+{
+    sqlite3_stmt *stmt = prepare(q.sql(), q.params());
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const int ext = sqlite3_extended_errcode(db_);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(stmt);
+        throw makeDbError(rc & 0xff, ext, msg, file_);
+    }
+    release(stmt, q.sql());
+    return sqlite3_changes(db_);
+}
+
+Value Connection::scalar(const Query &q)
+{
+    sqlite3_stmt *stmt = prepare(q.sql(), q.params());
+    const int rc = sqlite3_step(stmt);
+    Value v;
+    if (rc == SQLITE_ROW && sqlite3_column_count(stmt) > 0) {
+        const auto cols = describe(stmt);
+        v = cellValue(stmt, 0, cols[0].kind);
+    } else if (rc != SQLITE_DONE) {
+        const int ext = sqlite3_extended_errcode(db_);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(stmt);
+        throw makeDbError(rc & 0xff, ext, msg, file_);
+    }
+    release(stmt, q.sql());
+    return v;
+}
+
+Cursor Connection::cursor(const Query &q)
+{
+    sqlite3_stmt *stmt = prepare(q.sql(), q.params());
+    return Cursor(*this, stmt, q.sql(), describe(stmt));
+}
+
+void Connection::executeScript(const QString &sql)
+{
+    char *err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        throw makeDbError(rc & 0xff, sqlite3_extended_errcode(db_), msg, file_);
+    }
+}
+
+qint64 Connection::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
+bool Connection::tableExists(const QString &name)
+{
+    return scalar(Query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)",
+                        {name}))
+               .toInteger()
+           > 0;
+}
+
+void Connection::dropTableIfExists(const QString &name)
+{
+    // The statement cache may hold statements on the table; they would keep
+    // it locked against the drop.
+    for (auto &[s, st] : cache_)
+        sqlite3_finalize(st);
+    cache_.clear();
+    try {
+        execute(Query(QStringLiteral("DROP TABLE ") + quoteIdentifier(name)));
+    } catch (const DbError &e) {
+        if (e.condition() != DbCondition::NoSuchTable)
+            throw;
+    }
+}
+
+void Connection::begin()
+{
+    execute(Query("BEGIN IMMEDIATE"));
+}
+
+void Connection::commit()
+{
+    execute(Query("COMMIT"));
+}
+
+void Connection::rollback()
+{
+    execute(Query("ROLLBACK"));
+}
+
+// --------------------------------------------------------------------------
+
+Cursor::Cursor(Connection &conn, sqlite3_stmt *stmt, QString sql, std::vector<ColumnInfo> cols)
+    : conn_(&conn), stmt_(stmt), sql_(std::move(sql)), columns_(std::move(cols))
+{
+}
+
+Cursor::Cursor(Cursor &&o) noexcept
+    : conn_(o.conn_), stmt_(o.stmt_), sql_(std::move(o.sql_)), columns_(std::move(o.columns_))
+{
+    o.stmt_ = nullptr;
+}
+
+Cursor::~Cursor()
+{
+    if (stmt_)
+        conn_->release(stmt_, sql_);
+}
+
+bool Cursor::next()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    conn_->fail(rc, sql_);
+}
+
+bool Cursor::isNull(int c) const
+{
+    return sqlite3_column_type(stmt_, c) == SQLITE_NULL;
+}
+
+Value Cursor::value(int c) const
+{
+    return cellValue(stmt_, c, columns_[c].kind);
+}
+
+// --------------------------------------------------------------------------
+
+QString quoteIdentifier(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+} // namespace pelora::data

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/connection.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pelora::data {
+
+// Single-machine mode uses the file in the installation's database folder;
+// LAN mode the file on drive Z:, the host's shared database folder.
+enum class DataMode { Local, Lan };
+
+// Data/DataType: "Local" or empty is single-machine mode, anything else LAN.
+DataMode currentMode();
+// The database file of a mode as the system names it: the local path, or
+// "Z:\pelora.mdb".
+QString databaseFileOfMode(DataMode mode);
+// "选择网络数据库" in single-machine mode, "选择本地数据库" in LAN mode.
+QString databaseMenuCaption(DataMode mode);
+
+inline constexpr char16_t DataSourceName[] = u"webdata";
+inline constexpr char16_t DataSourceDriver[] = u"Driver do Microsoft Access (*.mdb)";
+inline constexpr char16_t LocalDescription[] = u"朔岚数据本机ODBC配置";
+inline constexpr char16_t RemoteDescription[] = u"朔岚数据远程ODBC配置";
+
+// The data source "webdata" as registered: the attribute record of the
+// database file and how it is described. On this platform the registration is
+// held by the running program: every connection goes through it.
+struct DataSourceRecord {
+    QString dbq;
+    QString description;
+    QString oemToAnsi = QStringLiteral("No");
+    QString server = QStringLiteral("Server1");
+    QString driver = QString::fromUtf16(DataSourceDriver);
+    // "DBQ=...\rDescription=...\rOemToAnsi=No\rServer=Server1"
+    QString attributes() const;
+};
+
+struct DriverError {
+    int number;
+    QString description;
+};
+
+// Registers "webdata" for a database file, replacing an earlier registration.
+// An empty list means success.
+std::vector<DriverError> registerDataSource(const QString &databaseFile, const QString &description);
+std::optional<DataSourceRecord> registeredDataSource();
+void clearDataSourceRegistration(); // for tests
+
+// Registers "webdata" for the file of the current mode, as every start does
+// first. Returns the driver's errors (empty on success).
+std::vector<DriverError> registerDataSourceForCurrentMode();
+
+// --- the database password ---------------------------------------------------
+// The password lives in a file readable only by its owner in the
+// installation's private folder, never in the settings store:
+// private/pelora.key for the local database, private/lan.key for the host's
+// database on Z: (copied from the host, see README).
+QString passwordFileFor(const QString &databaseFile);
+// A new random password (the engine's raw-key form of 32 random bytes).
+QByteArray generateDatabasePassword();
+void writePasswordFile(const QString &file, const QByteArray &password);
+// Throws DbError(NotADatabase) naming the file when there is none.
+QByteArray readDatabasePassword(const QString &databaseFile);
+
+// Opens the database behind "webdata" with the database password (the
+// registration for the current mode is made first when there is none yet).
+// Throws DbError with a description that names the file and the cause.
+std::unique_ptr<Connection> openConnection();
+// Opens a given database file of an installation (tools and tests).
+std::unique_ptr<Connection> openDatabaseFile(const QString &databaseFile);
+
+} // namespace pelora::data

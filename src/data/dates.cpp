@@ -1,0 +1,88 @@
+#include "data/dates.h"
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace pelora::data {
+
+namespace {
+std::optional<QDate> g_fixedToday;
+
+int digits(QStringView s, qsizetype from, qsizetype count)
+{
+    int v = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const QChar c = s[i];
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+} // namespace
+
+QString dateText(const QDate &d)
+{
+    if (!d.isValid())
+        return {};
+    // Hand-made rather than QDate::toString so that years before 1000 keep
+    // four digits and no locale can interfere.
+    char buf[16];
+    const int y = d.year(), m = d.month(), day = d.day();
+    if (y < 0 || y > 9999)
+        return d.toString(Qt::ISODate);
+    buf[0] = char('0' + y / 1000);
+    buf[1] = char('0' + y / 100 % 10);
+    buf[2] = char('0' + y / 10 % 10);
+    buf[3] = char('0' + y % 10);
+    buf[4] = '-';
+    buf[5] = char('0' + m / 10);
+    buf[6] = char('0' + m % 10);
+    buf[7] = '-';
+    buf[8] = char('0' + day / 10);
+    buf[9] = char('0' + day % 10);
+    return QString::fromLatin1(buf, 10);
+}
+
+QDate parseDateText(QStringView text)
+{
+    if (text.size() < 10)
+        return {};
+    if (text.size() > 10 && text[10] != u' ' && text[10] != u'T')
+        return {};
+    if (text[4] != u'-' || text[7] != u'-')
+        return {};
+    const int y = digits(text, 0, 4), m = digits(text, 5, 2), d = digits(text, 8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return {};
+    return QDate(y, m, d); // invalid when out of range
+}
+
+QDate today()
+{
+    if (g_fixedToday)
+        return *g_fixedToday;
+    const QByteArray env = qgetenv("PELORA_TODAY");
+    if (!env.isEmpty()) {
+        const QDate d = parseDateText(QString::fromLatin1(env));
+        if (d.isValid())
+            return d;
+    }
+    return QDate::currentDate();
+}
+
+void setTodayForTesting(const QDate &d)
+{
+    if (d.isValid())
+        g_fixedToday = d;
+    else
+        g_fixedToday.reset();
+}
+
+int calendarYearsBetween(const QDate &from, const QDate &to)
+{
+    return to.year() - from.year();
+}
+
+} // namespace pelora::data

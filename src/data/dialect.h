@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/value.h"
+
+#include <QString>
+
+namespace pelora::data {
+
+// The few pieces of SQL that differ between database engines. Query builders
+// ask the connection's dialect for them instead of writing engine-specific
+// text; everything else they write is plain SQL.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+
+    // Year of a date expression as an integer (null for an empty date).
+    virtual QString yearOf(const QString &dateExpr) const = 0;
+    // Month and day of a date as the text MM-dd.
+    virtual QString monthDayOf(const QString &dateExpr) const = 0;
+    // A date plus a number of whole days or calendar years (the second
+    // argument is an SQL expression, usually a placeholder).
+    virtual QString addDays(const QString &dateExpr, const QString &daysExpr) const = 0;
+    virtual QString addYears(const QString &dateExpr, const QString &yearsExpr) const = 0;
+    // Null-aware inequality: true when exactly one side is null, or both are
+    // set and differ.
+    virtual QString isDistinctFrom(const QString &a, const QString &b) const = 0;
+    // Literal for a yes/no value (bind a parameter where possible).
+    virtual QString yesNoLiteral(bool b) const = 0;
+    // Column type for a kind in CREATE TABLE; width applies to texts
+    // (0 = unbounded). A counter is an automatically numbered key.
+    virtual QString columnType(Kind kind, int width = 0) const = 0;
+    // A new table filled from a query (types as the engine derives them).
+    virtual QString createTableAs(const QString &quotedName, const QString &selectSql) const = 0;
+    // Text concatenation.
+    virtual QString concat(const QString &a, const QString &b) const = 0;
+};
+
+class SqliteDialect final : public Dialect {
+public:
+    QString yearOf(const QString &dateExpr) const override;
+    QString monthDayOf(const QString &dateExpr) const override;
+    QString addDays(const QString &dateExpr, const QString &daysExpr) const override;
+    QString addYears(const QString &dateExpr, const QString &yearsExpr) const override;
+    QString isDistinctFrom(const QString &a, const QString &b) const override;
+    QString yesNoLiteral(bool b) const override;
+    QString columnType(Kind kind, int width = 0) const override;
+    QString createTableAs(const QString &quotedName, const QString &selectSql) const override;
+    QString concat(const QString &a, const QString &b) const override;
+};
+
+// Maps a declared column type back to the kind of its values.
+Kind kindFromDeclaredType(QStringView declared);
+
+} // namespace pelora::data
