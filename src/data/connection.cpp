@@ -284,13 +284,32 @@ Value cellValue(sqlite3_stmt *stmt, int i, Kind kind)
 
 ResultSet Connection::select(const Query &q)
 {
+    return readAll(q, false);
+}
+
+ResultSet Connection::selectWithRowIds(const Query &q)
+{
+    return readAll(q, true);
+}
+
+ResultSet Connection::readAll(const Query &q, bool firstIsRowId)
+{
     sqlite3_stmt *stmt = prepare(q.sql(), q.params());
     try {
-        ResultSetBuilder b(describe(stmt));
+        std::vector<ColumnInfo> cols = describe(stmt);
+        const int first = firstIsRowId ? 1 : 0;
+        if (firstIsRowId) {
+            if (cols.empty())
+                throw DbError(DbCondition::Syntax, QStringLiteral("查询没有行标识列。"));
+            cols.erase(cols.begin());
+        }
+        ResultSetBuilder b(std::move(cols));
         const int n = sqlite3_column_count(stmt);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            for (int i = 0; i < n; ++i)
+            if (firstIsRowId)
+                b.addRowId(sqlite3_column_int64(stmt, 0));
+            for (int i = first; i < n; ++i)
                 addCell(b, stmt, i);
             b.endRow();
         }

@@ -62,6 +62,11 @@ public:
 
     // All rows of a query.
     ResultSet select(const Query &q);
+    // All rows of a query whose first column is the row identity of the one
+    // table a grid edits (dialect().rowIdentity(table)); the identity is kept
+    // apart from the columns (ResultSet::rowId), the other columns follow in
+    // query order.
+    ResultSet selectWithRowIds(const Query &q);
     // A statement that returns no rows; the number of rows it changed.
     qint64 execute(const Query &q);
     // First column of the first row; null when there is no row.
@@ -89,6 +94,7 @@ private:
     sqlite3_stmt *prepare(const QString &sql, const std::vector<Value> &params);
     void release(sqlite3_stmt *stmt, const QString &sql);
     std::vector<ColumnInfo> describe(sqlite3_stmt *stmt);
+    ResultSet readAll(const Query &q, bool firstIsRowId);
     Kind columnKind(sqlite3_stmt *stmt, int i, const QString &table, const QString &origin);
     [[noreturn]] void fail(int rc, const QString &sql = {});
 

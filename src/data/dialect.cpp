@@ -57,6 +57,11 @@ QString SqliteDialect::concat(const QString &a, const QString &b) const
     return QStringLiteral("(%1 || %2)").arg(a, b);
 }
 
+QString SqliteDialect::rowIdentity(const QString &table) const
+{
+    return table + QStringLiteral(".rowid");
+}
+
 Kind kindFromDeclaredType(QStringView declared)
 {
     const QString t = declared.trimmed().toString().toUpper();

@@ -33,6 +33,9 @@ public:
     virtual QString createTableAs(const QString &quotedName, const QString &selectSql) const = 0;
     // Text concatenation.
     virtual QString concat(const QString &a, const QString &b) const = 0;
+    // An integer that identifies a row of a table while a grid edits it
+    // (tables without a key of their own, such as contractTable, have one too).
+    virtual QString rowIdentity(const QString &quotedTable) const = 0;
 };
 
 class SqliteDialect final : public Dialect {
@@ -46,6 +49,7 @@ public:
     QString columnType(Kind kind, int width = 0) const override;
     QString createTableAs(const QString &quotedName, const QString &selectSql) const override;
     QString concat(const QString &a, const QString &b) const override;
+    QString rowIdentity(const QString &quotedTable) const override;
 };
 
 // Maps a declared column type back to the kind of its values.

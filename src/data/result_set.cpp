@@ -81,7 +81,7 @@ std::size_t ResultSet::memoryBytes() const
         n += sizeof(Col) + c.nulls.capacity() / 8 + c.words.capacity() * sizeof(qint64)
              + c.chars.capacity() * sizeof(char16_t) + c.starts.capacity() * sizeof(std::uint32_t);
     }
-    return n;
+    return n + rowIds_.capacity() * sizeof(qint64);
 }
 
 // ---------------------------------------------------------------------------
@@ -290,6 +290,12 @@ void ResultSetBuilder::add(const Value &v)
     case Kind::Date: addDate(v.date()); break;
     case Kind::YesNo: addYesNo(v.yesNo()); break;
     }
+}
+
+void ResultSetBuilder::addRowId(qint64 id)
+{
+    rs_.hasRowIds_ = true;
+    rs_.rowIds_.push_back(id);
 }
 
 void ResultSetBuilder::endRow()

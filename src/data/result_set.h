@@ -46,6 +46,11 @@ public:
     // Approximate heap bytes held by the values (for the memory figures).
     std::size_t memoryBytes() const;
 
+    // Row identities of the one table whose rows a grid edits
+    // (Connection::selectWithRowIds): kept beside the columns, not among them.
+    bool hasRowIds() const { return hasRowIds_; }
+    qint64 rowId(int row) const { return rowIds_[row]; }
+
 private:
     friend class ResultSetBuilder;
     struct Col {
@@ -60,6 +65,8 @@ private:
         std::vector<std::uint32_t> starts;
     };
     std::vector<Col> cols_;
+    std::vector<qint64> rowIds_;
+    bool hasRowIds_ = false;
     int rows_ = 0;
 };
 
@@ -82,6 +89,8 @@ public:
     void addDate(const QDate &d);
     void addYesNo(bool b);
     void add(const Value &v);
+    // The identity of the current row (result sets with row identities).
+    void addRowId(qint64 id);
     void endRow();
 
     int rowCount() const { return rs_.rows_; }
