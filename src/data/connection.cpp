@@ -33,6 +33,18 @@ DbError makeDbError(int rc, int extendedRc, const QString &engineMessage, const 
     };
     switch (rc) {
     case SQLITE_CONSTRAINT:
+        // Some refusals (a restricted deletion) come with the plain or the
+        // trigger code; the engine's text still names the rule.
+        if (extendedRc == SQLITE_CONSTRAINT || extendedRc == SQLITE_CONSTRAINT_TRIGGER) {
+            if (engine.startsWith(QLatin1String("FOREIGN KEY")))
+                extendedRc = SQLITE_CONSTRAINT_FOREIGNKEY;
+            else if (engine.startsWith(QLatin1String("UNIQUE")))
+                extendedRc = SQLITE_CONSTRAINT_UNIQUE;
+            else if (engine.startsWith(QLatin1String("NOT NULL")))
+                extendedRc = SQLITE_CONSTRAINT_NOTNULL;
+            else if (engine.startsWith(QLatin1String("CHECK")))
+                extendedRc = SQLITE_CONSTRAINT_CHECK;
+        }
         switch (extendedRc) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:

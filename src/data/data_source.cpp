@@ -73,7 +73,15 @@ std::vector<DriverError> registerDataSourceForCurrentMode()
 
 QString passwordFileFor(const QString &databaseFile)
 {
-    return privateFolder() + (hasDriveLetter(databaseFile) ? QStringLiteral("/lan.key") : QStringLiteral("/pelora.key"));
+    if (hasDriveLetter(databaseFile))
+        return privateFolder() + QStringLiteral("/lan.key");
+    // A database in the database folder of an installation: that
+    // installation's password.
+    const QFileInfo info(QDir::fromNativeSeparators(databaseFile));
+    const QDir folder = info.absoluteDir();
+    if (folder.dirName() == u"database")
+        return QDir::cleanPath(folder.absolutePath() + QStringLiteral("/../private/pelora.key"));
+    return privateFolder() + QStringLiteral("/pelora.key");
 }
 
 QByteArray generateDatabasePassword()

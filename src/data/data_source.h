@@ -59,8 +59,9 @@ std::vector<DriverError> registerDataSourceForCurrentMode();
 // --- the database password ---------------------------------------------------
 // The password lives in a file readable only by its owner in the
 // installation's private folder, never in the settings store:
-// private/pelora.key for the local database, private/lan.key for the host's
-// database on Z: (copied from the host, see README).
+// private/pelora.key for the database in the installation's database folder,
+// private/lan.key (of the running installation) for the host's database on Z:
+// (copied from the host, see README).
 QString passwordFileFor(const QString &databaseFile);
 // A new random password (the engine's raw-key form of 32 random bytes).
 QByteArray generateDatabasePassword();
