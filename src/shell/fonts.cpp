@@ -1,0 +1,69 @@
+#include "shell/fonts.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace pelora::shell {
+
+namespace {
+
+QStringList installed(const QStringList &wanted)
+{
+    const QStringList families = QFontDatabase::families();
+    QStringList out;
+    for (const QString &w : wanted)
+        if (families.contains(w, Qt::CaseInsensitive))
+            out << w;
+    return out;
+}
+
+QStringList songTiFamilies()
+{
+    return installed({QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
+                      QStringLiteral("AR PL UMing TW"), QStringLiteral("Noto Sans CJK SC")});
+}
+
+QStringList kaiTiFamilies()
+{
+    return installed({QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UKai TW"),
+                      QStringLiteral("Noto Serif CJK SC")});
+}
+
+} // namespace
+
+void installFonts()
+{
+    QFont::insertSubstitutions(QString::fromUtf16(SongTi), songTiFamilies());
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), songTiFamilies());
+    QFont::insertSubstitutions(QString::fromUtf16(KaiTi), kaiTiFamilies());
+    QFont::insertSubstitutions(QStringLiteral("KaiTi_GB2312"), kaiTiFamilies());
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setFont(uiFont());
+}
+
+QFont songTi(double pointSize)
+{
+    QFont f(QString::fromUtf16(SongTi));
+    f.setPointSizeF(pointSize);
+    const QStringList real = songTiFamilies();
+    if (!real.isEmpty())
+        f.setFamilies(QStringList{QString::fromUtf16(SongTi)} + real);
+    return f;
+}
+
+QFont kaiTi(double pointSize)
+{
+    QFont f(QString::fromUtf16(KaiTi));
+    f.setPointSizeF(pointSize);
+    const QStringList real = kaiTiFamilies();
+    if (!real.isEmpty())
+        f.setFamilies(QStringList{QString::fromUtf16(KaiTi)} + real);
+    return f;
+}
+
+QFont uiFont()
+{
+    return songTi(10.5);
+}
+
+} // namespace pelora::shell

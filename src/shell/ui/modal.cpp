@@ -1,0 +1,91 @@
+#include "shell/ui/modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+
+namespace pelora::shell {
+
+namespace {
+
+ModalHook &hook()
+{
+    static ModalHook h;
+    return h;
+}
+
+std::function<void()> &closedListener()
+{
+    static std::function<void()> l;
+    return l;
+}
+
+// Ends a local event loop when the watched window closes or goes away.
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(QWidget *w, QEventLoop *loop) : loop_(loop) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close || e->type() == QEvent::Hide)
+            loop_->quit();
+        return false;
+    }
+
+private:
+    QEventLoop *loop_;
+};
+
+int runWindow(QWidget *window)
+{
+    if (hook())
+        return hook()(window);
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        return dialog->exec();
+    QEventLoop loop;
+    CloseWatcher watcher(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    loop.exec(QEventLoop::DialogExec);
+    return 0;
+}
+
+
+} // namespace
+
+int runModal(QWidget *window)
+{
+    const int result = runWindow(window);
+    notifyWindowClosed();
+    return result;
+}
+
+void setWindowClosedListener(std::function<void()> listener)
+{
+    closedListener() = std::move(listener);
+}
+
+void notifyWindowClosed()
+{
+    if (closedListener())
+        closedListener()();
+}
+
+void setModalHook(ModalHook h)
+{
+    hook() = std::move(h);
+}
+
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace pelora::shell
