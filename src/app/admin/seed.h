@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 namespace pelora::data {
 class Connection;
@@ -25,6 +26,9 @@ struct SeedSummary {
     int rewards = 0;
     int familyMembers = 0;
     int workHistory = 0;
+    // The employee numbers given out, in order of joining (empty when none).
+    QString firstEmployeeNumber;
+    QString lastEmployeeNumber;
 };
 
 // Fills an installation with realistic, deterministic demonstration data: a
@@ -32,7 +36,11 @@ struct SeedSummary {
 // Chinese names, valid identity numbers and consistent dates, contracts with
 // renewals, change records, salary history, training, rewards and
 // punishments, family members and work history. The same options always give
-// the same data. Runs in one transaction; adds to what is there.
+// the same data. Runs in one transaction; adds to what is there: a second run
+// continues the employee numbers, record numbers and contract numbers and
+// places its employees in the departments already there. Throws data::DbError
+// when the database refuses or when the numbers of the configured width run
+// out.
 SeedSummary seedDemoData(data::Connection &c, const SeedOptions &options);
 
 } // namespace pelora::admin
