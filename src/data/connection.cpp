@@ -13,6 +13,11 @@ namespace pelora::data {
 namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
+// Pages of 4 KB: an employee's row fits a page, and reading and writing the
+// archive costs a quarter of what the engine's default of 1 KB costs. Every
+// connection must say so before the first access (the page size is part of
+// how the file is encrypted).
+constexpr const char *kCipherPageSize = "PRAGMA cipher_page_size = 4096;";
 constexpr std::size_t kStatementCacheSize = 48;
 
 QString afterColon(const QString &msg)
@@ -131,11 +136,14 @@ std::unique_ptr<Connection> Connection::open(const ConnectionTarget &t)
         rc = sqlite3_key(db, t.password.constData(), static_cast<int>(t.password.size()));
         if (rc != SQLITE_OK)
             c->fail(rc);
+        c->executeScript(QString::fromLatin1(kCipherPageSize));
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // The first read tells a wrong password or a file that is no database.
     c->scalar(Query("SELECT count(*) FROM sqlite_master"));
-    c->executeScript(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    // A page cache of up to 64 MB: an update of the whole archive then stays
+    // in memory until it is written once.
+    c->executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536;"));
     return c;
 }
 
@@ -258,9 +266,8 @@ void addCell(ResultSetBuilder &b, sqlite3_stmt *stmt, int i)
     case SQLITE_INTEGER: b.addInteger(sqlite3_column_int64(stmt, i)); break;
     case SQLITE_FLOAT: b.addNumber(sqlite3_column_double(stmt, i)); break;
     default: {
-        const auto *p = static_cast<const QChar *>(sqlite3_column_text16(stmt, i));
-        const int bytes = sqlite3_column_bytes16(stmt, i);
-        b.addText(QStringView(p, bytes / 2));
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        b.addUtf8(p, sqlite3_column_bytes(stmt, i));
         break;
     }
     }

@@ -198,9 +198,65 @@ void ResultSetBuilder::addText(QStringView text)
     pushText(c, text);
 }
 
+namespace {
+
+// Appends UTF-8 as UTF-16 code units; a malformed sequence becomes U+FFFD.
+void appendUtf8(std::vector<char16_t> &out, const unsigned char *p, const unsigned char *end)
+{
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            out.push_back(b);
+            ++p;
+            continue;
+        }
+        char32_t cp = 0xFFFD;
+        int len = 1;
+        if ((b & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            cp = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+            len = cp >= 0x80 ? 2 : 1;
+            if (len == 1)
+                cp = 0xFFFD;
+        } else if ((b & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            cp = char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            len = 3;
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) {
+                cp = 0xFFFD;
+                len = 1;
+            }
+        } else if ((b & 0xF8) == 0xF0 && end - p >= 4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
+                   && (p[3] & 0xC0) == 0x80) {
+            cp = char32_t(b & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+            len = 4;
+            if (cp < 0x10000 || cp > 0x10FFFF) {
+                cp = 0xFFFD;
+                len = 1;
+            }
+        }
+        p += len;
+        if (cp >= 0x10000) {
+            out.push_back(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(char16_t(cp));
+        }
+    }
+}
+
+} // namespace
+
 void ResultSetBuilder::addUtf8(const char *utf8, int bytes)
 {
-    addText(QString::fromUtf8(utf8, bytes));
+    ResultSet::Col &c = cur();
+    if (c.info.kind != Kind::Text) {
+        --col_;
+        addText(QString::fromUtf8(utf8, bytes));
+        return;
+    }
+    c.nulls.push_back(false);
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8);
+    appendUtf8(c.chars, p, p + bytes);
+    c.starts.push_back(static_cast<std::uint32_t>(c.chars.size()));
 }
 
 void ResultSetBuilder::addInteger(qint64 v)

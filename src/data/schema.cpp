@@ -84,14 +84,24 @@ std::vector<TableDef> buildTables()
                   integer(u"本单位工龄"), date(u"转正日期"), yesNo(u"是否转正"), text(u"户口所在地"),
                   text(u"照片"), text(u"所属部门")},
                  {},
-                 {QStringLiteral("部门级码"), QStringLiteral("状态"), QStringLiteral("姓名")}});
+                 {{QStringLiteral("部门级码")},
+                  {QStringLiteral("状态")},
+                  {QStringLiteral("姓名")},
+                  // Covers what updateAll compares, so that a run with
+                  // nothing to change reads this index, not the archive.
+                  {QStringLiteral("出生日期"), QStringLiteral("年龄"), QStringLiteral("进本单位日期"),
+                   QStringLiteral("本单位工龄"), QStringLiteral("参加工作日期"), QStringLiteral("工龄"),
+                   QStringLiteral("员工编号")}}});
 
     t.push_back({QStringLiteral("调动记录"),
                  {employeeRef(), text(u"姓名"), date(u"变动日期"), text(u"变更说明"), text(u"部门"),
                   text(u"原部门"), text(u"职务"), text(u"原职务"), unique(text(u"记录编号")), counter(u"ID"),
                   text(u"部门级码", 16)},
                  {},
-                 {QStringLiteral("员工编号"), QStringLiteral("变动日期"), QStringLiteral("部门级码")}});
+                 // (部门级码, 部门) covers what updateAll compares.
+                 {{QStringLiteral("员工编号")},
+                  {QStringLiteral("变动日期")},
+                  {QStringLiteral("部门级码"), QStringLiteral("部门")}}});
 
     t.push_back({QStringLiteral("合同表"),
                  {unique(text(u"合同编号")), unique(employeeRef()), text(u"姓名"), text(u"合同类别"),
@@ -100,13 +110,13 @@ std::vector<TableDef> buildTables()
                   number(u"试用期工资"), number(u"转正工资"), text(u"合同状态"), text(u"备注"),
                   text(u"部门级码", 16)},
                  {},
-                 {QStringLiteral("最后到期日期")}});
+                 {{QStringLiteral("最后到期日期")}}});
 
     t.push_back({QStringLiteral("contractTable"),
                  {employeeRef(), date(u"续签开始日期"), date(u"续签结束日期"), integer(u"期限(年)"),
                   yesNo(u"无固定期限合同")},
                  {},
-                 {QStringLiteral("员工编号")}});
+                 {{QStringLiteral("员工编号")}}});
 
     t.push_back({QStringLiteral("用户管理"),
                  {key(text(u"用户名")), text(u"密码"), yesNo(u"工资修改权"), yesNo(u"人事修改权"),
@@ -134,7 +144,7 @@ std::vector<TableDef> buildTables()
                   text(u"培训单位"), number(u"培训经费"), number(u"成绩"), text(u"培训结果"), text(u"备注"),
                   date(u"开始日期"), date(u"结束日期"), text(u"部门级码", 16)},
                  {},
-                 {QStringLiteral("员工编号"), QStringLiteral("结束日期")}});
+                 {{QStringLiteral("员工编号")}, {QStringLiteral("结束日期")}}});
 
     t.push_back({QStringLiteral("培训经费"),
                  {text(u"部门名称"), number(u"经费小计"), integer(u"培训人数"), integer(u"及格人数"),
@@ -148,19 +158,19 @@ std::vector<TableDef> buildTables()
                  {counter(u"IDD"), employeeRef(), date(u"奖惩日期"), text(u"奖惩类别"), times, text(u"提案人"),
                   date(u"事件发生日期"), text(u"奖惩说明")},
                  {},
-                 {QStringLiteral("员工编号"), QStringLiteral("奖惩日期")}});
+                 {{QStringLiteral("员工编号")}, {QStringLiteral("奖惩日期")}}});
 
     t.push_back({QStringLiteral("家庭成员与社会关系表"),
                  {counter(u"id"), employeeRef(), text(u"成员姓名"), text(u"与本人关系"), date(u"出生日期_"),
                   text(u"工作单位"), text(u"担任职务"), text(u"政治面貌"), text(u"联系电话")},
                  {},
-                 {QStringLiteral("员工编号")}});
+                 {{QStringLiteral("员工编号")}}});
 
     t.push_back({QStringLiteral("工作经历表"),
                  {counter(u"id"), employeeRef(), text(u"服务机构"), text(u"担任职务"), text(u"工作内容"),
                   date(u"起始日期"), date(u"终止日期"), number(u"工资待遇"), text(u"离职原因")},
                  {},
-                 {QStringLiteral("员工编号")}});
+                 {{QStringLiteral("员工编号")}}});
 
     TableDef visible{QStringLiteral("visibledTable"), {key(text(u"wname"))}, {}, {}};
     for (int i = 0; i <= 32; ++i) {
@@ -274,10 +284,14 @@ QStringList createTableStatements(const TableDef &t, const Dialect &d)
     }
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(quoteIdentifier(t.name), parts.join(QStringLiteral(",\n  ")));
-    for (const QString &c : t.indexed) {
+    for (const QStringList &columns : t.indexes) {
+        QStringList quoted;
+        for (const QString &c : columns)
+            quoted << quoteIdentifier(c);
+        const QString name = columns.size() == 1 ? QStringLiteral("ix_%1_%2").arg(t.name, columns[0])
+                                                 : QStringLiteral("ix_%1_%2_etc").arg(t.name, columns[0]);
         out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                   .arg(quoteIdentifier(QStringLiteral("ix_%1_%2").arg(t.name, c)), quoteIdentifier(t.name),
-                        quoteIdentifier(c));
+                   .arg(quoteIdentifier(name), quoteIdentifier(t.name), quoted.join(QStringLiteral(", ")));
     }
     return out;
 }

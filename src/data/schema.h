@@ -36,7 +36,8 @@ struct TableDef {
     QString name;
     std::vector<ColumnDef> columns;
     std::vector<QStringList> uniqueTogether;
-    QStringList indexed; // columns with an index of their own
+    // The indexes of the table besides its keys, each the list of its columns.
+    std::vector<QStringList> indexes;
 
     const ColumnDef *column(const QString &name) const; // letters compared without regard to case
     QStringList columnNames() const;

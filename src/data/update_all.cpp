@@ -6,10 +6,9 @@
 
 namespace pelora::data {
 
-void updateAll(Connection &c, const QDate &today)
+std::vector<Query> updateAllStatements(const Dialect &d, int year)
 {
-    const Dialect &d = c.dialect();
-    const qint64 year = today.year();
+    std::vector<Query> out;
     const std::pair<const char *, const char *> derived[] = {
         {"年龄", "出生日期"},
         {"本单位工龄", "进本单位日期"},
@@ -17,14 +16,25 @@ void updateAll(Connection &c, const QDate &today)
     };
     for (const auto &[target, source] : derived) {
         const QString expr = QStringLiteral("(? - %1)").arg(d.yearOf(QString::fromUtf8(source)));
-        c.execute(Query(QStringLiteral("UPDATE 基本表 SET %1 = %2 WHERE %3")
-                            .arg(QString::fromUtf8(target), expr, d.isDistinctFrom(QString::fromUtf8(target), expr)),
-                        {year, year}));
+        // The rows to change are found in the index that covers the dates
+        // and the derived columns; only they are written.
+        out.emplace_back(QStringLiteral("UPDATE 基本表 SET %1 = %2 WHERE 员工编号 IN "
+                                        "(SELECT 员工编号 FROM 基本表 WHERE %3)")
+                             .arg(QString::fromUtf8(target), expr, d.isDistinctFrom(QString::fromUtf8(target), expr)),
+                         std::vector<Value>{qint64(year), qint64(year)});
     }
-    c.execute(Query(QStringLiteral(
+    out.emplace_back(QStringLiteral(
         "UPDATE 调动记录 SET 部门 = (SELECT 部门表.部门名称 FROM 部门表 WHERE 部门表.部门级码 = 调动记录.部门级码) "
-        "WHERE EXISTS (SELECT 1 FROM 部门表 WHERE 部门表.部门级码 = 调动记录.部门级码 AND %1)")
-                        .arg(d.isDistinctFrom(QStringLiteral("部门表.部门名称"), QStringLiteral("调动记录.部门")))));
+        "WHERE ID IN (SELECT ID FROM 调动记录 WHERE EXISTS "
+        "(SELECT 1 FROM 部门表 WHERE 部门表.部门级码 = 调动记录.部门级码 AND %1))")
+                         .arg(d.isDistinctFrom(QStringLiteral("部门表.部门名称"), QStringLiteral("调动记录.部门"))));
+    return out;
+}
+
+void updateAll(Connection &c, const QDate &today)
+{
+    for (const Query &q : updateAllStatements(c.dialect(), today.year()))
+        c.execute(q);
 }
 
 void updateAll()

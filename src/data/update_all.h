@@ -2,9 +2,13 @@
 
 #include <QDate>
 
+#include <vector>
+
 namespace pelora::data {
 
 class Connection;
+class Dialect;
+class Query;
 
 // Recomputes the derived columns: 年龄, 本单位工龄 and 工龄 of every employee
 // (calendar years between the date and today; empty for an empty date), then
@@ -15,5 +19,7 @@ class Connection;
 void updateAll(Connection &c, const QDate &today);
 // The same on a connection of its own, with today's date.
 void updateAll();
+// The four statements, in their order.
+std::vector<Query> updateAllStatements(const Dialect &d, int year);
 
 } // namespace pelora::data

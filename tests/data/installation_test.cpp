@@ -132,6 +132,7 @@ TEST(Installation, TheDatabaseIsUnreadableWithoutItsPassword)
     EXPECT_FALSE(bytes.contains(QStringLiteral("系统管理员").toUtf8()));
 
     const QString with = run("PRAGMA key = \"" + readDatabasePassword(inst.databaseFile()) + "\";\n"
+                             "PRAGMA cipher_page_size = 4096;\n"
                              "SELECT 用户名 FROM 用户管理;\n");
     EXPECT_TRUE(with.contains(QStringLiteral("系统管理员"))) << with.toStdString();
 }

@@ -19,8 +19,9 @@ TEST(DateText, IsAlwaysYearMonthDayWithLeadingZeros)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(dateText(c.date), QString::fromLatin1(c.text));
-        if (c.date.isValid())
+        if (c.date.isValid()) {
             EXPECT_EQ(parseDateText(QString::fromLatin1(c.text)), c.date);
+        }
     }
 }
 
@@ -136,4 +137,22 @@ TEST(ResultSetBuilder, RefusesRowsOfTheWrongWidth)
     EXPECT_THROW(b.endRow(), std::logic_error);
     b.addNull();
     EXPECT_THROW(b.addNull(), std::logic_error);
+}
+
+TEST(ResultSetBuilder, DecodesUtf8IntoItsTextColumns)
+{
+    const QString texts[] = {QStringLiteral("张三"), QStringLiteral("a😀b"), QString(), QStringLiteral("Ünïcode ✓")};
+    ResultSetBuilder b({ColumnInfo{QStringLiteral("t"), Kind::Text, {}, {}}});
+    for (const QString &t : texts) {
+        const QByteArray u = t.toUtf8();
+        b.addUtf8(u.constData(), static_cast<int>(u.size()));
+        b.endRow();
+    }
+    const char bad[] = {'a', char(0xE4), char(0xB8), 'b', char(0xFF)};
+    b.addUtf8(bad, sizeof bad);
+    b.endRow();
+    const ResultSet rs = b.take();
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(rs.text(r, 0), texts[r]);
+    EXPECT_EQ(rs.text(4, 0), QStringLiteral("a\uFFFD\uFFFDb\uFFFD"));
 }

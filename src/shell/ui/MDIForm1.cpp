@@ -12,6 +12,7 @@
 #include "shell/menu_table.h"
 #include "shell/startup.h"
 #include "shell/ui/modal.h"
+#include "shell/ui/startup_ui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,8 +171,12 @@ void MDIForm1::activationSteps()
 
     // The remaining steps stop at the first failure, which is shown.
     try {
-        if (!isMinimized())
+        // The work area of the desktop: the screen less its panels.
+        if (!isMinimized() && !isMaximized()) {
+            if (const QScreen *sc = screen())
+                setGeometry(sc->availableGeometry());
             setWindowState(windowState() | Qt::WindowMaximized);
+        }
 
         QString error;
         if (!loadPicture(backgroundPicturePath(), &error))
@@ -241,8 +246,7 @@ void MDIForm1::choosePicture()
 
 void MDIForm1::showHelp()
 {
-    if (!interaction().openExternally(helpFilePath()))
-        say(QStringLiteral("帮助文件:") + QDir::toNativeSeparators(helpFilePath()) + QStringLiteral(" 不存在！"));
+    openHelpFile();
 }
 
 void MDIForm1::showAbout()
