@@ -323,6 +323,8 @@ ResultSet Connection::readAll(const Query &q, bool firstIsRowId)
             cols.erase(cols.begin());
         }
         ResultSetBuilder b(std::move(cols));
+        if (firstIsRowId)
+            b.expectRowIds();
         const int n = sqlite3_column_count(stmt);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

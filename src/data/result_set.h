@@ -89,7 +89,9 @@ public:
     void addDate(const QDate &d);
     void addYesNo(bool b);
     void add(const Value &v);
-    // The identity of the current row (result sets with row identities).
+    // The result carries row identities (also when it has no rows), one per
+    // row given with addRowId.
+    void expectRowIds() { rs_.hasRowIds_ = true; }
     void addRowId(qint64 id);
     void endRow();
 

@@ -163,6 +163,7 @@ TEST_F(ConnectionTest, RowIdentitiesStayOutOfTheColumns)
         Query(QStringLiteral("SELECT %1, * FROM contractTable").arg(c->dialect().rowIdentity(QStringLiteral("contractTable")))));
     ASSERT_TRUE(rs.hasRowIds());
     EXPECT_EQ(rs.columnCount(), 5);
+    EXPECT_TRUE(c->selectWithRowIds(Query(QStringLiteral("SELECT rowid, * FROM contractTable WHERE 0"))).hasRowIds());
     EXPECT_EQ(rs.column(0).name, QStringLiteral("员工编号"));
     EXPECT_NE(rs.rowId(0), rs.rowId(1));
 }
