@@ -41,24 +41,25 @@ void installFonts()
         QGuiApplication::setFont(uiFont());
 }
 
+namespace {
+QFont named(const QString &name, const QStringList &real, double pointSize)
+{
+    QFont f(name);
+    f.setPointSizeF(pointSize);
+    if (!real.isEmpty())
+        f.setFamilies(QStringList{name} + real);
+    return f;
+}
+} // namespace
+
 QFont songTi(double pointSize)
 {
-    QFont f(QString::fromUtf16(SongTi));
-    f.setPointSizeF(pointSize);
-    const QStringList real = songTiFamilies();
-    if (!real.isEmpty())
-        f.setFamilies(QStringList{QString::fromUtf16(SongTi)} + real);
-    return f;
+    return named(QString::fromUtf16(SongTi), songTiFamilies(), pointSize);
 }
 
 QFont kaiTi(double pointSize)
 {
-    QFont f(QString::fromUtf16(KaiTi));
-    f.setPointSizeF(pointSize);
-    const QStringList real = kaiTiFamilies();
-    if (!real.isEmpty())
-        f.setFamilies(QStringList{QString::fromUtf16(KaiTi)} + real);
-    return f;
+    return named(QString::fromUtf16(KaiTi), kaiTiFamilies(), pointSize);
 }
 
 QFont uiFont()
