@@ -6,7 +6,7 @@
 //   bench_data [--employees N] [--runs R]
 
 #include "app/admin/seed.h"
-#include "browse_list.h"
+#include "archive/employee_list.h"
 #include "data/connection.h"
 #include "data/data_source.h"
 #include "data/dates.h"
@@ -31,7 +31,6 @@ using namespace pelora;
 
 namespace {
 
-const char *kBrowseList = bench::BrowseListSql;
 
 double medianMs(int runs, const std::function<void()> &f)
 {
@@ -167,12 +166,13 @@ int main(int argc, char **argv)
     std::printf("%-44s ours %9.1f ms\n", "opening a connection (key, check, pragmas)", open);
 
     // The browse list of the in-service library.
+    const data::Query list = archive::employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号"));
     int rows = 0;
     const double oursList = medianMs(runs, [&] {
         auto c = data::openDatabaseFile(file);
-        rows = c->select(data::Query(kBrowseList, {QStringLiteral("在职")})).rowCount();
+        rows = c->select(list).rowCount();
     });
-    const double rawList = medianMs(runs, [&] { rawSelect(db, QString::fromUtf8(kBrowseList), QStringLiteral("在职")); });
+    const double rawList = medianMs(runs, [&] { rawSelect(db, list.sql(), QStringLiteral("在职")); });
     char what[64];
     std::snprintf(what, sizeof what, "browse list, %d rows x 33 columns", rows);
     report(what, oursList, rawList);

@@ -6,7 +6,7 @@
 //
 //   bench_list_grid [--employees N] [benchmark options]
 
-#include "browse_list.h"
+#include "archive/employee_list.h"
 #include "data/connection.h"
 #include "data/data_source.h"
 #include "data/installation.h"
@@ -92,7 +92,7 @@ std::unique_ptr<data::Connection> connect()
 
 data::Query browseList()
 {
-    return data::Query(bench::BrowseListSql, {QStringLiteral("在职")});
+    return archive::employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号"));
 }
 
 void makeArchive(Archive &a)
