@@ -1,5 +1,7 @@
 #include "app/admin/admin_commands.h"
 
+#include "app/admin/export_commands.h"
+#include "app/admin/report_commands.h"
 #include "app/admin/seed.h"
 #include "data/connection.h"
 #include "data/data_source.h"
@@ -33,7 +35,13 @@ const char *kUsage =
     "        向安装中加入 N 名演示员工及其部门、合同、变动、工资、培训、奖惩、家庭成员和工作经历；\n"
     "        有 --if-empty 时只在档案中还没有员工时加入。\n"
     "  update-all\n"
-    "        重新计算年龄、工龄、本单位工龄和变动记录中的部门名称。\n";
+    "        重新计算年龄、工龄、本单位工龄和变动记录中的部门名称。\n"
+    "  export --list employees --out 文件.xls\n"
+    "        把在职人员库的员工列表（33 列）按列表导出的格式写入工作簿。\n"
+    "  read-xls 文件.xls\n"
+    "        按程序读取工作簿的方式列出第一个工作表：列名、各列类型和各行内容。\n"
+    "  report --kind 人事基本信息表 --pdf 文件.pdf\n"
+    "        把报表按预览窗口打开时的版式写成 PDF 文件。\n";
 
 void addValueOptions(QCommandLineParser &p, const QStringList &options)
 {
@@ -169,6 +177,12 @@ int runAdminCommand(const QStringList &args, QTextStream &out, QTextStream &err,
         return seed(args, out, err);
     if (cmd == u"update-all")
         return updateAllCommand(args, out, err);
+    if (cmd == u"export")
+        return exportCommand(args, out, err);
+    if (cmd == u"read-xls")
+        return readXlsCommand(args, out, err);
+    if (cmd == u"report")
+        return reportCommand(args, out, err);
     err << "未知的命令: " << cmd << "\n" << kUsage;
     return 2;
 }
