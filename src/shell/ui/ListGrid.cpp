@@ -606,6 +606,10 @@ bool ListGrid::editCurrentCell()
 
 bool ListGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    // The cell is being edited already (an editor opened on entry): nothing
+    // more to open.
+    if (state() == EditingState && editor_ && QPersistentModelIndex(index) == editorIndex_)
+        return true;
     if (index.isValid() && state() != EditingState && model_->columnKind(index.column()) != Kind::YesNo
         && (index.flags() & Qt::ItemIsEditable) && (trigger == AllEditTriggers || (editTriggers() & trigger))) {
         bool cancel = false;
