@@ -1,0 +1,96 @@
+#include "reports/ui/excel_export_flow.h"
+
+#include "reports/ui/workbook_progress.h"
+#include "reports/xls_reader.h"
+#include "shell/app_context.h"
+#include "shell/interaction.h"
+
+namespace pelora::reports {
+
+GridTable::GridTable(const shell::ListGrid &grid)
+    : ListTable(grid.hasRowHeaderColumn(), grid.visibleColumns()), grid_(grid)
+{
+}
+
+int GridTable::rowCount() const
+{
+    return grid_.rowCount();
+}
+
+QString GridTable::listCaption(int c) const
+{
+    return grid_.headerCaption(c);
+}
+
+data::Value GridTable::listValue(int row, int c) const
+{
+    return grid_.gridModel()->isColumnMasked(c) ? data::Value() : grid_.cellValue(row, c);
+}
+
+data::Kind GridTable::listKind(int c) const
+{
+    return grid_.gridModel()->columnKind(c);
+}
+
+QString GridTable::rowHeaderText(int row) const
+{
+    return grid_.rowHeaderText(row);
+}
+
+PlainHighlight::PlainHighlight(shell::ListGrid &grid) : grid_(grid), saved_(grid.highlightColors())
+{
+    const QPalette p = grid.palette();
+    grid.setHighlightColors({p.color(QPalette::Active, QPalette::Base), p.color(QPalette::Active, QPalette::Text)});
+}
+
+PlainHighlight::~PlainHighlight()
+{
+    grid_.setHighlightColors(saved_);
+}
+
+void saveGridAsWorkbook(shell::ListGrid &grid, const QString &path, const Progress &progress)
+{
+    PlainHighlight plain(grid);
+    writeWorkbook(path, GridTable(grid), progress);
+}
+
+int loadWorkbookIntoGrid(shell::ListGrid &grid, const QString &path, const Progress &progress)
+{
+    Sheet sheet = readWorkbook(path, QString(), progress);
+    const int rows = sheet.rows.rowCount();
+    grid.setResultSet(std::move(sheet.rows));
+    return rows;
+}
+
+void exportGridToExcel(shell::ListGrid &grid, const ExportFile &file, const QString &statusText)
+{
+    PlainHighlight plain(grid);
+    const QString path = exportFilePath(file, statusText);
+    try {
+        WorkbookProgress progress(grid.window(), QStringLiteral("正在导出到 Excel 工作簿……"));
+        saveGridAsWorkbook(grid, path, progress.callback());
+    } catch (const WorkbookError &e) {
+        shell::say(e.description());
+        return;
+    }
+    shell::Message question;
+    question.text = gridExportQuestion(file, statusText);
+    question.title = QString::fromUtf16(shell::ProductName);
+    question.icon = shell::Icon::None;
+    question.buttons = shell::Buttons::YesNo;
+    if (shell::interaction().message(question) == shell::Answer::Yes)
+        openInSpreadsheet(path);
+}
+
+void ExportQueryToExcel(QWidget *parent, const data::Query &select, const QString &fileName)
+{
+    bool written;
+    {
+        WorkbookProgress progress(parent, QStringLiteral("正在导出到 Excel 工作簿……"));
+        written = writeQueryExport(select, fileName, progress.callback());
+    }
+    if (written)
+        offerToOpenQueryExport(fileName);
+}
+
+} // namespace pelora::reports

@@ -1,0 +1,126 @@
+#include "reports/workbook_interchange.h"
+
+#include "reports/xls_reader.h"
+#include "reports/xls_writer.h"
+
+#include <QStringList>
+
+namespace pelora::reports {
+
+namespace {
+
+Sheet readFirstSheet(const QString &workbook, const Progress &progress)
+{
+    try {
+        try {
+            return readWorkbook(workbook, QStringLiteral("sheet1"), progress);
+        } catch (const WorkbookError &e) {
+            if (e.condition() != WorkbookCondition::SheetMissing)
+                throw;
+            return readWorkbook(workbook, QString(), progress);
+        }
+    } catch (const WorkbookError &e) {
+        if (!e.isMissingOrUnreadable())
+            throw;
+        throw WorkbookError(e.condition(), QStringLiteral("无法读取工作表“sheet1$”：%1").arg(e.description()));
+    }
+}
+
+QString columnList(const QStringList &quotedNames)
+{
+    return quotedNames.join(QStringLiteral(", "));
+}
+
+QString placeholders(int n)
+{
+    QString p;
+    p.reserve(n * 3);
+    for (int i = 0; i < n; ++i)
+        p += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return p;
+}
+
+} // namespace
+
+qint64 sheetIntoWorkTable(data::Connection &c, const QString &workbook, const QString &table,
+                          const Progress &progress)
+{
+    const Sheet sheet = readFirstSheet(workbook, progress);
+    const data::ResultSet &rs = sheet.rows;
+    const QString quotedTable = data::quoteIdentifier(table);
+    QStringList definitions, names;
+    for (int col = 0; col < rs.columnCount(); ++col) {
+        const data::ColumnInfo &info = rs.column(col);
+        names << data::quoteIdentifier(info.name);
+        definitions << names.last() + u' ' + c.dialect().columnType(info.kind);
+    }
+
+    data::Transaction t(c);
+    c.dropTableIfExists(table);
+    if (names.isEmpty()) {
+        // A sheet without any column still gives a table (of one empty column).
+        c.execute(data::Query(QStringLiteral("CREATE TABLE %1 (%2 %3)")
+                                  .arg(quotedTable, data::quoteIdentifier(QStringLiteral("F1")),
+                                       c.dialect().columnType(data::Kind::Text))));
+        t.commit();
+        return 0;
+    }
+    c.execute(data::Query(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, columnList(definitions))));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(quotedTable, columnList(names), placeholders(rs.columnCount()));
+    std::vector<data::Value> values(rs.columnCount());
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        for (int col = 0; col < rs.columnCount(); ++col)
+            values[col] = rs.value(r, col);
+        c.execute(data::Query(insert, values));
+    }
+    t.commit();
+    return rs.rowCount();
+}
+
+qint64 queryIntoWorkbook(data::Connection &c, const data::Query &select, const QString &workbook,
+                         const Progress &progress)
+{
+    const QString table = QString::fromUtf16(QueryExportTable);
+    const QString quotedTable = data::quoteIdentifier(table);
+    data::Transaction t(c);
+    // The old work table goes first: the query may not be about it.
+    c.dropTableIfExists(table);
+    data::Cursor rows = c.cursor(select);
+    const int n = rows.columnCount();
+    QStringList definitions, names, captions;
+    std::vector<data::Kind> kinds;
+    for (int col = 0; col < n; ++col) {
+        const data::ColumnInfo &info = rows.column(col);
+        data::Kind kind = info.kind == data::Kind::Counter ? data::Kind::Integer : info.kind;
+        kinds.push_back(kind);
+        captions << info.name;
+        names << data::quoteIdentifier(info.name);
+        definitions << (kind == data::Kind::Null ? names.last() : names.last() + u' ' + c.dialect().columnType(kind));
+    }
+    c.execute(data::Query(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, columnList(definitions))));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(quotedTable, columnList(names), placeholders(n));
+
+    XlsWriter w(workbook);
+    w.setHeader(captions);
+    w.setColumnKinds(kinds);
+    std::vector<data::Value> values(n);
+    qint64 count = 0;
+    while (rows.next()) {
+        for (int col = 0; col < n; ++col) {
+            values[col] = rows.value(col);
+            w.addValue(values[col]);
+        }
+        w.endRow();
+        c.execute(data::Query(insert, values));
+        ++count;
+        if (progress && (count & 1023) == 0)
+            progress(count, 0);
+    }
+    w.finish();
+    t.commit();
+    return count;
+}
+
+} // namespace pelora::reports

@@ -1,0 +1,537 @@
+#include "reports/xls_precheck.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace pelora::reports {
+
+namespace {
+
+constexpr std::uint32_t kFree = 0xFFFFFFFF;
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+
+std::uint16_t u16(const char *p)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
+}
+
+std::uint32_t u32(const char *p)
+{
+    return static_cast<std::uint32_t>(u16(p)) | (static_cast<std::uint32_t>(u16(p + 2)) << 16);
+}
+
+// A string of the workbook format inside one record: character count (2
+// bytes at `at`, unless given), option flags, optional run and extension
+// counts, then the characters. The end of its characters, or 0 when they do
+// not fit the record.
+std::size_t stringEnd(const char *rec, std::size_t len, std::size_t at)
+{
+    if (at + 3 > len)
+        return 0;
+    const std::uint16_t cch = u16(rec + at);
+    const unsigned flags = static_cast<unsigned char>(rec[at + 2]);
+    std::size_t p = at + 3;
+    if (flags & 0x08)
+        p += 2;
+    if (flags & 0x04)
+        p += 4;
+    p += std::size_t(cch) * ((flags & 0x01) ? 2 : 1);
+    return cch > 0 && p <= len ? p : 0;
+}
+
+class Container {
+public:
+    explicit Container(QByteArrayView file) : f_(file) {}
+
+    bool check() { return header() && fat() && directory() && stream() && records(); }
+
+private:
+    bool inFile(std::uint64_t s) const { return s < sectors_; }
+    const char *sector(std::uint32_t s) const { return f_.data() + (static_cast<std::uint64_t>(s) + 1) * size_; }
+
+    bool header()
+    {
+        if (f_.size() < 1024)
+            return false;
+        const char *h = f_.data();
+        if (std::memcmp(h, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) != 0 || u16(h + 28) != 0xFFFE)
+            return false;
+        const std::uint16_t shift = u16(h + 30);
+        if (shift != 9 && shift != 12)
+            return false;
+        size_ = 1u << shift;
+        if (u16(h + 32) != 6 || u32(h + 56) != 4096)
+            return false;
+        sectors_ = static_cast<std::uint64_t>(f_.size()) / size_ - 1;
+        return sectors_ > 0;
+    }
+
+    // The allocation table as the reader assembles it: the sectors the
+    // header names, then those of the chain of further index sectors.
+    bool addFatSector(std::uint32_t s)
+    {
+        if (!inFile(s) || fat_.size() > sectors_ + size_)
+            return false;
+        const char *p = sector(s);
+        for (std::uint32_t k = 0; k < size_ / 4; ++k)
+            fat_.push_back(u32(p + 4 * k));
+        return true;
+    }
+
+    bool fat()
+    {
+        const char *h = f_.data();
+        for (int i = 0; i < 109; ++i) {
+            const std::uint32_t s = u32(h + 76 + 4 * i);
+            if (s != kFree && !addFatSector(s))
+                return false;
+        }
+        const std::uint32_t difatCount = u32(h + 72);
+        if (difatCount > sectors_)
+            return false;
+        std::uint32_t s = u32(h + 68);
+        const std::uint32_t perSector = size_ / 4;
+        for (std::uint32_t blocks = 0; blocks < difatCount; ++blocks) {
+            if (!inFile(s))
+                return false;
+            const char *p = sector(s);
+            for (std::uint32_t k = 0; k + 1 < perSector; ++k) {
+                const std::uint32_t v = u32(p + 4 * k);
+                if (v == kEndOfChain)
+                    return blocks + 1 == difatCount && !fat_.empty();
+                if (v != kFree && !addFatSector(v))
+                    return false;
+            }
+            s = u32(p + 4 * (perSector - 1));
+        }
+        const std::uint32_t miniFatCount = u32(h + 64);
+        if (miniFatCount > 0 && (miniFatCount > sectors_ || !inFile(u32(h + 60))))
+            return false;
+        return !fat_.empty();
+    }
+
+    // The entries of the directory's first sector, as the reader scans them
+    // for the workbook stream.
+    bool directory()
+    {
+        const std::uint32_t dir = u32(f_.data() + 48);
+        if (!inFile(dir))
+            return false;
+        const char *d = sector(dir);
+        for (std::uint32_t e = 0; e < size_ / 128; ++e) {
+            const char *entry = d + 128 * e;
+            const std::uint16_t nameBytes = u16(entry + 64);
+            if (nameBytes > 64 || nameBytes % 2 != 0)
+                return false;
+            std::u16string name;
+            for (int i = 0; i + 1 < nameBytes; i += 2) {
+                const char16_t c = u16(entry + i);
+                if (c == 0)
+                    break;
+                name.push_back(c);
+            }
+            if (name == u"Root Entry") {
+                rootStart_ = u32(entry + 116);
+                rootSize_ = u32(entry + 120);
+                haveRoot_ = true;
+            }
+            if (name == u"Workbook" || name == u"Book") {
+                start_ = u32(entry + 116);
+                streamSize_ = u32(entry + 120);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A chain of distinct sectors in the file that ends properly, read into
+    // `out` up to `bytes`; with `exact`, the chain must end there.
+    bool chain(std::uint32_t s, std::uint64_t bytes, bool exact, std::string &out)
+    {
+        if (bytes > static_cast<std::uint64_t>(f_.size()))
+            return false;
+        std::vector<bool> seen(fat_.size(), false);
+        out.reserve(static_cast<std::size_t>(bytes));
+        while (s != kEndOfChain) {
+            if (s >= fat_.size() || !inFile(s) || seen[s])
+                return false;
+            if (exact && out.size() >= bytes)
+                return false;
+            seen[s] = true;
+            chainSectors_.push_back(s);
+            if (out.size() < bytes)
+                out.append(sector(s), std::min<std::size_t>(size_, static_cast<std::size_t>(bytes - out.size())));
+            s = fat_[s];
+        }
+        return out.size() == bytes;
+    }
+
+    // The workbook stream as the reader takes it: a small workbook (when
+    // the file has a mini stream) from the start of the root entry's
+    // stream, a larger one from its own chain of sectors.
+    bool stream()
+    {
+        mini_ = u32(f_.data() + 64) > 0 && streamSize_ <= 4096;
+        chainSectors_.clear();
+        if (!mini_)
+            return chain(start_, streamSize_, false, stream_);
+        std::string container;
+        if (!haveRoot_ || rootSize_ < streamSize_ || !chain(rootStart_, rootSize_, true, container))
+            return false;
+        stream_ = container.substr(0, streamSize_);
+        return true;
+    }
+
+    bool zerosFrom(std::size_t pos) const
+    {
+        for (std::size_t i = pos; i < stream_.size(); ++i)
+            if (stream_[i] != 0)
+                return false;
+        return true;
+    }
+
+    // The records of the stream, those the reader interprets checked
+    // against their own lengths and the sheet dimensions.
+    bool records()
+    {
+        std::size_t pos = 0;
+        bool inSubstream = false, sawBof = false, sawSst = false, inSst = false;
+        bool haveDimension = false;
+        std::uint32_t rows = 0, columns = 0, xfCount = 0;
+        while (pos < stream_.size()) {
+            if (!inSubstream && sawBof && zerosFrom(pos))
+                return true;
+            if (pos + 4 > stream_.size())
+                return false;
+            const std::uint16_t type = u16(stream_.data() + pos);
+            const std::uint16_t len = u16(stream_.data() + pos + 2);
+            if (len > (mini_ ? 8191 : 8224) || pos + 4 + len > stream_.size())
+                return false;
+            const char *rec = stream_.data() + pos + 4;
+            pos += 4 + len;
+            if (inSst && type == 0x003C) {
+                if (!sstContinue(rec, len))
+                    return false;
+                continue;
+            }
+            if (inSst && sst_.pendingChars > 0)
+                return false; // a text broken off at the end of the table
+            inSst = false;
+            if (!inSubstream) {
+                if (type != 0x0809 || len < 8 || u16(rec) != 0x0600)
+                    return false; // only Excel 97 and later workbooks
+                if (sawBof) {
+                    // A sheet: its dates, by the formats of the globals.
+                    ++sheet_;
+                    result_.dates.emplace_back();
+                    if (dateXf_.size() != xfFormats_.size()) {
+                        dateXf_.clear();
+                        for (std::uint16_t f : xfFormats_)
+                            dateXf_.push_back(isDateFormatIndex(f));
+                    }
+                }
+                inSubstream = sawBof = true;
+                haveDimension = false;
+                continue;
+            }
+            const std::size_t recordAt = pos - len;
+            auto cell = [&](std::size_t minLen) {
+                if (len < minLen || !haveDimension)
+                    return false;
+                return u16(rec) < rows && u16(rec + 2) < columns && u16(rec + 4) < xfCount;
+            };
+            switch (type) {
+            case 0x0809: return false; // nested substreams
+            case 0x000A: inSubstream = false; break;
+            case 0x002F: return false; // encrypted
+            case 0x00FC:
+                if (sawSst || len < 8 || u32(rec + 4) > 1024 * 1024)
+                    return false;
+                sawSst = inSst = true;
+                sst_ = {};
+                sst_.remaining = u32(rec + 4);
+                if (!sstStrings(rec, len, 8))
+                    return false;
+                break;
+            case 0x0085: {
+                if (len < 8 || rec[6] == 0)
+                    return false;
+                const unsigned flags = static_cast<unsigned char>(rec[7]);
+                if (flags > 1 || 8u + static_cast<unsigned char>(rec[6]) * (flags ? 2u : 1u) > len)
+                    return false;
+                break;
+            }
+            case 0x041E:
+                if (len < 2 || !stringEnd(rec, len, 2))
+                    return false;
+                format(rec, len, recordAt);
+                break;
+            case 0x00E0: {
+                if (len < 20)
+                    return false;
+                ++xfCount;
+                const std::uint16_t f = u16(rec + 2);
+                xfFormats_.push_back(f);
+                if ((f >= 14 && f <= 22) || (f >= 45 && f <= 47)) {
+                    patch(recordAt + 2, 0);
+                    patch(recordAt + 3, 0);
+                }
+                break;
+            }
+            case 0x0022:
+                if (len >= 2)
+                    result_.date1904 = u16(rec) == 1;
+                break;
+            case 0x0200:
+                if (len < 14 || haveDimension)
+                    return false;
+                rows = u32(rec + 4);
+                columns = u16(rec + 10);
+                if (rows > 65536 || columns > 256 || u32(rec) > rows || u16(rec + 8) > columns)
+                    return false;
+                haveDimension = true;
+                if (sheet_ >= 0) {
+                    auto &d = result_.dates.back();
+                    d.rows = rows;
+                    d.columns = columns;
+                    d.bits.assign((std::uint64_t(rows) * columns + 63) / 64, 0);
+                }
+                break;
+            case 0x0203: // NUMBER
+                if (!cell(14))
+                    return false;
+                noteDate(u16(rec), u16(rec + 2), u16(rec + 4));
+                break;
+            case 0x0205: // BOOLERR
+                if (!cell(8))
+                    return false;
+                break;
+            case 0x027E: // RK
+                if (!cell(10))
+                    return false;
+                noteDate(u16(rec), u16(rec + 2), u16(rec + 4));
+                break;
+            case 0x00FD: // LABELSST
+                if (!cell(10))
+                    return false;
+                break;
+            case 0x0204: // LABEL
+                if (!cell(9) || !stringEnd(rec, len, 6))
+                    return false;
+                break;
+            case 0x00BD: { // MULRK: row, first column, (format, RK) pairs, last column
+                if (len < 12 || (len - 6) % 6 != 0 || !haveDimension)
+                    return false;
+                const std::uint32_t first = u16(rec + 2);
+                const std::uint32_t count = (len - 6) / 6;
+                if (u16(rec) >= rows || u16(rec + len - 2) != first + count - 1 || first + count > columns)
+                    return false;
+                for (std::uint32_t k = 0; k < count; ++k) {
+                    if (u16(rec + 4 + 6 * k) >= xfCount)
+                        return false;
+                    noteDate(u16(rec), first + k, u16(rec + 4 + 6 * k));
+                }
+                break;
+            }
+            default: break;
+            }
+        }
+        return sawBof && !inSubstream;
+    }
+
+    // The shared strings, held to what the reader can follow: a text's
+    // header stays in one record, and characters that run on into the next
+    // record end there.
+    struct SstState {
+        std::uint32_t remaining = 0;     // texts still to come
+        std::uint32_t pendingChars = 0;  // characters running on into the next record
+        bool pendingWide = false;
+    };
+    SstState sst_;
+
+    bool sstStrings(const char *rec, std::size_t len, std::size_t at)
+    {
+        while (sst_.remaining > 0 && at < len) {
+            if (at + 3 > len)
+                return false;
+            const std::uint16_t cch = u16(rec + at);
+            const unsigned flags = static_cast<unsigned char>(rec[at + 2]);
+            std::size_t p = at + 3;
+            std::size_t extra = 0;
+            if (flags & 0x08) {
+                if (p + 2 > len)
+                    return false;
+                extra += 4 * std::size_t(u16(rec + p));
+                p += 2;
+            }
+            if (flags & 0x04) {
+                if (p + 4 > len)
+                    return false;
+                extra += u32(rec + p);
+                p += 4;
+            }
+            if (cch == 0)
+                return false;
+            const std::size_t width = (flags & 0x01) ? 2 : 1;
+            const std::size_t bytes = cch * width;
+            if (p + bytes > len) {
+                // Runs on: the rest must come whole in the next record,
+                // without formatting data after it.
+                const std::size_t here = len - p;
+                if (extra != 0 || here % width != 0)
+                    return false;
+                sst_.pendingChars = static_cast<std::uint32_t>(cch - here / width);
+                sst_.pendingWide = width == 2;
+                return true;
+            }
+            p += bytes;
+            if (p + extra > len)
+                return false;
+            at = p + extra;
+            --sst_.remaining;
+        }
+        return true;
+    }
+
+    bool sstContinue(const char *rec, std::size_t len)
+    {
+        std::size_t at = 0;
+        if (sst_.pendingChars > 0) {
+            if (len < 1)
+                return false;
+            const std::size_t width = (static_cast<unsigned char>(rec[0]) & 0x01) ? 2 : 1;
+            const std::size_t need = 1 + sst_.pendingChars * width;
+            if (need > len)
+                return false;
+            at = need;
+            sst_.pendingChars = 0;
+            --sst_.remaining;
+        }
+        return sstStrings(rec, len, at);
+    }
+
+    // A byte of the stream changed in the copy the parser reads.
+    void patch(std::size_t streamPos, char value)
+    {
+        const std::uint32_t s = chainSectors_[streamPos / size_];
+        result_.patches.push_back({(std::uint64_t(s) + 1) * size_ + streamPos % size_, value});
+    }
+
+    // A FORMAT record: remember whether it shows dates, and hide its date
+    // letters from the parser.
+    void format(const char *rec, std::size_t len, std::size_t recordAt)
+    {
+        const std::uint16_t index = u16(rec);
+        const std::uint16_t cch = u16(rec + 2);
+        const unsigned flags = static_cast<unsigned char>(rec[4]);
+        std::size_t p = 5 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
+        const std::size_t width = (flags & 0x01) ? 2 : 1;
+        std::u16string text;
+        for (std::uint16_t i = 0; i < cch && p + width <= len; ++i, p += width) {
+            const char16_t c = width == 2 ? u16(rec + p) : static_cast<unsigned char>(rec[p]);
+            text.push_back(c);
+            if (c < 0x80 && std::strchr("yYmMdDhHsS", static_cast<char>(c)))
+                patch(recordAt + p, 'x');
+        }
+        customDates_.push_back({index, isDateFormat(text)});
+    }
+
+    bool isDateFormatIndex(std::uint16_t f) const
+    {
+        for (const auto &c : customDates_)
+            if (c.first == f)
+                return c.second;
+        return (f >= 14 && f <= 17) || f == 22 || (f >= 27 && f <= 36) || (f >= 50 && f <= 58);
+    }
+
+    void noteDate(std::uint32_t row, std::uint32_t column, std::uint16_t xf)
+    {
+        if (sheet_ < 0 || xf >= dateXf_.size() || !dateXf_[xf])
+            return;
+        auto &d = result_.dates.back();
+        const std::uint64_t bit = std::uint64_t(row) * d.columns + column;
+        d.bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    }
+
+public:
+    WorkbookInspection result_;
+
+private:
+    std::vector<std::uint32_t> chainSectors_;
+    std::vector<std::uint16_t> xfFormats_;
+    std::vector<bool> dateXf_;
+    std::vector<std::pair<std::uint16_t, bool>> customDates_;
+    int sheet_ = -1;
+
+    QByteArrayView f_;
+    std::uint32_t size_ = 512;
+    std::uint64_t sectors_ = 0;
+    std::vector<std::uint32_t> fat_;
+    std::uint32_t start_ = 0;
+    std::uint32_t streamSize_ = 0;
+    bool haveRoot_ = false;
+    std::uint32_t rootStart_ = 0;
+    std::uint32_t rootSize_ = 0;
+    bool mini_ = false;
+    std::string stream_;
+};
+
+} // namespace
+
+bool WorkbookInspection::isDateCell(int sheet, std::uint32_t row, std::uint32_t column) const
+{
+    if (sheet < 0 || sheet >= static_cast<int>(dates.size()))
+        return false;
+    const SheetDates &d = dates[sheet];
+    if (row >= d.rows || column >= d.columns)
+        return false;
+    const std::uint64_t bit = std::uint64_t(row) * d.columns + column;
+    return (d.bits[bit / 64] >> (bit % 64)) & 1;
+}
+
+bool isDateFormat(const std::u16string &format)
+{
+    // Letters count outside quoted text, escaped characters and [...]
+    // sections (colours, conditions, elapsed times).
+    bool y = false, m = false, d = false, h = false, s = false;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char16_t c = format[i];
+        if (c == u'"') {
+            while (++i < format.size() && format[i] != u'"') {
+            }
+            continue;
+        }
+        if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+            continue;
+        }
+        if (c == u'[') {
+            while (++i < format.size() && format[i] != u']') {
+            }
+            continue;
+        }
+        switch (c) {
+        case u'y': case u'Y': y = true; break;
+        case u'm': case u'M': m = true; break;
+        case u'd': case u'D': d = true; break;
+        case u'h': case u'H': h = true; break;
+        case u's': case u'S': s = true; break;
+        default: break;
+        }
+    }
+    return y || d || (m && !h && !s);
+}
+
+WorkbookInspection inspectWorkbook(QByteArrayView file)
+{
+    Container c(file);
+    c.result_.sound = c.check();
+    if (!c.result_.sound)
+        return {};
+    return std::move(c.result_);
+}
+
+} // namespace pelora::reports

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace pelora::reports {
+
+// What the system learns by walking an .xls file before the workbook parser
+// sees it.
+//
+// The parser trusts the file's own tables, so a compound document whose
+// sector tables or directory point outside the file or run in circles, or a
+// workbook stream whose records do not hold together, is refused here
+// (sound = false).
+//
+// The parser also turns every date serial into a date by counting days, which
+// makes a sheet of many dates slow (and gets 2100 wrong). The walk therefore
+// notes which number cells carry a date format, and lists the bytes that
+// make the parser see those formats as plain numbers; the reader gives it
+// the file with those bytes changed and makes the dates itself.
+struct WorkbookInspection {
+    bool sound = false;
+    bool date1904 = false;
+    // File offsets and the bytes to put there.
+    std::vector<std::pair<std::uint64_t, char>> patches;
+
+    // Whether the number in a cell of a sheet (in the order of the sheets)
+    // is a date.
+    bool isDateCell(int sheet, std::uint32_t row, std::uint32_t column) const;
+
+    struct SheetDates {
+        std::uint32_t rows = 0, columns = 0;
+        std::vector<std::uint64_t> bits; // row * columns + column
+    };
+    std::vector<SheetDates> dates;
+};
+
+WorkbookInspection inspectWorkbook(QByteArrayView file);
+
+// Whether a number format (as written in a FORMAT record) shows dates.
+bool isDateFormat(const std::u16string &format);
+
+} // namespace pelora::reports

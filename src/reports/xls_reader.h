@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/result_set.h"
+#include "reports/workbook_error.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pelora::reports {
+
+// One sheet of a workbook as the system reads it: the first row gives the
+// column names, every further row that is not wholly empty is one row.
+//
+// Each column gets one kind from its cells, by majority: Text, Number or
+// Date (a column without any value is Text). A cell that does not fit its
+// column's kind reads as empty: a column of numbers entered as text stays a
+// text column, a number or a text that is no date in a date column reads as
+// empty. Numbers and dates in a text column read as their text; a text in a
+// number or date column is taken when it reads as such (" 3500", "2007-1-1").
+// Yes/no cells read as the numbers 1 and 0, times of day as text.
+//
+// Column names are the header texts with the blanks around them removed; a
+// column without a header is "F" + its position counted from 1 (as the
+// spreadsheet drivers name it), a name used twice gets "_" + its position.
+// Columns keep their positions, also an empty leading column; empty columns
+// at the right end are left out.
+struct Sheet {
+    QString name;
+    data::ResultSet rows;
+};
+
+// Reads a sheet of an Excel 97-2003 workbook (.xls): the one of the given
+// name (letters compared without regard to case, a trailing "$" ignored), or
+// the first sheet when no name is given. Throws WorkbookError: Missing (no
+// such file), Unreadable (not such a workbook, damaged, or protected by a
+// password), SheetMissing.
+Sheet readWorkbook(const QString &path, const QString &sheetName = {}, const Progress &progress = {});
+
+// The names of the sheets, in order.
+QStringList workbookSheetNames(const QString &path);
+
+// Reads a date as people type it into a sheet: yyyy-MM-dd, yyyy/M/d,
+// yyyy.M.d or yyyy年M月d日, with an optional time of day after it. Invalid
+// when it is none.
+QDate parseSheetDate(QStringView text);
+
+} // namespace pelora::reports

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/value.h"
+#include "reports/workbook_error.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+namespace pelora::reports {
+
+// Writes an Excel 97 workbook (.xls: BIFF8 records inside a compound
+// document) with one sheet "Sheet1": a header row, then the rows as they are
+// given. Texts keep every Unicode character (one shared string table),
+// numbers are numbers, dates are date serials shown as yyyy-mm-dd, yes/no
+// values are TRUE/FALSE; empty cells are left out.
+//
+// The rows stream through: cell records go to a spill buffer (a temporary
+// file once they grow), only the distinct texts stay in memory. Nothing
+// reaches the target until finish(), which writes a temporary file beside it
+// and renames it over the target, so a failure leaves the old file (or none)
+// and never half a workbook.
+class XlsWriter {
+public:
+    explicit XlsWriter(QString path);
+    ~XlsWriter();
+    XlsWriter(const XlsWriter &) = delete;
+    XlsWriter &operator=(const XlsWriter &) = delete;
+
+    // The header row; it fixes the number of columns. Throws
+    // WorkbookError(TooManyColumns) beyond 256 columns.
+    void setHeader(const QStringList &captions);
+    // What a column holds, when known beforehand (empty or Null: learnt from
+    // the cells). Cells typed into the column later in the spreadsheet
+    // program get the column's format: text stays text, dates show as dates.
+    void setColumnKinds(const std::vector<data::Kind> &kinds);
+
+    // The cells of one row, left to right; endRow() after the last. Missing
+    // cells at the end of a row are empty. Throws WorkbookError(TooManyRows)
+    // when a row would go beyond the sheet's 65,536 rows.
+    void addEmpty();
+    void addText(QStringView text); // an empty text is an empty cell
+    void addNumber(double value);   // NaN and infinities are left out
+    void addDate(const QDate &date); // before 1900: written as text
+    void addBool(bool value);
+    void addValue(const data::Value &value);
+    void endRow();
+
+    // Rows given so far, the header row included.
+    int rowCount() const;
+
+    // Writes the workbook. Throws WorkbookError (Missing: the folder does not
+    // exist; Locked; NotWritable).
+    void finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Throws WorkbookError(TooManyRows) when a list of this many data rows does
+// not fit one sheet below its header row.
+void checkSheetRows(qint64 dataRows);
+
+// The date serial of a date in the 1900 date system (1900-01-01 = 1, with the
+// spreadsheet programs' 29 February 1900); 0 for dates before 1900.
+double dateSerial(const QDate &date);
+
+// Refuses to replace a file that another program holds open (a lock on the
+// file, as the spreadsheet program takes on the files it shows). Throws
+// WorkbookError(Locked).
+void checkNotLocked(const QString &path);
+
+} // namespace pelora::reports

@@ -1,0 +1,70 @@
+#include "workbook_check.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace pelora::test {
+
+namespace {
+
+const char *kDump = R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = b.sheet_by_index(0)
+out = ["sheet\t%s\t%d\t%d" % (s.name, s.nrows, s.ncols)]
+for r in range(s.nrows):
+    for c in range(s.ncols):
+        cell = s.cell(r, c)
+        if cell.ctype == xlrd.XL_CELL_EMPTY:
+            continue
+        if cell.ctype == xlrd.XL_CELL_TEXT:
+            out.append("%d\t%d\ttext\t%s" % (r, c, cell.value.replace("\n", "\\n")))
+        elif cell.ctype == xlrd.XL_CELL_NUMBER:
+            out.append("%d\t%d\tnumber\t%r" % (r, c, cell.value))
+        elif cell.ctype == xlrd.XL_CELL_DATE:
+            y, m, d = xlrd.xldate_as_tuple(cell.value, b.datemode)[:3]
+            out.append("%d\t%d\tdate\t%04d-%02d-%02d" % (r, c, y, m, d))
+        elif cell.ctype == xlrd.XL_CELL_BOOLEAN:
+            out.append("%d\t%d\tbool\t%s" % (r, c, "TRUE" if cell.value else "FALSE"))
+        else:
+            out.append("%d\t%d\tother\t%r" % (r, c, cell.value))
+sys.stdout.buffer.write("\n".join(out).encode("utf-8"))
+)";
+
+const char *kFills = R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+print(any(xf.background.fill_pattern != 0 for xf in b.xf_list))
+)";
+
+QString runPython(const char *script, const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "xlrd could not read " << path.toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+QStringList xlrdCells(const QString &path)
+{
+    return runPython(kDump, path).split(u'\n');
+}
+
+bool xlrdHasFills(const QString &path)
+{
+    return runPython(kFills, path).trimmed() == u"True";
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(PELORA_FIXTURES "/") + name;
+}
+
+} // namespace pelora::test

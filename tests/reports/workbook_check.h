@@ -1,0 +1,22 @@
+#pragma once
+
+// Reading back what the workbook writer wrote with an independent reader
+// (python3-xlrd), and the fixtures made by other programs.
+
+#include <QString>
+#include <QStringList>
+
+namespace pelora::test {
+
+// Every cell of the first sheet as xlrd sees it, one line per cell:
+// "row<TAB>column<TAB>kind<TAB>value", kind text, number, date or bool;
+// line breaks in texts as \\n, dates as yyyy-mm-dd, numbers as Python's repr, booleans TRUE/FALSE.
+// The first line is "sheet<TAB>name<TAB>rows<TAB>columns".
+QStringList xlrdCells(const QString &path);
+
+// Whether the cell formats of the workbook carry any fill pattern.
+bool xlrdHasFills(const QString &path);
+
+QString fixture(const QString &name);
+
+} // namespace pelora::test

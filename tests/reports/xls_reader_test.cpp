@@ -1,0 +1,188 @@
+// The workbook reader on workbooks of other programs, on the kinds of its
+// columns, and on files it must refuse.
+
+#include "reports/xls_reader.h"
+#include "reports/xls_writer.h"
+
+#include "workbook_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pelora;
+using data::Kind;
+using reports::WorkbookCondition;
+using reports::WorkbookError;
+
+namespace {
+
+QStringList rowTexts(const data::ResultSet &rs, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < rs.columnCount(); ++c)
+        cells << (rs.isNull(row, c) ? QStringLiteral("<空>") : rs.text(row, c));
+    return cells;
+}
+
+QList<Kind> kinds(const data::ResultSet &rs)
+{
+    QList<Kind> k;
+    for (int c = 0; c < rs.columnCount(); ++c)
+        k << rs.column(c).kind;
+    return k;
+}
+
+// Workbooks written by python3-xlwt and by LibreOffice Calc (see
+// fixtures/README.md): header names, kinds, and the rows as read.
+TEST(XlsReaderFixtures, ReadsWorkbooksOfOtherPrograms)
+{
+    const struct {
+        const char *file;
+        QStringList names;
+        QList<Kind> kinds;
+        QList<QStringList> rows;
+    } cases[] = {
+        {"xlwt_types.xls",
+         {"员工编号", "姓名", "基本工资", "变动日期", "是否转正", "备注"},
+         {Kind::Text, Kind::Text, Kind::Number, Kind::Date, Kind::Number, Kind::Text},
+         {{"0001", "张三", "3500", "2007-01-01", "1", "第一行"},
+          {"0002", "李四", "4200.5", "1999-12-31", "0", "<空>"},
+          // a text that is no date in a date column reads as empty
+          {"0003", "王五", "<空>", "<空>", "1", "12"},
+          {"0004", "赵六𠀀", "0", "1900-03-01", "0", "含\t制表符"}}},
+        {"libreoffice_types.xls",
+         // an empty header gets the driver's name, the empty row is left out
+         {"员工编号", "姓名", "部门名称", "出生日期", "工龄", "F6", "EMAIL"},
+         {Kind::Text, Kind::Text, Kind::Text, Kind::Date, Kind::Number, Kind::Text, Kind::Text},
+         {{"000101", "周芳", "财务部", "1980-05-17", "12", "<空>", "zhoufang@example.com"},
+          {"000102", "吴刚", "销售部", "<空>", "3.5", "<空>", "<空>"},
+          {"103", "郑洁", "销售部", "2001-02-28", "<空>", "<空>", "1"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const reports::Sheet sheet = reports::readWorkbook(test::fixture(QString::fromUtf8(c.file)));
+        EXPECT_EQ(sheet.rows.columnNames(), c.names);
+        EXPECT_EQ(kinds(sheet.rows), c.kinds);
+        ASSERT_EQ(sheet.rows.rowCount(), c.rows.size());
+        for (int r = 0; r < c.rows.size(); ++r)
+            EXPECT_EQ(rowTexts(sheet.rows, r), c.rows[r]) << r;
+    }
+}
+
+TEST(XlsReaderFixtures, ReadsANamedSheet)
+{
+    const QString file = test::fixture(QStringLiteral("libreoffice_types.xls"));
+    EXPECT_EQ(reports::workbookSheetNames(file), (QStringList{QStringLiteral("人员名单"), QStringLiteral("Sheet1")}));
+    const reports::Sheet sheet = reports::readWorkbook(file, QStringLiteral("sheet1$"));
+    EXPECT_EQ(sheet.name, QStringLiteral("Sheet1"));
+    EXPECT_EQ(sheet.rows.columnNames(), (QStringList{QStringLiteral("员工编号"), QStringLiteral("变动日期")}));
+    ASSERT_EQ(sheet.rows.rowCount(), 1);
+    EXPECT_EQ(sheet.rows.value(0, 1), data::Value(QDate(2007, 1, 1)));
+}
+
+// Each column gets one kind by majority; cells that do not fit read empty,
+// texts that read as the column's kind are taken.
+TEST(XlsReaderKinds, TheMajorityDecidesAndMisfitsReadEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kinds.xls"));
+    reports::XlsWriter w(path);
+    w.setHeader({QStringLiteral("员工编号"), QStringLiteral("变动日期"), QStringLiteral("基本工资"), QStringLiteral("姓名")});
+    const struct {
+        data::Value no, date, pay, name;
+    } rows[] = {
+        {QStringLiteral("0001"), QDate(2007, 1, 1), 3500.0, QStringLiteral("张三")},
+        {QStringLiteral("0002"), QDate(2007, 2, 1), 4200.0, 42.0},
+        {1003.0, QStringLiteral("2007-1-5"), QStringLiteral("八百"), QDate(2001, 2, 3)},
+        {QStringLiteral("0004"), QStringLiteral("不详"), QStringLiteral(" 3600 "), QStringLiteral("李四")},
+        {QStringLiteral("0005"), 39083.0, 3700.0, true},
+        {QStringLiteral("0006"), QDate(2007, 3, 1), 3800.0, QStringLiteral("王五")},
+    };
+    for (const auto &r : rows) {
+        w.addValue(r.no);
+        w.addValue(r.date);
+        w.addValue(r.pay);
+        w.addValue(r.name);
+        w.endRow();
+    }
+    w.finish();
+
+    const reports::Sheet sheet = reports::readWorkbook(path);
+    EXPECT_EQ(kinds(sheet.rows), (QList<Kind>{Kind::Text, Kind::Date, Kind::Number, Kind::Text}));
+    const QList<QStringList> expected{
+        {"0001", "2007-01-01", "3500", "张三"},
+        {"0002", "2007-02-01", "4200", "42"},
+        {"1003", "2007-01-05", "<空>", "2001-02-03"},
+        {"0004", "<空>", "3600", "李四"},
+        {"0005", "<空>", "3700", "1"},
+        {"0006", "2007-03-01", "3800", "王五"},
+    };
+    ASSERT_EQ(sheet.rows.rowCount(), expected.size());
+    for (int r = 0; r < expected.size(); ++r)
+        EXPECT_EQ(rowTexts(sheet.rows, r), expected[r]) << r;
+}
+
+TEST(XlsReaderErrors, MissingAndBrokenWorkbooksAreToldApart)
+{
+    QTemporaryDir dir;
+    auto file = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    QFile good(test::fixture(QStringLiteral("xlwt_types.xls")));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    QByteArray badDirectory = bytes;
+    badDirectory[512 * (1 + static_cast<uchar>(bytes[48])) + 64] = char(0x7f); // a name longer than its field
+
+    const struct {
+        QString path;
+        QString sheet;
+        WorkbookCondition condition;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("没有.xls")), {}, WorkbookCondition::Missing},
+        {file(QStringLiteral("empty.xls"), {}), {}, WorkbookCondition::Unreadable},
+        {file(QStringLiteral("text.xls"), "员工编号,姓名\n0001,张三\n"), {}, WorkbookCondition::Unreadable},
+        {file(QStringLiteral("cut.xls"), bytes.left(bytes.size() / 2)), {}, WorkbookCondition::Unreadable},
+        {file(QStringLiteral("directory.xls"), badDirectory), {}, WorkbookCondition::Unreadable},
+        {dir.path(), {}, WorkbookCondition::Unreadable},
+        {test::fixture(QStringLiteral("xlwt_types.xls")), QStringLiteral("工资"), WorkbookCondition::SheetMissing},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            reports::readWorkbook(c.path, c.sheet);
+            ADD_FAILURE() << "read";
+        } catch (const WorkbookError &e) {
+            EXPECT_EQ(e.condition(), c.condition);
+            EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(c.path))) << e.description().toStdString();
+            if (c.condition == WorkbookCondition::SheetMissing) {
+                EXPECT_TRUE(e.description().contains(QStringLiteral("工资$")));
+            }
+        }
+    }
+}
+
+TEST(XlsReaderDates, ReadsDatesAsPeopleTypeThem)
+{
+    const struct {
+        const char16_t *text;
+        QDate date;
+    } cases[] = {
+        {u"2007-01-01", QDate(2007, 1, 1)}, {u"2007-1-5", QDate(2007, 1, 5)},
+        {u"2007/1/5", QDate(2007, 1, 5)},   {u"2007.12.31", QDate(2007, 12, 31)},
+        {u"2007年1月5日", QDate(2007, 1, 5)}, {u" 2007-01-01 08:30:00", QDate(2007, 1, 1)},
+        {u"2007-13-01", QDate()},           {u"2007-02-30", QDate()},
+        {u"07-01-01", QDate()},             {u"不详", QDate()},
+        {u"2007-01-01x", QDate()},          {u"", QDate()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(reports::parseSheetDate(QStringView(c.text)), c.date) << QString::fromUtf16(c.text).toStdString();
+}
+
+} // namespace

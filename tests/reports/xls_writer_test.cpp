@@ -1,0 +1,264 @@
+// The workbook writer, read back by our reader and by an independent one.
+
+#include "reports/workbook_table.h"
+#include "reports/xls_reader.h"
+#include "reports/xls_writer.h"
+
+#include "workbook_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pelora;
+using data::Kind;
+using data::Value;
+using reports::WorkbookCondition;
+using reports::WorkbookError;
+using reports::XlsWriter;
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+WorkbookCondition conditionOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const WorkbookError &e) {
+        EXPECT_FALSE(e.description().isEmpty());
+        return e.condition();
+    }
+    ADD_FAILURE() << "no WorkbookError";
+    return WorkbookCondition::Unreadable;
+}
+
+class XlsWriterTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString &name = QStringLiteral("out.xls")) const { return dir.filePath(name); }
+};
+
+// One value per row, in the column of its kind; what xlrd and our reader
+// make of it.
+struct Case {
+    int column; // 0 text, 1 number, 2 date, 3 yes/no
+    Value value;
+    const char *xlrd;   // "kind<TAB>value" as xlrd sees it
+    const char *reader; // our reader's text of the cell
+};
+
+const Case kCases[] = {
+    {0, Value(u"张三"), "text\t张三", "张三"},
+    {0, Value(u"0001"), "text\t0001", "0001"},                 // digits stay text
+    {0, Value(u"赵六𠀀 tab\there"), "text\t赵六𠀀 tab\there", "赵六𠀀 tab\there"}, // beyond the BMP
+    {0, Value(u"line\nbreak"), "text\tline\\nbreak", "line\nbreak"},
+    {1, Value(3500.0), "number\t3500.0", "3500"},
+    {1, Value(4200.5), "number\t4200.5", "4200.5"},
+    {1, Value(qint64(-7)), "number\t-7.0", "-7"},
+    {1, Value(1234567890123.0), "number\t1234567890123.0", "1234567890123"}, // beyond the compact form
+    {1, Value(0.1), "number\t0.1", "0.1"},
+    {2, Value(QDate(2007, 1, 1)), "date\t2007-01-01", "2007-01-01"},
+    {2, Value(QDate(1900, 3, 1)), "date\t1900-03-01", "1900-03-01"}, // after the phantom 29 February
+    {2, Value(QDate(1899, 12, 31)), "text\t1899-12-31", "1899-12-31"}, // no serial before 1900
+    {3, Value(true), "bool\tTRUE", "1"},
+    {3, Value(false), "bool\tFALSE", "0"},
+};
+
+TEST_F(XlsWriterTest, ValuesRoundTripThroughOurReaderAndXlrd)
+{
+    const QStringList header{QStringLiteral("文本"), QStringLiteral("数字"), QStringLiteral("日期"), QStringLiteral("是否转正")};
+    XlsWriter w(path());
+    w.setHeader(header);
+    for (const Case &c : kCases) {
+        for (int col = 0; col < 4; ++col) {
+            if (col == c.column)
+                w.addValue(c.value);
+            else
+                w.addEmpty();
+        }
+        w.endRow();
+    }
+    w.finish();
+
+    const QStringList cells = test::xlrdCells(path());
+    ASSERT_FALSE(cells.isEmpty());
+    EXPECT_EQ(cells[0], QStringLiteral("sheet\tSheet1\t%1\t4").arg(std::size(kCases) + 1));
+    for (int col = 0; col < 4; ++col)
+        EXPECT_TRUE(cells.contains(QStringLiteral("0\t%1\ttext\t%2").arg(col).arg(header[col])));
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        const Case &c = kCases[i];
+        const QString line = QStringLiteral("%1\t%2\t").arg(i + 1).arg(c.column) + QString::fromUtf8(c.xlrd);
+        EXPECT_TRUE(cells.contains(line)) << line.toStdString();
+    }
+    EXPECT_EQ(cells.size(), 1 + 4 + static_cast<int>(std::size(kCases))); // empty cells left out
+
+    const reports::Sheet sheet = reports::readWorkbook(path());
+    EXPECT_EQ(sheet.name, QStringLiteral("Sheet1"));
+    ASSERT_EQ(sheet.rows.columnCount(), 4);
+    EXPECT_EQ(sheet.rows.columnNames(), header);
+    EXPECT_EQ(sheet.rows.column(0).kind, Kind::Text);
+    EXPECT_EQ(sheet.rows.column(1).kind, Kind::Number);
+    EXPECT_EQ(sheet.rows.column(2).kind, Kind::Date);
+    EXPECT_EQ(sheet.rows.column(3).kind, Kind::Number);
+    ASSERT_EQ(sheet.rows.rowCount(), static_cast<int>(std::size(kCases)));
+    for (std::size_t i = 0; i < std::size(kCases); ++i)
+        EXPECT_EQ(sheet.rows.text(static_cast<int>(i), kCases[i].column), QString::fromUtf8(kCases[i].reader)) << i;
+    EXPECT_FALSE(test::xlrdHasFills(path()));
+}
+
+TEST_F(XlsWriterTest, AnEmptyListStillWritesItsHeaderRowAfterTheRowHeaderColumn)
+{
+    data::ResultSetBuilder b({{QStringLiteral("员工编号"), Kind::Text, {}, {}},
+                              {QStringLiteral("EMAIL"), Kind::Text, {}, {}},
+                              {QStringLiteral("进本单位日期"), Kind::Date, {}, {}}});
+    const data::ResultSet empty = b.take();
+    reports::writeWorkbook(path(), reports::ResultSetTable(empty, true));
+
+    const QStringList cells = test::xlrdCells(path());
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("sheet\tSheet1\t1\t4"), QStringLiteral("0\t1\ttext\t员工编号"),
+                                  QStringLiteral("0\t2\ttext\tEMAIL"), QStringLiteral("0\t3\ttext\t进本单位日期")}));
+    const reports::Sheet sheet = reports::readWorkbook(path());
+    EXPECT_EQ(sheet.rows.columnNames(),
+              (QStringList{QStringLiteral("F1"), QStringLiteral("员工编号"), QStringLiteral("EMAIL"), QStringLiteral("进本单位日期")}));
+    EXPECT_EQ(sheet.rows.rowCount(), 0);
+}
+
+TEST_F(XlsWriterTest, ManyLongTextsRunOnIntoFurtherRecords)
+{
+    // Enough distinct texts for dozens of records of the string table, some
+    // longer than one record can hold.
+    QStringList texts;
+    for (int i = 0; i < 6000; ++i)
+        texts << QStringLiteral("员工%1号").arg(i) + QString(i % 97, QChar(u'档'));
+    texts << QString(3000, QChar(u'简')) << QString(12000, QChar(u'x')) << QString(7000, QChar(u'x')) + QStringLiteral("尾");
+    XlsWriter w(path());
+    w.setHeader({QStringLiteral("个人简历")});
+    for (const QString &t : texts) {
+        w.addText(t);
+        w.endRow();
+    }
+    w.finish();
+
+    const reports::Sheet sheet = reports::readWorkbook(path());
+    ASSERT_EQ(sheet.rows.rowCount(), texts.size());
+    for (int r = 0; r < texts.size(); ++r)
+        ASSERT_EQ(sheet.rows.text(r, 0), texts[r]) << r;
+    const QStringList cells = test::xlrdCells(path());
+    ASSERT_EQ(cells.size(), texts.size() + 2);
+    EXPECT_EQ(cells.last(), QStringLiteral("%1\t0\ttext\t").arg(texts.size()) + texts.last());
+    EXPECT_EQ(cells[1001 + 1], QStringLiteral("1001\t0\ttext\t") + texts[1000]);
+}
+
+TEST_F(XlsWriterTest, OneSheetHoldsAtMost65536RowsWithItsHeader)
+{
+    EXPECT_NO_THROW(reports::checkSheetRows(65535));
+    EXPECT_EQ(conditionOf([] { reports::checkSheetRows(65536); }), WorkbookCondition::TooManyRows);
+
+    // A table that is too long is refused before anything is written.
+    class Long : public reports::WorkbookTable {
+    public:
+        int rowCount() const override { return 65536; }
+        int columnCount() const override { return 1; }
+        QString caption(int) const override { return QStringLiteral("员工编号"); }
+        Value value(int, int) const override
+        {
+            ADD_FAILURE() << "a cell was read";
+            return {};
+        }
+    };
+    EXPECT_EQ(conditionOf([&] { reports::writeWorkbook(path(), Long()); }), WorkbookCondition::TooManyRows);
+    EXPECT_FALSE(QFile::exists(path()));
+
+    // A streamed list stops at the row that does not fit.
+    XlsWriter w(path());
+    w.setHeader({QStringLiteral("序号")});
+    for (int r = 1; r < 65536; ++r) {
+        w.addNumber(r);
+        w.endRow();
+    }
+    EXPECT_EQ(conditionOf([&] { w.addNumber(65536); }), WorkbookCondition::TooManyRows);
+    EXPECT_FALSE(QFile::exists(path()));
+    w.finish();
+    const reports::Sheet sheet = reports::readWorkbook(path());
+    ASSERT_EQ(sheet.rows.rowCount(), 65535);
+    EXPECT_EQ(sheet.rows.text(65534, 0), QStringLiteral("65535"));
+    EXPECT_EQ(test::xlrdCells(path()).first(), QStringLiteral("sheet\tSheet1\t65536\t1"));
+}
+
+TEST_F(XlsWriterTest, MoreThan256ColumnsAreRefused)
+{
+    XlsWriter w(path());
+    QStringList header;
+    for (int c = 0; c < 257; ++c)
+        header << QString::number(c);
+    EXPECT_EQ(conditionOf([&] { w.setHeader(header); }), WorkbookCondition::TooManyColumns);
+}
+
+// A failed save leaves the old file as it was and no half-written file.
+TEST_F(XlsWriterTest, AFailedSaveLeavesTheOldFile)
+{
+    auto write = [](const QString &p) {
+        XlsWriter w(p);
+        w.setHeader({QStringLiteral("姓名")});
+        w.addText(u"新");
+        w.endRow();
+        w.finish();
+    };
+
+    EXPECT_EQ(conditionOf([&] { write(dir.filePath(QStringLiteral("没有的文件夹/a.xls"))); }), WorkbookCondition::Missing);
+    QDir(dir.path()).mkdir(QStringLiteral("folder.xls"));
+    EXPECT_EQ(conditionOf([&] { write(path(QStringLiteral("folder.xls"))); }), WorkbookCondition::NotWritable);
+
+    // Another program holds the file open with a lock (as the spreadsheet
+    // program does with the files it shows).
+    const QByteArray old("old content");
+    writeFile(path(), old);
+    QProcess holder;
+    holder.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import fcntl, sys, time\n"
+                                 "f = open(sys.argv[1], 'r+b')\n"
+                                 "fcntl.lockf(f, fcntl.LOCK_EX)\n"
+                                 "print('locked', flush=True)\n"
+                                 "sys.stdin.read()\n"),
+                  path()});
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+    EXPECT_EQ(conditionOf([&] { write(path()); }), WorkbookCondition::Locked);
+    holder.closeWriteChannel();
+    holder.waitForFinished(20000);
+    EXPECT_EQ(contentOf(path()), old);
+
+    write(path()); // no longer locked: replaced
+    EXPECT_NE(contentOf(path()), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.xls")});
+}
+
+TEST(XlsDateSerial, FollowsTheSpreadsheetCalendar)
+{
+    const struct {
+        QDate date;
+        double serial;
+    } cases[] = {
+        {QDate(1900, 1, 1), 1},     {QDate(1900, 2, 28), 59}, {QDate(1900, 3, 1), 61},
+        {QDate(2007, 1, 1), 39083}, {QDate(1899, 12, 31), 0}, {QDate(), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(reports::dateSerial(c.date), c.serial) << c.date.toString().toStdString();
+}
+
+} // namespace
