@@ -65,8 +65,10 @@ private:
         size_ = 1u << shift;
         if (u16(h + 32) != 6 || u32(h + 56) != 4096)
             return false;
+        if (static_cast<std::uint64_t>(f_.size()) < 2ull * size_)
+            return false;
         sectors_ = static_cast<std::uint64_t>(f_.size()) / size_ - 1;
-        return sectors_ > 0;
+        return true;
     }
 
     // The allocation table as the reader assembles it: the sectors the
@@ -227,6 +229,7 @@ private:
                     // A sheet: its dates, by the formats of the globals.
                     ++sheet_;
                     result_.dates.emplace_back();
+                    result_.formulas.emplace_back();
                     if (dateXf_.size() != xfFormats_.size()) {
                         dateXf_.clear();
                         for (std::uint16_t f : xfFormats_)
@@ -318,6 +321,24 @@ private:
                 if (!cell(10))
                     return false;
                 break;
+            case 0x0006: // FORMULA: its stored result
+                if (!cell(20))
+                    return false;
+                pendingString_ = formulaResult(rec);
+                break;
+            case 0x0207: // STRING: the text result of the formula before it
+                if (pendingString_ && len >= 3) {
+                    const std::uint16_t cch = u16(rec);
+                    const unsigned flags = static_cast<unsigned char>(rec[2]);
+                    const std::size_t width = (flags & 0x01) ? 2 : 1;
+                    std::u16string text;
+                    for (std::size_t i = 0, p = 3; i < cch && p + width <= len; ++i, p += width)
+                        text.push_back(width == 2 ? u16(rec + p) : static_cast<unsigned char>(rec[p]));
+                    pendingString_->kind = WorkbookInspection::FormulaResult::Kind::Text;
+                    pendingString_->text = utf8(text);
+                }
+                pendingString_ = nullptr;
+                break;
             case 0x0204: // LABEL
                 if (!cell(9) || !stringEnd(rec, len, 6))
                     return false;
@@ -348,7 +369,8 @@ private:
     struct SstState {
         std::uint32_t remaining = 0;     // texts still to come
         std::uint32_t pendingChars = 0;  // characters running on into the next record
-        bool pendingWide = false;
+        std::size_t pendingExtra = 0;    // and the formatting data after them
+        std::size_t pendingSkip = 0;     // formatting data of a whole text running on
     };
     SstState sst_;
 
@@ -378,20 +400,24 @@ private:
             const std::size_t width = (flags & 0x01) ? 2 : 1;
             const std::size_t bytes = cch * width;
             if (p + bytes > len) {
-                // Runs on: the rest must come whole in the next record,
-                // without formatting data after it.
+                // Runs on: the rest, with its formatting data, must come
+                // whole in the next record.
                 const std::size_t here = len - p;
-                if (extra != 0 || here % width != 0)
+                if (here % width != 0)
                     return false;
                 sst_.pendingChars = static_cast<std::uint32_t>(cch - here / width);
-                sst_.pendingWide = width == 2;
+                sst_.pendingExtra = extra;
                 return true;
             }
             p += bytes;
-            if (p + extra > len)
-                return false;
-            at = p + extra;
             --sst_.remaining;
+            if (p + extra > len) {
+                // Formatting data that runs on into the next record, where
+                // the reader skips it.
+                sst_.pendingSkip = p + extra - len;
+                return true;
+            }
+            at = p + extra;
         }
         return true;
     }
@@ -399,11 +425,17 @@ private:
     bool sstContinue(const char *rec, std::size_t len)
     {
         std::size_t at = 0;
-        if (sst_.pendingChars > 0) {
+        if (sst_.pendingSkip > 0) {
+            // The next text must begin inside this record.
+            if (sst_.pendingSkip > len || (sst_.pendingSkip == len && sst_.remaining > 0))
+                return false;
+            at = sst_.pendingSkip;
+            sst_.pendingSkip = 0;
+        } else if (sst_.pendingChars > 0) {
             if (len < 1)
                 return false;
             const std::size_t width = (static_cast<unsigned char>(rec[0]) & 0x01) ? 2 : 1;
-            const std::size_t need = 1 + sst_.pendingChars * width;
+            const std::size_t need = 1 + sst_.pendingChars * width + sst_.pendingExtra;
             if (need > len)
                 return false;
             at = need;
@@ -447,6 +479,64 @@ private:
         return (f >= 14 && f <= 17) || f == 22 || (f >= 27 && f <= 36) || (f >= 50 && f <= 58);
     }
 
+    static std::string utf8(const std::u16string &s)
+    {
+        std::string out;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            std::uint32_t c = s[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
+                c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+            else if (c >= 0xD800 && c < 0xE000)
+                c = 0xFFFD;
+            if (c < 0x80) {
+                out.push_back(static_cast<char>(c));
+            } else if (c < 0x800) {
+                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            } else if (c < 0x10000) {
+                out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+                out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            } else {
+                out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+                out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+        return out;
+    }
+
+    // The stored result of a formula cell: a number (a date by its format),
+    // yes/no as 1 or 0, or a text that a STRING record brings (returned to
+    // be filled in); errors and empty texts stay empty.
+    WorkbookInspection::FormulaResult *formulaResult(const char *rec)
+    {
+        if (sheet_ < 0)
+            return nullptr;
+        const std::uint32_t row = u16(rec), column = u16(rec + 2);
+        const std::uint16_t xf = u16(rec + 4);
+        WorkbookInspection::FormulaResult r;
+        if (u16(rec + 12) == 0xFFFF) {
+            switch (static_cast<unsigned char>(rec[6])) {
+            case 0: r.kind = WorkbookInspection::FormulaResult::Kind::Text; break;
+            case 1: r.number = rec[8] ? 1 : 0; break;
+            default: return nullptr;
+            }
+        } else {
+            double d;
+            std::memcpy(&d, rec + 6, 8);
+            if (!(d == d)) // not a number
+                return nullptr;
+            r.number = d;
+            if (xf < dateXf_.size() && dateXf_[xf])
+                r.kind = WorkbookInspection::FormulaResult::Kind::Date;
+        }
+        auto &slot = result_.formulas.back()[row * 256 + column];
+        slot = std::move(r);
+        return slot.kind == WorkbookInspection::FormulaResult::Kind::Text ? &slot : nullptr;
+    }
+
     void noteDate(std::uint32_t row, std::uint32_t column, std::uint16_t xf)
     {
         if (sheet_ < 0 || xf >= dateXf_.size() || !dateXf_[xf])
@@ -464,6 +554,7 @@ private:
     std::vector<std::uint16_t> xfFormats_;
     std::vector<bool> dateXf_;
     std::vector<std::pair<std::uint16_t, bool>> customDates_;
+    WorkbookInspection::FormulaResult *pendingString_ = nullptr;
     int sheet_ = -1;
 
     QByteArrayView f_;
@@ -490,6 +581,15 @@ bool WorkbookInspection::isDateCell(int sheet, std::uint32_t row, std::uint32_t 
         return false;
     const std::uint64_t bit = std::uint64_t(row) * d.columns + column;
     return (d.bits[bit / 64] >> (bit % 64)) & 1;
+}
+
+const WorkbookInspection::FormulaResult *WorkbookInspection::formula(int sheet, std::uint32_t row,
+                                                                    std::uint32_t column) const
+{
+    if (sheet < 0 || sheet >= static_cast<int>(formulas.size()))
+        return nullptr;
+    const auto it = formulas[sheet].find(row * 256 + column);
+    return it == formulas[sheet].end() ? nullptr : &it->second;
 }
 
 bool isDateFormat(const std::u16string &format)

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,16 @@ struct WorkbookInspection {
         std::vector<std::uint64_t> bits; // row * columns + column
     };
     std::vector<SheetDates> dates;
+
+    // The results the spreadsheet program stored with formula cells, which
+    // the parser leaves out.
+    struct FormulaResult {
+        enum class Kind { Number, Date, Text } kind = Kind::Number;
+        double number = 0;
+        std::string text; // UTF-8
+    };
+    const FormulaResult *formula(int sheet, std::uint32_t row, std::uint32_t column) const;
+    std::vector<std::unordered_map<std::uint32_t, FormulaResult>> formulas; // per sheet, by row * 256 + column
 };
 
 WorkbookInspection inspectWorkbook(QByteArrayView file);

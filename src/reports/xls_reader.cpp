@@ -152,6 +152,28 @@ Cell readCell(const Source &src, unsigned int row, unsigned short col)
         return c;
     const bool isDate = (v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE)
                         && src.handle.inspection().isDateCell(src.sheet, row, col);
+    if (v.type == FREEXL_CELL_NULL) {
+        // A formula: the result the spreadsheet program stored with it.
+        using Result = WorkbookInspection::FormulaResult;
+        const Result *f = src.handle.inspection().formula(src.sheet, row, col);
+        if (!f)
+            return c;
+        if (f->kind == Result::Kind::Text) {
+            if (!f->text.empty()) {
+                c.kind = CellKind::Text;
+                c.text = f->text.c_str();
+            }
+            return c;
+        }
+        c.number = f->number;
+        c.kind = CellKind::Number;
+        if (f->kind == Result::Kind::Date) {
+            c.date = serialDate(f->number, src.handle.inspection().date1904);
+            if (c.date.isValid())
+                c.kind = CellKind::Date;
+        }
+        return c;
+    }
     if (isDate) {
         c.date = serialDate(v.type == FREEXL_CELL_INT ? v.value.int_value : v.value.double_value,
                             src.handle.inspection().date1904);

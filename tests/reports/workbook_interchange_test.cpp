@@ -70,8 +70,9 @@ TEST_F(InterchangeTest, ASheetBecomesAWorkTableWithItsExactColumnNames)
     // Made anew from another workbook: the columns of that one.
     reports::sheetIntoWorkTable(*c, test::fixture(QStringLiteral("libreoffice_types.xls")), QStringLiteral("extable"));
     const data::ResultSet again = c->select(Query("SELECT * FROM extable"));
-    EXPECT_EQ(again.columnNames(), (QStringList{QStringLiteral("员工编号"), QStringLiteral("变动日期")}));
-    EXPECT_EQ(again.rowCount(), 1);
+    EXPECT_EQ(again.columnNames(), (QStringList{QStringLiteral("员工编号"), QStringLiteral("变动日期"),
+                                                QStringLiteral("基本工资"), QStringLiteral("备注")}));
+    EXPECT_EQ(again.rowCount(), 2);
 }
 
 TEST_F(InterchangeTest, AMissingWorkbookNamesTheSheetAndLeavesTheOldTable)

@@ -72,15 +72,20 @@ TEST(XlsReaderFixtures, ReadsWorkbooksOfOtherPrograms)
     }
 }
 
-TEST(XlsReaderFixtures, ReadsANamedSheet)
+// The second sheet also holds formulas: their stored results are read (the
+// spreadsheet program stores no text result of a text formula here).
+TEST(XlsReaderFixtures, ReadsANamedSheetWithFormulaResults)
 {
     const QString file = test::fixture(QStringLiteral("libreoffice_types.xls"));
     EXPECT_EQ(reports::workbookSheetNames(file), (QStringList{QStringLiteral("人员名单"), QStringLiteral("Sheet1")}));
     const reports::Sheet sheet = reports::readWorkbook(file, QStringLiteral("sheet1$"));
     EXPECT_EQ(sheet.name, QStringLiteral("Sheet1"));
-    EXPECT_EQ(sheet.rows.columnNames(), (QStringList{QStringLiteral("员工编号"), QStringLiteral("变动日期")}));
-    ASSERT_EQ(sheet.rows.rowCount(), 1);
-    EXPECT_EQ(sheet.rows.value(0, 1), data::Value(QDate(2007, 1, 1)));
+    EXPECT_EQ(sheet.rows.columnNames(), (QStringList{QStringLiteral("员工编号"), QStringLiteral("变动日期"),
+                                                     QStringLiteral("基本工资"), QStringLiteral("备注")}));
+    EXPECT_EQ(kinds(sheet.rows), (QList<Kind>{Kind::Text, Kind::Date, Kind::Number, Kind::Number}));
+    ASSERT_EQ(sheet.rows.rowCount(), 2);
+    EXPECT_EQ(rowTexts(sheet.rows, 0), (QStringList{"000101", "2007-01-01", "3500", "0"}));
+    EXPECT_EQ(rowTexts(sheet.rows, 1), (QStringList{"000102", "2007-02-01", "3700", "1"}));
 }
 
 // Each column gets one kind by majority; cells that do not fit read empty,
@@ -139,6 +144,8 @@ TEST(XlsReaderErrors, MissingAndBrokenWorkbooksAreToldApart)
     const QByteArray bytes = good.readAll();
     QByteArray badDirectory = bytes;
     badDirectory[512 * (1 + static_cast<uchar>(bytes[48])) + 64] = char(0x7f); // a name longer than its field
+    QByteArray bigSectors = bytes; // 4096-byte sectors in a file shorter than two of them
+    bigSectors[30] = 12;
 
     const struct {
         QString path;
@@ -150,6 +157,7 @@ TEST(XlsReaderErrors, MissingAndBrokenWorkbooksAreToldApart)
         {file(QStringLiteral("text.xls"), "员工编号,姓名\n0001,张三\n"), {}, WorkbookCondition::Unreadable},
         {file(QStringLiteral("cut.xls"), bytes.left(bytes.size() / 2)), {}, WorkbookCondition::Unreadable},
         {file(QStringLiteral("directory.xls"), badDirectory), {}, WorkbookCondition::Unreadable},
+        {file(QStringLiteral("sectors.xls"), bigSectors), {}, WorkbookCondition::Unreadable},
         {dir.path(), {}, WorkbookCondition::Unreadable},
         {test::fixture(QStringLiteral("xlwt_types.xls")), QStringLiteral("工资"), WorkbookCondition::SheetMissing},
     };
