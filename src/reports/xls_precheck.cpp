@@ -123,11 +123,16 @@ private:
         if (!inFile(dir))
             return false;
         const char *d = sector(dir);
+        // The reader may go past the entry it should stop at: every name
+        // must fit its field.
+        for (std::uint32_t e = 0; e < size_ / 128; ++e) {
+            const std::uint16_t nameBytes = u16(d + 128 * e + 64);
+            if (nameBytes > 64 || nameBytes % 2 != 0)
+                return false;
+        }
         for (std::uint32_t e = 0; e < size_ / 128; ++e) {
             const char *entry = d + 128 * e;
             const std::uint16_t nameBytes = u16(entry + 64);
-            if (nameBytes > 64 || nameBytes % 2 != 0)
-                return false;
             std::u16string name;
             for (int i = 0; i + 1 < nameBytes; i += 2) {
                 const char16_t c = u16(entry + i);
@@ -140,7 +145,7 @@ private:
                 rootSize_ = u32(entry + 120);
                 haveRoot_ = true;
             }
-            if (name == u"Workbook" || name == u"Book") {
+            if ((name == u"Workbook" || name == u"Book") && u32(entry + 116) != kFree) {
                 start_ = u32(entry + 116);
                 streamSize_ = u32(entry + 120);
                 return true;

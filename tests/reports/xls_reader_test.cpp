@@ -1,6 +1,7 @@
 // The workbook reader on workbooks of other programs, on the kinds of its
 // columns, and on files it must refuse.
 
+#include "reports/xls_precheck.h"
 #include "reports/xls_reader.h"
 #include "reports/xls_writer.h"
 
@@ -144,8 +145,25 @@ TEST(XlsReaderErrors, MissingAndBrokenWorkbooksAreToldApart)
     const QByteArray bytes = good.readAll();
     QByteArray badDirectory = bytes;
     badDirectory[512 * (1 + static_cast<uchar>(bytes[48])) + 64] = char(0x7f); // a name longer than its field
+    // A small workbook (in the mini stream) whose entry has no stream of
+    // its own, and a later entry whose name is longer than its field.
+    QFile small(test::fixture(QStringLiteral("libreoffice_types.xls")));
+    EXPECT_TRUE(small.open(QIODevice::ReadOnly));
+    QByteArray laterEntry = small.readAll();
+    {
+        const qsizetype dir = 512 * (1 + static_cast<uchar>(laterEntry[48]));
+        for (int e = 0; e < 4; ++e)
+            if (laterEntry.mid(dir + 128 * e, 16) == QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16))
+                laterEntry.replace(dir + 128 * e + 116, 4, QByteArray(4, char(0xff)));
+        laterEntry[dir + 128 * 3 + 64] = 0;
+        laterEntry[dir + 128 * 3 + 65] = char(0x7f);
+    }
+    // The parser itself would read past the entry: the check in front of it
+    // must refuse the file.
     QByteArray bigSectors = bytes; // 4096-byte sectors in a file shorter than two of them
     bigSectors[30] = 12;
+    EXPECT_FALSE(reports::inspectWorkbook(laterEntry).sound);
+    EXPECT_FALSE(reports::inspectWorkbook(bigSectors).sound);
 
     const struct {
         QString path;
@@ -158,6 +176,7 @@ TEST(XlsReaderErrors, MissingAndBrokenWorkbooksAreToldApart)
         {file(QStringLiteral("cut.xls"), bytes.left(bytes.size() / 2)), {}, WorkbookCondition::Unreadable},
         {file(QStringLiteral("directory.xls"), badDirectory), {}, WorkbookCondition::Unreadable},
         {file(QStringLiteral("sectors.xls"), bigSectors), {}, WorkbookCondition::Unreadable},
+        {file(QStringLiteral("entries.xls"), laterEntry), {}, WorkbookCondition::Unreadable},
         {dir.path(), {}, WorkbookCondition::Unreadable},
         {test::fixture(QStringLiteral("xlwt_types.xls")), QStringLiteral("工资"), WorkbookCondition::SheetMissing},
     };
