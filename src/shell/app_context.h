@@ -74,6 +74,9 @@ struct AppContext {
     bool editingExistingRow = false;
     qint64 selectedRowId = 0;
     QString printKind;
+    // The list query the report preview prints: the caller's current list
+    // (text and bound values) as it stands when the preview opens.
+    data::Query printQuery;
     QString printDepartment;
     std::shared_ptr<const data::ResultSet> printRecordset;
 

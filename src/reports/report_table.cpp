@@ -1,0 +1,330 @@
+#include "reports/report_table.h"
+
+#include "data/connection.h"
+#include "data/data_source.h"
+#include "reports/report_kinds.h"
+#include "shell/fonts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelora::reports {
+
+QueryRunner connectionQueryRunner()
+{
+    return [](const data::Query &q) {
+        auto c = data::openConnection();
+        return c->select(q);
+    };
+}
+
+TableReport::TableReport(QueryRunner runner) : runner_(std::move(runner))
+{
+    bodyFont_ = shell::songTi(10);
+}
+
+double TableReport::bodyPointSize(int columns)
+{
+    if (columns <= 15)
+        return 10;
+    if (columns <= 20)
+        return 9;
+    return 8;
+}
+
+bool TableReport::open(const ReportRequest &request)
+{
+    request_ = request;
+    columnWidthMode_ = false;
+    tablePen_ = 0;
+    setup_.orientation = reportOrientation(request.kind);
+    error_.clear();
+    reportQuery_ = request.query;
+    parts_ = splitSelect(reportQuery_);
+
+    choices_.clear();
+    if (parts_.valid && !parts_.star) {
+        for (const SelectItem &item : parts_.items) {
+            const bool email = item.text.compare(QString::fromUtf16(EmailColumn), Qt::CaseInsensitive) == 0;
+            choices_.push_back({item.text, item, !email});
+        }
+    } else {
+        // A list of all columns: one entry per column of the result.
+        data::ResultSet rs;
+        try {
+            rs = runner_(reportQuery_);
+        } catch (const data::DbError &e) {
+            error_ = e.description();
+        }
+        const QStringList names = rs.columnNames();
+        for (int c = 0; c < rs.columnCount(); ++c) {
+            const data::ColumnInfo &info = rs.column(c);
+            QString expression = data::quoteIdentifier(info.name);
+            if (names.count(info.name) > 1 && !info.table.isEmpty() && !info.origin.isEmpty())
+                expression = data::quoteIdentifier(info.table) + u'.' + data::quoteIdentifier(info.origin);
+            choices_.push_back({info.name, SelectItem{expression, {}}, true});
+        }
+        if (!parts_.valid)
+            choices_.clear(); // not a query this window can take apart: printed as it is
+    }
+    return iniVp(false);
+}
+
+bool TableReport::iniVp(bool redo)
+{
+    error_.clear();
+    if (redo && parts_.valid && !choices_.empty()) {
+        std::vector<SelectItem> items;
+        for (const ColumnChoice &c : choices_)
+            if (c.ticked)
+                items.push_back(c.item);
+        reportQuery_ = items.empty() ? data::Query() : buildSelect(parts_, items);
+    } else if (!redo && parts_.valid && !parts_.star) {
+        std::vector<SelectItem> items;
+        for (const ColumnChoice &c : choices_)
+            if (c.item.text.compare(QString::fromUtf16(EmailColumn), Qt::CaseInsensitive) != 0)
+                items.push_back(c.item);
+        reportQuery_ = buildSelect(parts_, items);
+    } else if (!redo) {
+        reportQuery_ = request_.query;
+    }
+
+    tableBody_ = data::ResultSet();
+    if (!reportQuery_.isEmpty()) {
+        try {
+            tableBody_ = runner_(reportQuery_);
+        } catch (const data::DbError &e) {
+            error_ = e.description();
+        }
+    }
+    if (!redo) {
+        title_ = reportTitle(request_.kind, request_.periodStart, request_.periodEnd);
+        bodyFont_ = shell::songTi(bodyPointSize(tableBody_.columnCount()));
+    }
+    startDocument();
+    renderRecordset();
+    drawPageNumbers();
+    return error_.isEmpty();
+}
+
+void TableReport::startDocument()
+{
+    QFont heading = shell::kaiTi(18);
+    heading.setBold(true);
+    heading.setUnderline(true);
+    doc_.setSetup(setup_);
+    doc_.setHeader(u'|' + title_, heading);
+    doc_.setFooter(reportFooter(request_.companyName), shell::kaiTi(9));
+    doc_.start();
+}
+
+QString TableReport::cellText(int row, int column) const
+{
+    if (tableBody_.column(column).kind == data::Kind::YesNo) {
+        if (tableBody_.isNull(row, column))
+            return {};
+        return tableBody_.value(row, column).toYesNo() ? QStringLiteral("是") : QStringLiteral("否");
+    }
+    return tableBody_.text(row, column);
+}
+
+double TableReport::textWidth(const QString &text) const
+{
+    return TextMeasure(bodyFont_).width(text);
+}
+
+QString TableReport::tableHeader() const
+{
+    return tableBody_.columnNames().join(u'|');
+}
+
+void TableReport::renderRecordset()
+{
+    const int cols = tableBody_.columnCount();
+    aligns_.assign(cols, Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < cols; ++c) {
+        const data::Kind k = tableBody_.column(c).kind;
+        if (k != data::Kind::Text && k != data::Kind::Null)
+            aligns_[c] = Qt::AlignRight | Qt::AlignVCenter;
+    }
+    columnEdges_.assign(1, setup_.margins.left);
+    if (tableBody_.rowCount() == 0 || cols == 0)
+        return;
+
+    // Natural width: the longest value by characters (the first of equal
+    // length) and two blanks; then all scaled to fill the text area.
+    const TextMeasure m(bodyFont_);
+    std::vector<double> widths(cols);
+    double sum = 0;
+    for (int c = 0; c < cols; ++c) {
+        QString longest;
+        for (int r = 0; r < tableBody_.rowCount(); ++r) {
+            QString t = cellText(r, c);
+            if (t.size() > longest.size())
+                longest = std::move(t);
+        }
+        // A value of several lines is as wide as its widest line.
+        double widest = 0;
+        for (const QString &line : longest.split(u'\n'))
+            widest = std::max(widest, m.width(line + QStringLiteral("  ")));
+        widths[c] = widest;
+        sum += widths[c];
+    }
+    const double scale = sum > 0 ? setup_.textWidth() / sum : 0;
+    for (int c = 0; c < cols; ++c) {
+        widths[c] *= scale;
+        columnEdges_.push_back(columnEdges_.back() + widths[c]);
+    }
+    layTable(widths);
+}
+
+void TableReport::layTable(const std::vector<double> &widths)
+{
+    const int cols = tableBody_.columnCount();
+    TableSpec t;
+    t.captions = tableBody_.columnNames();
+    t.columns.resize(cols);
+    for (int c = 0; c < cols; ++c)
+        t.columns[c] = {widths[c], aligns_[c]};
+    t.rows = tableBody_.rowCount();
+    t.cell = [this](int r, int c) { return cellText(r, c); };
+    t.font = bodyFont_;
+    t.headerExtraHeight = textWidth(QStringLiteral("A")) / 2;
+    t.lineColor = QColor(190, 190, 190);
+    t.penWidth = tablePen_;
+    t.left = columnEdges_.front();
+    doc_.table(t);
+}
+
+void TableReport::redrawTable()
+{
+    startDocument();
+    if (columnWidthMode_)
+        drawColumnMarks();
+    const int cols = tableBody_.columnCount();
+    if (tableBody_.rowCount() > 0 && cols > 0 && static_cast<int>(columnEdges_.size()) == cols + 1) {
+        std::vector<double> widths(cols);
+        for (int c = 0; c < cols; ++c)
+            widths[c] = columnEdges_[c + 1] - columnEdges_[c];
+        layTable(widths);
+    }
+    drawPageNumbers();
+}
+
+void TableReport::drawPageNumbers()
+{
+    QFont f = bodyFont_;
+    f.setPointSizeF(std::max(1.0, pointSizeOf(bodyFont_) - 1));
+    const TextMeasure m(f);
+    const TextFormat format{m.font(), Qt::AlignRight | Qt::AlignTop, false, Qt::black};
+    const QRectF box(setup_.margins.left, setup_.margins.top - m.height(), setup_.textWidth(), m.height());
+    doc_.forEachPage([&](Page &page, int i, int n) {
+        page.removeLayer(Layer::PageNumbers);
+        const QString text = u'第' + QString::number(i + 1) + QStringLiteral("页  总") + QString::number(n) + u'页';
+        page.items.push_back({Layer::PageNumbers, layoutText(box, text, format)});
+    });
+}
+
+void TableReport::drawColumnMarks()
+{
+    if (doc_.pageCount() == 0)
+        return;
+    Page &first = doc_.page(0);
+    first.removeLayer(Layer::ColumnMarks);
+    if (!columnWidthMode_)
+        return;
+    const double h = setup_.pageHeight();
+    auto mark = [&](const QRectF &r) { first.items.push_back({Layer::ColumnMarks, RectItem{r, Qt::black, {}, 0}}); };
+    for (std::size_t j = 1; j < columnEdges_.size(); ++j) {
+        const double x = columnEdges_[j];
+        mark(QRectF(x - 40, 0, 80, 60));
+        mark(QRectF(x - 5, 60, 10, 140));
+        mark(QRectF(x - 40, h - 60, 80, 60));
+        mark(QRectF(x - 5, h - 200, 10, 140));
+    }
+}
+
+void TableReport::setColumnWidthMode(bool on)
+{
+    columnWidthMode_ = on;
+    drawColumnMarks();
+    drawPageNumbers();
+}
+
+std::pair<DragTarget, int> TableReport::hitTest(const QPointF &p) const
+{
+    const Margins &m = setup_.margins;
+    const double w = setup_.pageWidth();
+    const double h = setup_.pageHeight();
+    auto near = [](double a, double b) { return std::abs(a - b) <= CatchDistance; };
+    std::pair<DragTarget, int> hit{DragTarget::None, 0};
+    if (near(p.x(), m.left))
+        hit.first = DragTarget::LeftMargin;
+    else if (near(p.x(), w - m.right))
+        hit.first = DragTarget::RightMargin;
+    else if (near(p.y(), m.top))
+        hit.first = DragTarget::TopMargin;
+    else if (near(p.y(), h - m.bottom))
+        hit.first = DragTarget::BottomMargin;
+    for (std::size_t j = 1; j < columnEdges_.size(); ++j) {
+        if (near(p.x(), columnEdges_[j]) && p.y() < EdgeCatchHeight) {
+            hit = {DragTarget::ColumnEdge, static_cast<int>(j)};
+            break;
+        }
+    }
+    return hit;
+}
+
+bool TableReport::drop(DragTarget target, int column, const QPointF &p)
+{
+    Margins &m = setup_.margins;
+    const double w = setup_.pageWidth();
+    const double h = setup_.pageHeight();
+    const double x = p.x();
+    const double y = p.y();
+    switch (target) {
+    case DragTarget::LeftMargin:
+        if (!(0 < x && x < w - m.right - MinTextArea))
+            return false;
+        m.left = x;
+        iniVp(true);
+        redrawTable();
+        return true;
+    case DragTarget::RightMargin:
+        if (!(m.left + MinTextArea < x && x < w))
+            return false;
+        m.right = w - x;
+        iniVp(true);
+        redrawTable();
+        return true;
+    case DragTarget::TopMargin:
+        if (!(0 < y && y < h - m.bottom - MinTextArea))
+            return false;
+        m.top = y;
+        iniVp(true);
+        return true;
+    case DragTarget::BottomMargin:
+        if (!(m.top + MinTextArea < y && y < h))
+            return false;
+        m.bottom = h - y;
+        iniVp(true);
+        return true;
+    case DragTarget::ColumnEdge: {
+        const int n = static_cast<int>(columnEdges_.size()) - 1;
+        if (column < 1 || column > n)
+            return false;
+        const double least = textWidth(QStringLiteral("AAA"));
+        const double right = column < n ? columnEdges_[column + 1] : w - m.right;
+        if (!(x > columnEdges_[column - 1] + least && x < right - least))
+            return false;
+        columnEdges_[column] = x;
+        redrawTable();
+        return true;
+    }
+    case DragTarget::None:
+        break;
+    }
+    return false;
+}
+
+} // namespace pelora::reports
