@@ -343,6 +343,15 @@ void checkSheetRows(qint64 dataRows)
 
 void checkNotLocked(const QString &path)
 {
+    // The spreadsheet program of this platform marks a file it shows with a
+    // lock file beside it.
+    const QFileInfo info(path);
+    const QString marker = info.absoluteDir().filePath(QStringLiteral(".~lock.%1#").arg(info.fileName()));
+    if (QFileInfo::exists(marker))
+        throw WorkbookError(WorkbookCondition::Locked,
+                            QStringLiteral("文件“%1”正在电子表格程序中打开，无法替换。请先在那个程序中关闭它，再重新导出。"
+                                           "（如果它已经关闭，可以删除同一文件夹中的锁定文件“%2”。）")
+                                .arg(nativePath(path), info.absoluteDir().relativeFilePath(marker)));
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

@@ -70,9 +70,9 @@ void checkSheetRows(qint64 dataRows);
 // spreadsheet programs' 29 February 1900); 0 for dates before 1900.
 double dateSerial(const QDate &date);
 
-// Refuses to replace a file that another program holds open (a lock on the
-// file, as the spreadsheet program takes on the files it shows). Throws
-// WorkbookError(Locked).
+// Refuses to replace a file that another program holds open: a lock on the
+// file, or the spreadsheet program's lock file beside it
+// (".~lock.<name>#"). Throws WorkbookError(Locked).
 void checkNotLocked(const QString &path);
 
 } // namespace pelora::reports

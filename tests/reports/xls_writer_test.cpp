@@ -200,6 +200,28 @@ TEST_F(XlsWriterTest, OneSheetHoldsAtMost65536RowsWithItsHeader)
     EXPECT_EQ(test::xlrdCells(path()).first(), QStringLiteral("sheet\tSheet1\t65536\t1"));
 }
 
+// Long reads and writes report how far they are, ending at the total.
+TEST_F(XlsWriterTest, ProgressGoesUpToTheTotal)
+{
+    data::ResultSetBuilder b({{QStringLiteral("序号"), Kind::Number, {}, {}}});
+    for (int r = 0; r < 3000; ++r) {
+        b.addNumber(r);
+        b.endRow();
+    }
+    const data::ResultSet rows = b.take();
+    std::vector<std::pair<qint64, qint64>> written, read;
+    reports::writeWorkbook(path(), reports::ResultSetTable(rows, false),
+                           [&](qint64 done, qint64 total) { written.push_back({done, total}); });
+    reports::readWorkbook(path(), {}, [&](qint64 done, qint64 total) { read.push_back({done, total}); });
+    for (const auto *calls : {&written, &read}) {
+        ASSERT_GE(calls->size(), 2u);
+        EXPECT_EQ(calls->front().first, 0);
+        EXPECT_EQ(calls->back().first, calls->back().second);
+        EXPECT_GE(calls->back().second, 3000);
+        EXPECT_TRUE(std::is_sorted(calls->begin(), calls->end()));
+    }
+}
+
 TEST_F(XlsWriterTest, MoreThan256ColumnsAreRefused)
 {
     XlsWriter w(path());
@@ -242,6 +264,12 @@ TEST_F(XlsWriterTest, AFailedSaveLeavesTheOldFile)
     holder.closeWriteChannel();
     holder.waitForFinished(20000);
     EXPECT_EQ(contentOf(path()), old);
+
+    // The spreadsheet program's lock file beside it.
+    writeFile(dir.filePath(QStringLiteral(".~lock.out.xls#")), ",user,host,16.12.2026 13:47,;");
+    EXPECT_EQ(conditionOf([&] { write(path()); }), WorkbookCondition::Locked);
+    EXPECT_EQ(contentOf(path()), old);
+    QFile::remove(dir.filePath(QStringLiteral(".~lock.out.xls#")));
 
     write(path()); // no longer locked: replaced
     EXPECT_NE(contentOf(path()), old);
