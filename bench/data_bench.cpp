@@ -5,6 +5,7 @@
 //
 //   bench_data [--employees N] [--runs R]
 
+#include "bench_support.h"
 #include "app/admin/seed.h"
 #include "archive/employee_list.h"
 #include "data/connection.h"
@@ -28,22 +29,11 @@
 #include <vector>
 
 using namespace pelora;
+using bench::medianMs;
 
 namespace {
 
 
-double medianMs(int runs, const std::function<void()> &f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        t.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 // The same statement straight through the engine: prepare, bind, step, read
 // every column of every row.
@@ -123,27 +113,11 @@ int main(int argc, char **argv)
     const int runs = std::max(1, p.value(QStringLiteral("runs")).toInt());
 
     QTemporaryDir dir;
-    qputenv("PELORA_HOME", (dir.path() + QStringLiteral("/home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
-    data::setCheapPasswordHashingForTests(true);
-    data::InstallationOptions o;
-    o.folder = dir.path() + QStringLiteral("/home");
-    o.adminPassword = QStringLiteral("bench");
-    data::createInstallation(o);
-    const QString file = o.folder + QStringLiteral("/database/pelora.mdb");
+    QElapsedTimer seeding;
+    seeding.start();
+    const QString file = bench::seededInstallation(dir, employees);
+    std::printf("seeded %d employees in %.1f s\n", employees, seeding.elapsed() / 1000.0);
     const QByteArray key = data::readDatabasePassword(file);
-
-    {
-        auto c = data::openDatabaseFile(file);
-        QElapsedTimer t;
-        t.start();
-        admin::SeedOptions so;
-        so.employees = employees;
-        so.randomSeed = 7;
-        so.today = QDate(2026, 12, 16);
-        admin::seedDemoData(*c, so);
-        std::printf("seeded %d employees in %.1f s\n", employees, t.elapsed() / 1000.0);
-    }
 
     // updateAll when every age changes (alternating years) and when nothing does.
     int year = 2030;

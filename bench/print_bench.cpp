@@ -6,6 +6,7 @@
 //
 //   bench_print [--rows N] [--runs R]
 
+#include "bench_support.h"
 #include "app/admin/seed.h"
 #include "archive/employee_list.h"
 #include "data/connection.h"
@@ -29,21 +30,10 @@
 #include <vector>
 
 using namespace pelora;
+using bench::medianMs;
 
 namespace {
 
-double medianMs(int runs, const std::function<void()> &f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        t.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 } // namespace
 
@@ -61,22 +51,7 @@ int main(int argc, char **argv)
     shell::installFonts();
 
     QTemporaryDir dir;
-    qputenv("PELORA_HOME", (dir.path() + QStringLiteral("/home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
-    data::setCheapPasswordHashingForTests(true);
-    data::InstallationOptions o;
-    o.folder = dir.path() + QStringLiteral("/home");
-    o.adminPassword = QStringLiteral("bench");
-    data::createInstallation(o);
-    const QString file = o.folder + QStringLiteral("/database/pelora.mdb");
-    {
-        auto c = data::openDatabaseFile(file);
-        admin::SeedOptions so;
-        so.employees = rows + rows / 4; // some of them have left
-        so.randomSeed = 7;
-        so.today = QDate(2026, 12, 16);
-        admin::seedDemoData(*c, so);
-    }
+    const QString file = bench::seededInstallation(dir, rows + rows / 4); // some of them have left
 
     // The columns a browse window shows.
     std::vector<bool> shown(archive::employeeListColumns().size(), false);
