@@ -300,6 +300,10 @@ private:
                 columns = u16(rec + 10);
                 if (rows > 65536 || columns > 256 || u32(rec) > rows || u16(rec + 8) > columns)
                     return false;
+                // The parser holds a cell for every place of every sheet.
+                totalCells_ += std::uint64_t(rows) * columns;
+                if (totalCells_ > kMaxCells)
+                    return false;
                 haveDimension = true;
                 if (sheet_ >= 0) {
                     auto &d = result_.dates.back();
@@ -560,6 +564,8 @@ private:
     std::vector<bool> dateXf_;
     std::vector<std::pair<std::uint16_t, bool>> customDates_;
     WorkbookInspection::FormulaResult *pendingString_ = nullptr;
+    static constexpr std::uint64_t kMaxCells = 24u << 20; // some 400 MB of the parser's cells
+    std::uint64_t totalCells_ = 0;
     int sheet_ = -1;
 
     QByteArrayView f_;

@@ -158,6 +158,22 @@ TEST(XlsReaderErrors, MissingAndBrokenWorkbooksAreToldApart)
         laterEntry[dir + 128 * 3 + 64] = 0;
         laterEntry[dir + 128 * 3 + 65] = char(0x7f);
     }
+    // Both sheets claim every row and column a sheet may have: more cells
+    // than the parser is let to hold.
+    QByteArray hugeSheets = laterEntry;
+    {
+        small.seek(0);
+        hugeSheets = small.readAll();
+        int patched = 0;
+        for (qsizetype at = hugeSheets.indexOf(QByteArray("\x00\x02\x0e\x00", 4)); at >= 0;
+             at = hugeSheets.indexOf(QByteArray("\x00\x02\x0e\x00", 4), at + 4), ++patched) {
+            hugeSheets.replace(at + 8, 4, QByteArray("\x00\x00\x01\x00", 4)); // 65536 rows
+            hugeSheets.replace(at + 14, 2, QByteArray("\x00\x01", 2));         // 256 columns
+        }
+        EXPECT_EQ(patched, 2);
+        EXPECT_TRUE(reports::inspectWorkbook(small.seek(0) ? small.readAll() : QByteArray()).sound);
+    }
+    EXPECT_FALSE(reports::inspectWorkbook(hugeSheets).sound);
     // The parser itself would read past the entry: the check in front of it
     // must refuse the file.
     QByteArray bigSectors = bytes; // 4096-byte sectors in a file shorter than two of them
