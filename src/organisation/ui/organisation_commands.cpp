@@ -1,0 +1,11 @@
+#include "organisation/ui/organisation_commands.h"
+
+#include "shell/commands.h"
+
+namespace pelora::organisation {
+
+void registerOrganisationCommands()
+{
+}
+
+} // namespace pelora::organisation
