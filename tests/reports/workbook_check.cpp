@@ -1,5 +1,8 @@
 #include "workbook_check.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -52,8 +55,24 @@ QString runPython(const char *script, const QString &path)
 
 } // namespace
 
+// With PELORA_KEEP_WORKBOOKS set to a folder, every workbook read back here
+// is also copied there, for the hand-run check with LibreOffice
+// (scripts/check-xls-libreoffice).
+void keep(const QString &path)
+{
+    static int count = 0;
+    const QString folder = qEnvironmentVariable("PELORA_KEEP_WORKBOOKS");
+    if (folder.isEmpty())
+        return;
+    const QString name = QStringLiteral("%1-%2-%3").arg(++count, 3, 10, QLatin1Char('0'))
+                             .arg(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+                                  QFileInfo(path).fileName());
+    QFile::copy(path, QDir(folder).filePath(name));
+}
+
 QStringList xlrdCells(const QString &path)
 {
+    keep(path);
     return runPython(kDump, path).split(u'\n');
 }
 
