@@ -231,10 +231,13 @@ private:
                 if (type != 0x0809 || len < 8 || u16(rec) != 0x0600)
                     return false; // only Excel 97 and later workbooks
                 if (sawBof) {
-                    // A sheet: its dates, by the formats of the globals.
-                    ++sheet_;
-                    result_.dates.emplace_back();
-                    result_.formulas.emplace_back();
+                    // A sheet: the one whose BOUNDSHEET record names this
+                    // place (as the parser finds it); its dates by the
+                    // formats of the globals.
+                    const auto at = std::find(sheetOffsets_.begin(), sheetOffsets_.end(), pos - 4 - len);
+                    sheet_ = at == sheetOffsets_.end() ? -1 : static_cast<int>(at - sheetOffsets_.begin());
+                    result_.dates.resize(sheetOffsets_.size());
+                    result_.formulas.resize(sheetOffsets_.size());
                     if (dateXf_.size() != xfFormats_.size()) {
                         dateXf_.clear();
                         for (std::uint16_t f : xfFormats_)
@@ -267,6 +270,7 @@ private:
             case 0x0085: {
                 if (len < 8 || rec[6] == 0)
                     return false;
+                sheetOffsets_.push_back(u32(rec));
                 const unsigned flags = static_cast<unsigned char>(rec[7]);
                 if (flags > 1 || 8u + static_cast<unsigned char>(rec[6]) * (flags ? 2u : 1u) > len)
                     return false;
@@ -306,7 +310,7 @@ private:
                     return false;
                 haveDimension = true;
                 if (sheet_ >= 0) {
-                    auto &d = result_.dates.back();
+                    auto &d = result_.dates[sheet_];
                     d.rows = rows;
                     d.columns = columns;
                     d.bits.assign((std::uint64_t(rows) * columns + 63) / 64, 0);
@@ -541,7 +545,7 @@ private:
             if (xf < dateXf_.size() && dateXf_[xf])
                 r.kind = WorkbookInspection::FormulaResult::Kind::Date;
         }
-        auto &slot = result_.formulas.back()[row * 256 + column];
+        auto &slot = result_.formulas[sheet_][row * 256 + column];
         slot = std::move(r);
         return slot.kind == WorkbookInspection::FormulaResult::Kind::Text ? &slot : nullptr;
     }
@@ -550,7 +554,9 @@ private:
     {
         if (sheet_ < 0 || xf >= dateXf_.size() || !dateXf_[xf])
             return;
-        auto &d = result_.dates.back();
+        auto &d = result_.dates[sheet_];
+        if (d.bits.empty())
+            return;
         const std::uint64_t bit = std::uint64_t(row) * d.columns + column;
         d.bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
     }
@@ -563,6 +569,7 @@ private:
     std::vector<std::uint16_t> xfFormats_;
     std::vector<bool> dateXf_;
     std::vector<std::pair<std::uint16_t, bool>> customDates_;
+    std::vector<std::uint32_t> sheetOffsets_; // where each sheet begins, in the order of the sheets
     WorkbookInspection::FormulaResult *pendingString_ = nullptr;
     static constexpr std::uint64_t kMaxCells = 24u << 20; // some 400 MB of the parser's cells
     std::uint64_t totalCells_ = 0;
