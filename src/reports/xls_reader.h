@@ -17,7 +17,8 @@ namespace pelora::reports {
 // text column, a number or a text that is no date in a date column reads as
 // empty. Numbers and dates in a text column read as their text; a text in a
 // number or date column is taken when it reads as such (" 3500", "2007-1-1").
-// Yes/no cells read as the numbers 1 and 0, times of day as text.
+// Yes/no cells read as the numbers 1 and 0, times of day as fractions of a
+// day; a formula cell reads as the result the spreadsheet program stored.
 //
 // Column names are the header texts with the blanks around them removed; a
 // column without a header is "F" + its position counted from 1 (as the

@@ -229,3 +229,30 @@ TEST(XlsReaderDates, ReadsDatesAsPeopleTypeThem)
 }
 
 } // namespace
+
+namespace {
+
+// Which number formats show dates: the cells with them read as dates.
+TEST(XlsReaderDates, TellsDateFormatsApart)
+{
+    const struct {
+        const char16_t *format;
+        bool date;
+    } cases[] = {
+        {u"yyyy\\-mm\\-dd", true},
+        {u"m/d/yy", true},
+        {u"[$-804]yyyy\"年\"m\"月\"d\"日\"", true},
+        {u"mmm", true},
+        {u"General", false},
+        {u"0.00", false},
+        {u"[Red]#,##0", false},
+        {u"#,##0 \"元/月\"", false}, // letters inside quotes
+        {u"\\d0", false},            // an escaped letter
+        {u"hh:mm", false},           // a time of day
+        {u"mm:ss", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(reports::isDateFormat(std::u16string(c.format)), c.date) << QString::fromUtf16(c.format).toStdString();
+}
+
+} // namespace
