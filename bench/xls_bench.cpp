@@ -6,10 +6,11 @@
 //   build/bin/bench_xls [rows]
 
 #include "archive/employee_list.h"
+#include "reports/ui/excel_export_flow.h"
 #include "reports/workbook_table.h"
 #include "reports/xls_reader.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -146,7 +147,9 @@ double seconds(const QElapsedTimer &t)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
     QTemporaryDir dir;
     const data::ResultSet list = makeList(rows);
@@ -166,6 +169,13 @@ int main(int argc, char **argv)
     }
     std::printf("our writer:  %8.3f s  (%.1f MB)\n", write, QFileInfo(ours).size() / 1e6);
     std::printf("our reader:  %8.3f s\n", read);
+
+    // The same list shown in a list grid and saved as the list export does.
+    shell::ListGrid grid;
+    grid.setResultSet(makeList(rows));
+    t.restart();
+    reports::saveGridAsWorkbook(grid, dir.filePath(QStringLiteral("grid.xls")));
+    std::printf("grid export: %8.3f s\n", seconds(t));
 
     const QString csv = dir.filePath(QStringLiteral("list.csv"));
     writeCsv(list, csv);

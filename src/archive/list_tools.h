@@ -1,0 +1,216 @@
+#pragma once
+
+// The tools every list window shares: which columns the column chooser, the
+// sort dialog and the find dialog offer to each requesting window, the
+// stored column choices, the header sort and its qualifications, the sort
+// dialog's ordering, the find rules, the employee picker's lists, and the
+// periods of the period picker and of `alldate`.
+//
+// A list window is one row of the window table and one or more rows of the
+// requester table below; the dialogs read nothing else about it.
+
+#include "data/query.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace pelora::data {
+class Connection;
+}
+namespace pelora::shell {
+struct AppContext;
+class ListGridModel;
+} // namespace pelora::shell
+
+namespace pelora::archive {
+
+// --- the list windows ---------------------------------------------------------------
+
+namespace windows {
+inline constexpr char16_t Browse[] = u"frmBrowse";
+inline constexpr char16_t ChangeBrowse[] = u"frmchangeBrowse";
+inline constexpr char16_t Contract[] = u"frmContract";
+inline constexpr char16_t Salary[] = u"frmSalary";
+inline constexpr char16_t BankAccount[] = u"frmBankAccountNum";
+inline constexpr char16_t Train[] = u"frmTrain";
+inline constexpr char16_t RewardPunish[] = u"frmRewardPunish";
+inline constexpr char16_t Query[] = u"frmQuery";
+} // namespace windows
+
+// Every occurrence of `from` in a text becomes `to`; a list applies in order.
+struct Replacement {
+    QString from;
+    QString to;
+};
+using Replacements = std::vector<Replacement>;
+QString applyReplacements(QString text, const Replacements &replacements);
+
+// Where a window's column choice comes from when it sizes its arrays.
+enum class ColumnChoice {
+    Stored,     // its row of visibledTable
+    AllVisible, // every column shown
+};
+
+struct ListWindowEntry {
+    QString window;
+    ColumnChoice choice = ColumnChoice::AllVisible;
+    QString storedRow; // the visibledTable row (Stored)
+    // Names the window's join makes ambiguous, qualified after a header sort.
+    Replacements headerSortReplacements;
+    // The query result window qualifies by the groups of its title instead.
+    bool qualifiesByTitle = false;
+    // `alldate`: the table and date column whose span is the window's period.
+    QString dateTable;
+    QString dateColumn;
+};
+const std::vector<ListWindowEntry> &listWindowTable();
+const ListWindowEntry *listWindowEntry(const QString &window);
+
+// --- the requesting names --------------------------------------------------------------
+
+// Where a tool's column names come from.
+enum class ColumnSource {
+    TargetList, // the column names of the target window's current list
+    Fixed,      // the entry's own list
+    Table,      // all columns of a table of the database
+};
+
+// A column of a fixed list; a salary column is offered only to a user who
+// holds the 工资修改权 or the 浏览权 right.
+struct OfferedColumn {
+    QString name;
+    bool salary = false;
+};
+
+struct ToolColumns {
+    ColumnSource source = ColumnSource::TargetList;
+    std::vector<OfferedColumn> fixed;
+    QString table; // ColumnSource::Table
+};
+
+struct RequesterEntry {
+    QString requester;
+    QString window; // the window that answers for the requester
+    ToolColumns chooser;
+    ToolColumns sort;
+    Replacements sortReplacements;
+    ToolColumns find;
+};
+const std::vector<RequesterEntry> &requesterTable();
+const RequesterEntry *requesterEntry(const QString &requester);
+
+// The window that answers for a requesting name (the query result window
+// for all its query families); empty when none does.
+QString targetWindow(const QString &requester);
+
+enum class ListTool { ColumnChooser, SortDialog, FindDialog };
+
+// The column names a tool offers for a requester, in order. `targetColumns`
+// gives the target window's current list columns (asked only when needed).
+// Reading a table's columns may throw data::DbError.
+QStringList offeredColumns(ListTool tool, const QString &requester,
+                           const std::function<QStringList()> &targetColumns);
+
+// The column names of a query without running it.
+QStringList queryColumnNames(data::Connection &c, const data::Query &q);
+
+// --- column choice ----------------------------------------------------------------
+
+// The stored choice of a list: flag i is set exactly when w<i> is true (an
+// empty value hides). A list without its row shows every column.
+std::vector<bool> readColumnChoice(data::Connection &c, const QString &row, int columnCount);
+// Sets w<i> for every flag given; the table's further flags keep their values.
+void storeColumnChoice(data::Connection &c, const QString &row, const std::vector<bool> &visible);
+
+// Sizes columnVisibility and columnSortDescending to a window's list: no
+// column sorted descending; every column visible, or the stored choice
+// (read on its own connection; throws data::DbError).
+void sizeColumnArrays(shell::AppContext &ctx, const QString &window, int columnCount);
+
+// --- orderings ------------------------------------------------------------------------
+
+// A column name as it stands in an ordering: the name itself, or quoted when
+// it is not a plain name.
+QString orderTerm(const QString &columnName);
+
+// The header sort: whether a click on a header of the window sorts at all
+// (not the training cost summary of the query result window).
+bool sortsByHeader(const QString &window, const QString &queryTitle);
+// The qualifications of a window's header sort (the query result window's by
+// the groups its title matches, in order).
+Replacements headerSortReplacements(const QString &window, const QString &queryTitle);
+// A click on the header of list column `column`: inverts its sort flag
+// (growing the array when needed) and sets currentOrderBy to the column,
+// descending when the flag is now set, qualified for the window. False when
+// the window does not sort by header (nothing changed).
+bool applyHeaderSort(shell::AppContext &ctx, const QString &window, int column, const QString &columnName);
+
+// The sort dialog's ordering: the chosen columns in list order (empty
+// choices skipped), ascending, qualified for the requester. Empty when no
+// column is chosen.
+QString sortDialogOrderBy(const QString &requester, const QStringList &choices);
+
+// --- finding ----------------------------------------------------------------------------
+
+inline constexpr char16_t AllColumns[] = u"所有列";
+inline constexpr char16_t NoMatchMessage[] = u"没有匹配记录。";
+
+struct FindOptions {
+    QString text;
+    QString column = QString::fromUtf16(AllColumns); // a column name, or 所有列
+    bool wholeWord = false;                          // 完全匹配
+};
+// The text searched for: with 完全匹配, between two spaces.
+QString findSearchText(const FindOptions &o);
+// The first row at or after `from` whose row text contains the search text
+// (case-sensitive); -1 when the list ends first. A column the list does not
+// have matches nothing.
+int findRow(const shell::ListGridModel &rows, const FindOptions &o, int from);
+
+// --- the employee picker ------------------------------------------------------------------
+
+inline constexpr char16_t NoEmployeesMessage[] = u"数据库内没有符合你所要求的员工名单(目前是 离职/未转正 状态)。";
+
+// The employees an operation (dialogMode) may be applied to: 员工编号 and
+// 姓名. `leaveKinds` are the kinds of 离职类别表 (复职 only).
+data::Query pickerQuery(const QString &dialogMode, const QStringList &leaveKinds);
+// The leave kinds a reinstatement starts from: those of 离职类别表, or the
+// four leave libraries when that table is empty.
+QStringList reinstatementKinds(data::Connection &c);
+
+struct PickerEntry {
+    QString number;
+    QString name;
+    QString text; // 员工编号, six spaces, 姓名
+};
+QString pickerEntryText(const QString &number, const QString &name);
+// The picker's list for a mode, sorted by entry text.
+std::vector<PickerEntry> readPickerEntries(data::Connection &c, const QString &dialogMode);
+// The first entry whose text contains the typed text; -1 when none.
+int firstEntryContaining(const std::vector<PickerEntry> &entries, const QString &typed);
+
+// --- periods --------------------------------------------------------------------------------
+
+struct Period {
+    QDate start;
+    QDate end;
+};
+// The smallest and largest value of a date column; invalid dates when the
+// table holds none.
+Period dateSpan(data::Connection &c, const QString &table, const QString &column);
+// `alldate`: the period of a window becomes the whole span of its dates; left
+// as it was when there are none. False when unchanged.
+bool alldate(data::Connection &c, shell::AppContext &ctx, const QString &window);
+// The same on a connection of its own (throws data::DbError).
+bool alldate(const QString &window);
+// The dates the period picker starts at for a requester: the change journal's
+// first and last 变动日期 for 变动管理 (30 days before today to today when it
+// is empty; read on a connection of its own, throws data::DbError), the
+// current period otherwise.
+Period periodPickerStart(const shell::AppContext &ctx, const QString &requester);
+
+} // namespace pelora::archive

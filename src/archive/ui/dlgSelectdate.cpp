@@ -1,0 +1,101 @@
+#include "archive/ui/dlgSelectdate.h"
+
+#include "archive/list_tools.h"
+#include "archive/ui/date_box.h"
+#include "archive/ui/list_tools_ui.h"
+#include "data/db_error.h"
+#include "data/dates.h"
+#include "shell/app_context.h"
+#include "shell/interaction.h"
+#include "shell/ui/login_windows.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelora::archive {
+
+dlgSelectdate::dlgSelectdate(QWidget *parent) : QDialog(parent)
+{
+    shapeDialog(this, "dlgSelectdate", u"选择变动日期时段");
+
+    Frame1_ = new QGroupBox(QStringLiteral("查询日期时段："), this);
+    Frame1_->setObjectName(QStringLiteral("Frame1"));
+    txtStart_ = new DateBox(Frame1_);
+    txtStart_->setObjectName(QStringLiteral("txtStart"));
+    txtEnd_ = new DateBox(Frame1_);
+    txtEnd_->setObjectName(QStringLiteral("txtEnd"));
+    auto *from = new QLabel(QStringLiteral("自"), Frame1_);
+    from->setBuddy(txtStart_);
+    auto *to = new QLabel(QStringLiteral("至"), Frame1_);
+    to->setBuddy(txtEnd_);
+
+    auto *row = new QHBoxLayout(Frame1_);
+    row->setContentsMargins(14, 10, 14, 12);
+    row->setSpacing(8);
+    row->addWidget(from);
+    row->addWidget(txtStart_);
+    row->addSpacing(10);
+    row->addWidget(to);
+    row->addWidget(txtEnd_);
+
+    QHBoxLayout *buttons = shell::okCancelRow(this, &cmdOK_, &cmdCancel_);
+    DateBox::skipCheckFor(cmdCancel_);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(16, 14, 16, 14);
+    main->addWidget(Frame1_);
+    main->addSpacing(10);
+    main->addLayout(buttons);
+
+    connect(cmdOK_, &QPushButton::clicked, this, &dlgSelectdate::cmdOK_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &dlgSelectdate::cmdCancel_Click);
+    shell::fixSizeAndCentre(this);
+}
+
+bool dlgSelectdate::load()
+{
+    const shell::AppContext &ctx = shell::appContext();
+    rememberedStart_ = ctx.periodStart;
+    rememberedEnd_ = ctx.periodEnd;
+    Period start{ctx.periodStart, ctx.periodEnd};
+    try {
+        start = periodPickerStart(ctx, ctx.requestingWindow);
+    } catch (const data::DbError &e) {
+        shell::say(e.description());
+    }
+    // A period never set starts at today.
+    txtStart_->setDate(start.start.isValid() ? start.start : data::today());
+    txtEnd_->setDate(start.end.isValid() ? start.end : data::today());
+    txtStart_->setFocus();
+    txtStart_->selectAll();
+    return true;
+}
+
+void dlgSelectdate::cmdOK_Click()
+{
+    // A box that does not hold a date is told and keeps the dialog open.
+    if (!txtStart_->check() || !txtEnd_->check())
+        return;
+    shell::AppContext &ctx = shell::appContext();
+    ctx.periodStart = txtStart_->date();
+    ctx.periodEnd = txtEnd_->date();
+    accept();
+}
+
+void dlgSelectdate::cmdCancel_Click()
+{
+    reject();
+}
+
+void dlgSelectdate::reject()
+{
+    shell::AppContext &ctx = shell::appContext();
+    ctx.periodStart = rememberedStart_;
+    ctx.periodEnd = rememberedEnd_;
+    QDialog::reject();
+}
+
+} // namespace pelora::archive

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+class QGroupBox;
+class QPushButton;
+
+namespace pelora::archive {
+
+class DateBox;
+
+// The period picker: "自" (txtStart) and "至" (txtEnd), each a date box with
+// a calendar drop-down, starting at the requester's period. 确定 makes the
+// two dates periodStart and periodEnd; 取消 leaves the period as it was.
+class dlgSelectdate : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgSelectdate(QWidget *parent = nullptr);
+
+    // Sets the boxes for requestingWindow (a failure to read the journal is
+    // shown, and the boxes start at the current period).
+    bool load();
+
+    DateBox *startBox() const { return txtStart_; }
+    DateBox *endBox() const { return txtEnd_; }
+
+public slots:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void reject() override;
+
+private:
+    QDate rememberedStart_;
+    QDate rememberedEnd_;
+    QGroupBox *Frame1_;
+    DateBox *txtStart_;
+    DateBox *txtEnd_;
+    QPushButton *cmdOK_;
+    QPushButton *cmdCancel_;
+};
+
+} // namespace pelora::archive

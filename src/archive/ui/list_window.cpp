@@ -1,0 +1,106 @@
+#include "archive/ui/list_window.h"
+
+#include "archive/list_tools.h"
+#include "data/data_source.h"
+#include "shell/app_context.h"
+#include "shell/ui/ListGrid.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace pelora::archive {
+
+namespace {
+
+// The list windows open now, in the order they opened.
+std::vector<ListWindow *> &openWindows()
+{
+    static std::vector<ListWindow *> windows;
+    return windows;
+}
+
+} // namespace
+
+ListWindow::ListWindow(QString windowName) : windowName_(std::move(windowName))
+{
+    openWindows().push_back(this);
+}
+
+ListWindow::~ListWindow()
+{
+    auto &w = openWindows();
+    w.erase(std::remove(w.begin(), w.end(), this), w.end());
+}
+
+QStringList ListWindow::listColumnNames() const
+{
+    return listGrid()->gridModel()->resultSet().columnNames();
+}
+
+void ListWindow::rerunList()
+{
+    const shell::AppContext &ctx = shell::appContext();
+    data::Query q = ctx.currentQuery;
+    q.append(ctx.currentOrderBy);
+    auto c = data::openConnection();
+    listGrid()->setResultSet(c->select(q));
+}
+
+QWidget *ListWindow::listWidget() const
+{
+    return dynamic_cast<QWidget *>(const_cast<ListWindow *>(this));
+}
+
+void ListWindow::GridcolunmVisible()
+{
+    listGrid()->setColumnVisibility(shell::appContext().columnVisibility);
+}
+
+void ListWindow::sizeColumnArrays()
+{
+    archive::sizeColumnArrays(shell::appContext(), windowName_, listGrid()->gridModel()->columnCount());
+    listGrid()->clearSortIndicator();
+}
+
+void ListWindow::sortByHeader(int column)
+{
+    shell::AppContext &ctx = shell::appContext();
+    const QString before = ctx.currentOrderBy;
+    const std::vector<bool> flagsBefore = ctx.columnSortDescending;
+    if (!applyHeaderSort(ctx, windowName_, column, listGrid()->gridModel()->columnName(column)))
+        return;
+    try {
+        rerunList();
+    } catch (const data::DbError &) {
+        ctx.currentOrderBy = before;
+        ctx.columnSortDescending = flagsBefore;
+        return;
+    }
+    GridcolunmVisible();
+    listGrid()->setSortIndicator(column, ctx.columnSortDescending[column]);
+}
+
+void ListWindow::connectHeaderSort()
+{
+    shell::ListGrid *grid = listGrid();
+    QObject::connect(grid, &shell::ListGrid::headerClicked, grid, [this](int column) { sortByHeader(column); });
+}
+
+ListWindow *ListWindow::named(const QString &windowName)
+{
+    const auto &w = openWindows();
+    for (auto it = w.rbegin(); it != w.rend(); ++it)
+        if ((*it)->windowName_ == windowName)
+            return *it;
+    return nullptr;
+}
+
+ListWindow *ListWindow::forRequester(const QString &requester)
+{
+    const QString window = targetWindow(requester);
+    return window.isEmpty() ? nullptr : named(window);
+}
+
+} // namespace pelora::archive
