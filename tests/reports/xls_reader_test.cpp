@@ -256,3 +256,24 @@ TEST(XlsReaderDates, TellsDateFormatsApart)
 }
 
 } // namespace
+
+namespace {
+
+// The files the fuzzer found crashing, hanging or exhausting the parser
+// (fuzz/regressions): each is refused as unreadable.
+TEST(XlsReaderErrors, RefusesWhatTheFuzzerFound)
+{
+    const QDir folder(QDir::cleanPath(QStringLiteral(PELORA_FIXTURES "/../../../fuzz/regressions")));
+    const QStringList files = folder.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &f : files) {
+        try {
+            reports::readWorkbook(folder.filePath(f));
+            ADD_FAILURE() << "read " << f.toStdString();
+        } catch (const WorkbookError &e) {
+            EXPECT_EQ(e.condition(), WorkbookCondition::Unreadable) << f.toStdString();
+        }
+    }
+}
+
+} // namespace
