@@ -1,0 +1,96 @@
+#include "organisation/ui/dlgCompany.h"
+
+#include "data/data_source.h"
+#include "organisation/departments.h"
+#include "organisation/ui/placement.h"
+#include "organisation/ui/tool_bar.h"
+#include "shell/app_context.h"
+#include "shell/fonts.h"
+#include "shell/interaction.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace pelora::organisation {
+
+dlgCompany::dlgCompany(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgCompany"));
+    setWindowTitle(QStringLiteral("公司名称"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(shell::uiFont());
+
+    Toolbar1_ = makeToolBar(this, {
+        {u"确定", QStyle::SP_DialogApplyButton, [this] { confirm(); }},
+        {u"取消返回", QStyle::SP_ArrowBack, [this] { cancel(); }},
+    });
+
+    const auto box = [this](const char16_t *name) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("txt") + QString::fromUtf16(name));
+        edit->setMinimumWidth(320);
+        return edit;
+    };
+    txtName_ = box(u"公司名称");
+    txtPhone_ = box(u"公司电话");
+    txtAddress_ = box(u"公司地址");
+
+    auto *form = new QFormLayout;
+    form->setContentsMargins(14, 10, 14, 14);
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(10);
+    form->addRow(QStringLiteral("公司名称"), txtName_);
+    form->addRow(QStringLiteral("公司电话"), txtPhone_);
+    form->addRow(QStringLiteral("公司地址"), txtAddress_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(Toolbar1_);
+    layout->addLayout(form);
+
+    // A failure while reading leaves the boxes empty; the dialog goes on.
+    try {
+        auto c = data::openConnection();
+        if (const std::optional<CompanyInfo> info = readCompanyInfo(*c)) {
+            txtName_->setText(info->name);
+            txtPhone_->setText(info->phone);
+            txtAddress_->setText(info->address);
+        }
+    } catch (const data::DbError &) {
+    }
+
+    fixSize(this);
+    placeOnOwner(this, parent);
+}
+
+QAction *dlgCompany::toolButton(const QString &caption) const
+{
+    return findToolButton(Toolbar1_, caption);
+}
+
+void dlgCompany::confirm()
+{
+    const CompanyInfo info{txtName_->text(), txtPhone_->text(), txtAddress_->text()};
+    try {
+        auto c = data::openConnection();
+        storeCompanyInfo(*c, info);
+    } catch (const data::DbError &e) {
+        // Not stored: the dialog stays, with what was typed.
+        shell::say(e.description());
+        return;
+    }
+    shell::appContext().companyName = info.name;
+    accept();
+}
+
+void dlgCompany::cancel()
+{
+    reject();
+}
+
+} // namespace pelora::organisation

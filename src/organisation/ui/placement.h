@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+namespace pelora::organisation {
+
+// Fixes a window at its size hint (fixed-size windows).
+void fixSize(QWidget *window);
+// Centred across the screen's work area, its top a quarter of the screen
+// height down (the department window and the picker).
+void placeQuarterDown(QWidget *window);
+// Centred on the screen's work area.
+void placeCentred(QWidget *window);
+// Centred on its owner (the window active when it opens), or on the screen
+// when there is none.
+void placeOnOwner(QWidget *window, const QWidget *owner);
+
+} // namespace pelora::organisation
