@@ -2,7 +2,7 @@
 #include "archive/employee_list.h"
 #include "archive/list_tools.h"
 #include "archive/ui/DlgView1Control.h"
-#include "archive/ui/date_box.h"
+#include "shell/ui/date_box.h"
 #include "archive/ui/dlgOrderby.h"
 #include "archive/ui/dlgSSearch.h"
 #include "archive/ui/dlgSelectdate.h"
@@ -564,7 +564,7 @@ TEST_F(ListToolsDialogs, ADateBoxWithoutADateIsToldAndKeepsTheFocus)
         d->show();
         QApplication::setActiveWindow(d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-        archive::DateBox *start = d->startBox();
+        shell::DateBox *start = d->startBox();
         start->setFocus();
         start->setText(QStringLiteral("2024-13-01"));
         QTest::keyClick(start, Qt::Key_Tab); // on to the end box

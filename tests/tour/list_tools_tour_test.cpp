@@ -1,7 +1,7 @@
 #include "app/admin/seed.h"
 #include "archive/employee_list.h"
 #include "archive/ui/DlgView1Control.h"
-#include "archive/ui/date_box.h"
+#include "shell/ui/date_box.h"
 #include "archive/ui/dlgOrderby.h"
 #include "archive/ui/dlgSelectdate.h"
 #include "archive/ui/dlgSelectperson.h"

@@ -8,6 +8,7 @@
 #include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/ui/login_windows.h"
+#include "shell/ui/placement.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -4,6 +4,7 @@
 #include "archive/ui/list_tools_ui.h"
 #include "shell/app_context.h"
 #include "shell/ui/login_windows.h"
+#include "shell/ui/placement.h"
 
 #include <QComboBox>
 #include <QFormLayout>

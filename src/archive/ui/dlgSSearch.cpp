@@ -6,6 +6,7 @@
 #include "shell/interaction.h"
 #include "shell/ui/ListGrid.h"
 #include "shell/ui/login_windows.h"
+#include "shell/ui/placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,14 @@
 #include "archive/ui/dlgSelectdate.h"
 
 #include "archive/list_tools.h"
-#include "archive/ui/date_box.h"
+#include "shell/ui/date_box.h"
 #include "archive/ui/list_tools_ui.h"
 #include "data/db_error.h"
 #include "data/dates.h"
 #include "shell/app_context.h"
 #include "shell/interaction.h"
 #include "shell/ui/login_windows.h"
+#include "shell/ui/placement.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,9 +24,9 @@ dlgSelectdate::dlgSelectdate(QWidget *parent) : QDialog(parent)
 
     Frame1_ = new QGroupBox(QStringLiteral("查询日期时段："), this);
     Frame1_->setObjectName(QStringLiteral("Frame1"));
-    txtStart_ = new DateBox(Frame1_);
+    txtStart_ = new shell::DateBox(Frame1_);
     txtStart_->setObjectName(QStringLiteral("txtStart"));
-    txtEnd_ = new DateBox(Frame1_);
+    txtEnd_ = new shell::DateBox(Frame1_);
     txtEnd_->setObjectName(QStringLiteral("txtEnd"));
     auto *from = new QLabel(QStringLiteral("自"), Frame1_);
     from->setBuddy(txtStart_);
@@ -42,7 +43,7 @@ dlgSelectdate::dlgSelectdate(QWidget *parent) : QDialog(parent)
     row->addWidget(txtEnd_);
 
     QHBoxLayout *buttons = shell::okCancelRow(this, &cmdOK_, &cmdCancel_);
-    DateBox::skipCheckFor(cmdCancel_);
+    shell::DateBox::skipCheckFor(cmdCancel_);
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(16, 14, 16, 14);

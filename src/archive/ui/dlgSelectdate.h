@@ -6,9 +6,11 @@
 class QGroupBox;
 class QPushButton;
 
-namespace pelora::archive {
-
+namespace pelora::shell {
 class DateBox;
+}
+
+namespace pelora::archive {
 
 // The period picker: "自" (txtStart) and "至" (txtEnd), each a date box with
 // a calendar drop-down, starting at the requester's period. 确定 makes the
@@ -22,8 +24,8 @@ public:
     // shown, and the boxes start at the current period).
     bool load();
 
-    DateBox *startBox() const { return txtStart_; }
-    DateBox *endBox() const { return txtEnd_; }
+    shell::DateBox *startBox() const { return txtStart_; }
+    shell::DateBox *endBox() const { return txtEnd_; }
 
 public slots:
     void cmdOK_Click();
@@ -34,8 +36,8 @@ private:
     QDate rememberedStart_;
     QDate rememberedEnd_;
     QGroupBox *Frame1_;
-    DateBox *txtStart_;
-    DateBox *txtEnd_;
+    shell::DateBox *txtStart_;
+    shell::DateBox *txtEnd_;
     QPushButton *cmdOK_;
     QPushButton *cmdCancel_;
 };

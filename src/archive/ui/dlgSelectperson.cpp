@@ -5,6 +5,7 @@
 #include "shell/app_context.h"
 #include "shell/interaction.h"
 #include "shell/ui/login_windows.h"
+#include "shell/ui/placement.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 
 #include "data/data_source.h"
 #include "organisation/code_tables.h"
-#include "organisation/ui/placement.h"
-#include "organisation/ui/tool_bar.h"
+#include "shell/ui/placement.h"
+#include "shell/ui/tool_bar.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
@@ -88,7 +88,7 @@ DlgBaseSet::DlgBaseSet(QWidget *parent) : QDialog(parent)
         entry = &codeTableEntries().front();
     table_ = entry->table;
 
-    Toolbar1_ = makeToolBar(this, {
+    Toolbar1_ = shell::makeToolBar(this, {
         {u"添加记录", QStyle::SP_FileDialogNewFolder, [this] { addRecord(); }},
         {u"删除记录", QStyle::SP_TrashIcon, [this] { deleteRecord(); }},
         {u"保存编辑", QStyle::SP_DialogSaveButton, [this] { saveEdits(); }},
@@ -145,13 +145,13 @@ DlgBaseSet::DlgBaseSet(QWidget *parent) : QDialog(parent)
     readTable();
     connect(ListView1_, &QListWidget::currentRowChanged, this, &DlgBaseSet::listRowChanged);
 
-    fixSize(this);
-    placeCentred(this);
+    shell::fixSize(this);
+    shell::placeCentred(this);
 }
 
 QAction *DlgBaseSet::toolButton(const QString &caption) const
 {
-    return findToolButton(Toolbar1_, caption);
+    return shell::findToolButton(Toolbar1_, caption);
 }
 
 void DlgBaseSet::markSelected(QListWidgetItem *chosen)

@@ -2,8 +2,8 @@
 
 #include "data/data_source.h"
 #include "organisation/departments.h"
-#include "organisation/ui/placement.h"
-#include "organisation/ui/tool_bar.h"
+#include "shell/ui/placement.h"
+#include "shell/ui/tool_bar.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
@@ -24,7 +24,7 @@ dlgCompany::dlgCompany(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(shell::uiFont());
 
-    Toolbar1_ = makeToolBar(this, {
+    Toolbar1_ = shell::makeToolBar(this, {
         {u"确定", QStyle::SP_DialogApplyButton, [this] { confirm(); }},
         {u"取消返回", QStyle::SP_ArrowBack, [this] { cancel(); }},
     });
@@ -64,13 +64,13 @@ dlgCompany::dlgCompany(QWidget *parent) : QDialog(parent)
     } catch (const data::DbError &) {
     }
 
-    fixSize(this);
-    placeOnOwner(this, parent);
+    shell::fixSize(this);
+    shell::placeOnOwner(this, parent);
 }
 
 QAction *dlgCompany::toolButton(const QString &caption) const
 {
-    return findToolButton(Toolbar1_, caption);
+    return shell::findToolButton(Toolbar1_, caption);
 }
 
 void dlgCompany::confirm()

@@ -1,7 +1,7 @@
 #include "organisation/ui/dlgSelectDeppartment.h"
 
 #include "organisation/ui/DepartmentTree.h"
-#include "organisation/ui/placement.h"
+#include "shell/ui/placement.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
 #include "shell/ui/modal.h"
@@ -58,8 +58,8 @@ dlgSelectDeppartment::dlgSelectDeppartment(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     TreeView1_->setFocus();
-    fixSize(this);
-    placeQuarterDown(this);
+    shell::fixSize(this);
+    shell::placeQuarterDown(this);
 }
 
 dlgSelectDeppartment::~dlgSelectDeppartment()

@@ -3,8 +3,8 @@
 #include "data/data_source.h"
 #include "organisation/department_code.h"
 #include "organisation/ui/DepartmentTree.h"
-#include "organisation/ui/placement.h"
-#include "organisation/ui/tool_bar.h"
+#include "shell/ui/placement.h"
+#include "shell/ui/tool_bar.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
@@ -48,7 +48,7 @@ frmDepartment::frmDepartment(QWidget *parent) : QDialog(parent)
     setFont(shell::uiFont());
     shell::appContext().requestingWindow = QStringLiteral("定位部门");
 
-    Toolbar1_ = makeToolBar(this, {
+    Toolbar1_ = shell::makeToolBar(this, {
         {u"新增部门", QStyle::SP_FileDialogNewFolder, [this] { addDepartment(); }},
         {u"删除部门", QStyle::SP_TrashIcon, [this] { killDepartment(); }},
         {u"部门更名", QStyle::SP_FileDialogDetailedView, [this] { renameBm(); }},
@@ -157,13 +157,13 @@ frmDepartment::frmDepartment(QWidget *parent) : QDialog(parent)
     TreeView1_->selectCode(rootDepartmentCode());
     TreeView1_->setFocus();
 
-    fixSize(this);
-    placeQuarterDown(this);
+    shell::fixSize(this);
+    shell::placeQuarterDown(this);
 }
 
 QAction *frmDepartment::toolButton(const QString &caption) const
 {
-    return findToolButton(Toolbar1_, caption);
+    return shell::findToolButton(Toolbar1_, caption);
 }
 
 void frmDepartment::showDetails(const DepartmentDetails &d)

@@ -4,6 +4,7 @@
 #include "shell/interaction.h"
 #include "shell/login.h"
 #include "shell/ui/login_windows.h"
+#include "shell/ui/placement.h"
 
 #include <QComboBox>
 #include <QFormLayout>

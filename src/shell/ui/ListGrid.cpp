@@ -2,6 +2,7 @@
 
 #include "data/dates.h"
 #include "shell/fonts.h"
+#include "shell/ui/calendar_drop_down.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,58 +31,29 @@ namespace {
 constexpr int kMaxFittedWidth = 320;  // pixels; long texts are cut off, the tool tip shows them
 constexpr int kRowsSampledForWidth = 40;
 
-// The date cell editor: yyyy-MM-dd typed, or picked from a calendar that
+// The date cell editor: yyyy-MM-dd typed, or picked from the calendar that
 // drops down from the button at its right end (also Alt+Down or F4).
 class DateCellEditor : public QLineEdit {
 public:
-    explicit DateCellEditor(QWidget *parent) : QLineEdit(parent)
+    explicit DateCellEditor(QWidget *parent) : QLineEdit(parent), dropDown_(new CalendarDropDown(this))
     {
         setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
-        QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-        drop->setToolTip(QStringLiteral("从日历中选择日期"));
-        connect(drop, &QAction::triggered, this, &DateCellEditor::showCalendar);
+        QObject::connect(dropDown_, &CalendarDropDown::picked, this, [this](const QDate &d) {
+            setText(data::dateText(d));
+            if (onPicked)
+                onPicked();
+        });
     }
 
     std::function<void()> onPicked;
 
-    void showCalendar()
-    {
-        if (!popup_) {
-            // A child of the editor, so that the grid does not take the
-            // popup's focus for the end of the edit.
-            popup_ = new QFrame(this, Qt::Popup);
-            popup_->setFrameShape(QFrame::StyledPanel);
-            auto *layout = new QVBoxLayout(popup_);
-            layout->setContentsMargins(0, 0, 0, 0);
-            calendar_ = new QCalendarWidget(popup_);
-            calendar_->setLocale(QLocale(QLocale::Chinese, QLocale::China));
-            calendar_->setFirstDayOfWeek(Qt::Monday);
-            calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-            layout->addWidget(calendar_);
-            connect(calendar_, &QCalendarWidget::clicked, this, &DateCellEditor::pick);
-            connect(calendar_, &QCalendarWidget::activated, this, &DateCellEditor::pick);
-        }
-        const QDate shown = data::parseDateText(text().trimmed());
-        calendar_->setSelectedDate(shown.isValid() ? shown : data::today());
-        popup_->adjustSize();
-        QPoint at = mapToGlobal(QPoint(0, height()));
-        if (const QScreen *s = screen()) {
-            const QRect avail = s->availableGeometry();
-            if (at.y() + popup_->height() > avail.bottom())
-                at.setY(mapToGlobal(QPoint(0, 0)).y() - popup_->height());
-            at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - popup_->width())));
-        }
-        popup_->move(at);
-        popup_->show();
-        calendar_->setFocus();
-    }
-
-    QCalendarWidget *calendar() const { return calendar_; }
+    void showCalendar() { dropDown_->show(); }
+    QCalendarWidget *calendar() const { return dropDown_->calendar(); }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override
     {
-        if (e->key() == Qt::Key_F4 || (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier))) {
+        if (CalendarDropDown::opensCalendar(e)) {
             showCalendar();
             return;
         }
@@ -89,17 +61,7 @@ protected:
     }
 
 private:
-    void pick(QDate d)
-    {
-        setText(data::dateText(d));
-        popup_->hide();
-        setFocus();
-        if (onPicked)
-            onPicked();
-    }
-
-    QFrame *popup_ = nullptr;
-    QCalendarWidget *calendar_ = nullptr;
+    CalendarDropDown *dropDown_;
 };
 
 const char *const kInitialText = "peloraInitialText";

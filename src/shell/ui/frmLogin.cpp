@@ -1,6 +1,7 @@
 #include "shell/ui/frmLogin.h"
 
 #include "shell/app_context.h"
+#include "shell/ui/placement.h"
 
 #include <QComboBox>
 #include <QFont>

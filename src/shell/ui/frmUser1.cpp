@@ -1,9 +1,12 @@
 #include "shell/ui/frmUser1.h"
 
+#include "shell/ui/tool_bar.h"
+
 #include "data/data_source.h"
 #include "shell/interaction.h"
 #include "shell/users.h"
 #include "shell/ui/login_windows.h"
+#include "shell/ui/placement.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -95,28 +98,13 @@ frmUser1::frmUser1(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
 
-    Toolbar1_ = new QToolBar(this);
-    Toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Toolbar1_->setMovable(false);
-    Toolbar1_->setFloatable(false);
-    const struct {
-        const char16_t *caption;
-        QStyle::StandardPixmap icon;
-        void (frmUser1::*slot)();
-    } buttons[] = {
-        {u"添加用户", QStyle::SP_FileDialogNewFolder, &frmUser1::addUser},
-        {u"删除用户", QStyle::SP_TrashIcon, &frmUser1::deleteUser},
-        {u"保存编辑", QStyle::SP_DialogSaveButton, &frmUser1::saveEdits},
-        {u"撤销编辑", QStyle::SP_DialogResetButton, &frmUser1::undoEdit},
-        {u"关闭窗口", QStyle::SP_DialogCloseButton, &frmUser1::closeWindow},
-    };
-    for (const auto &b : buttons) {
-        if (b.slot == &frmUser1::closeWindow)
-            Toolbar1_->addSeparator();
-        QAction *a = Toolbar1_->addAction(style()->standardIcon(b.icon), QString::fromUtf16(b.caption));
-        connect(a, &QAction::triggered, this, b.slot);
-    }
+    Toolbar1_ = makeToolBar(this, {
+                                      {u"添加用户", QStyle::SP_FileDialogNewFolder, [this] { addUser(); }},
+                                      {u"删除用户", QStyle::SP_TrashIcon, [this] { deleteUser(); }},
+                                      {u"保存编辑", QStyle::SP_DialogSaveButton, [this] { saveEdits(); }},
+                                      {u"撤销编辑", QStyle::SP_DialogResetButton, [this] { undoEdit(); }},
+                                      {u"关闭窗口", QStyle::SP_DialogCloseButton, [this] { closeWindow(); }, true},
+                                  });
 
     fg_ = new UserListGrid(this);
     fg_->setEditable(true);
@@ -134,10 +122,7 @@ frmUser1::frmUser1(QWidget *parent) : QDialog(parent)
 
 QAction *frmUser1::toolButton(const QString &caption) const
 {
-    for (QAction *a : Toolbar1_->actions())
-        if (a->text() == caption)
-            return a;
-    return nullptr;
+    return findToolButton(Toolbar1_, caption);
 }
 
 void frmUser1::load()

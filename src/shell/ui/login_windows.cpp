@@ -22,16 +22,6 @@ std::function<void()> &dataSourceErrorDialog()
     return dialog;
 }
 
-void fixSizeAndCentre(QWidget *window)
-{
-    window->setFixedSize(window->sizeHint().expandedTo(window->minimumSize()));
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-}
-
 QHBoxLayout *okCancelRow(QWidget *window, QPushButton **ok, QPushButton **cancel)
 {
     *ok = new QPushButton(QStringLiteral("确定"), window);

@@ -33,9 +33,6 @@ void showPasswordDialog();
 // the data-source dialog. Empty until that dialog is installed.
 std::function<void()> &dataSourceErrorDialog();
 
-// The login windows' common shape: a fixed size (their size hint) and the
-// middle of the screen's work area.
-void fixSizeAndCentre(QWidget *window);
 
 // Their buttons "确定" (the default, cmdOK) and "取消" (cmdCancel), at the
 // right of a row.

@@ -1,10 +1,10 @@
-#include "organisation/ui/placement.h"
+#include "shell/ui/placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-namespace pelora::organisation {
+namespace pelora::shell {
 
 namespace {
 
@@ -39,6 +39,12 @@ void placeCentred(QWidget *window)
         window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
+void fixSizeAndCentre(QWidget *window)
+{
+    fixSize(window);
+    placeCentred(window);
+}
+
 void placeOnOwner(QWidget *window, const QWidget *owner)
 {
     if (!owner || !owner->isVisible()) {
@@ -49,4 +55,4 @@ void placeOnOwner(QWidget *window, const QWidget *owner)
     window->move(frame.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
-} // namespace pelora::organisation
+} // namespace pelora::shell

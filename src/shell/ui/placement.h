@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace pelora::organisation {
+namespace pelora::shell {
 
 // Fixes a window at its size hint (fixed-size windows).
 void fixSize(QWidget *window);
@@ -11,8 +11,10 @@ void fixSize(QWidget *window);
 void placeQuarterDown(QWidget *window);
 // Centred on the screen's work area.
 void placeCentred(QWidget *window);
+// Both: a fixed-size window in the middle of the work area.
+void fixSizeAndCentre(QWidget *window);
 // Centred on its owner (the window active when it opens), or on the screen
 // when there is none.
 void placeOnOwner(QWidget *window, const QWidget *owner);
 
-} // namespace pelora::organisation
+} // namespace pelora::shell

@@ -9,7 +9,7 @@ class QAction;
 class QToolBar;
 class QWidget;
 
-namespace pelora::organisation {
+namespace pelora::shell {
 
 // One captioned button of a window's tool bar (Toolbar1). Buttons are told
 // apart by their captions.
@@ -25,4 +25,4 @@ QToolBar *makeToolBar(QWidget *window, std::initializer_list<ToolButton> buttons
 // The button with the caption; null when there is none.
 QAction *findToolButton(const QToolBar *bar, const QString &caption);
 
-} // namespace pelora::organisation
+} // namespace pelora::shell

@@ -4,9 +4,8 @@
 #include <QLineEdit>
 
 class QCalendarWidget;
-class QFrame;
 
-namespace pelora::archive {
+namespace pelora::shell {
 
 // A date typed as yyyy-mm-dd (2024/5/1 and 20240501 are read too and shown
 // as 2024-05-01), or picked from a calendar that drops down from the button
@@ -30,7 +29,7 @@ public:
     bool check();
 
     void showCalendar();
-    QCalendarWidget *calendar() const { return calendar_; }
+    QCalendarWidget *calendar() const; // created when it first drops down
 
     // Marks a control whose taking of the focus is no leaving of the box.
     static void skipCheckFor(QWidget *control);
@@ -47,9 +46,8 @@ private:
     void pick(QDate d);
     void checkAfterLeaving();
 
-    QFrame *popup_ = nullptr;
-    QCalendarWidget *calendar_ = nullptr;
+    class CalendarDropDown *dropDown_ = nullptr;
     bool checkPending_ = false;
 };
 
-} // namespace pelora::archive
+} // namespace pelora::shell

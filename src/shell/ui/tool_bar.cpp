@@ -1,10 +1,10 @@
-#include "organisation/ui/tool_bar.h"
+#include "shell/ui/tool_bar.h"
 
 #include <QAction>
 #include <QToolBar>
 #include <QWidget>
 
-namespace pelora::organisation {
+namespace pelora::shell {
 
 QToolBar *makeToolBar(QWidget *window, std::initializer_list<ToolButton> buttons)
 {
@@ -30,4 +30,4 @@ QAction *findToolButton(const QToolBar *bar, const QString &caption)
     return nullptr;
 }
 
-} // namespace pelora::organisation
+} // namespace pelora::shell
