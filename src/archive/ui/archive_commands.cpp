@@ -23,13 +23,13 @@ void registerArchiveCommands()
     registerCommand(QStringLiteral("mnuFileMaintence"), [] {
         if (!pickEmployee(QStringLiteral("档案维护")))
             return;
-        shell::BusyCursor busy;
+        shell::MainWindowHourglass hourglass;
         showPersonDetail(false);
     });
     registerCommand(QStringLiteral("mnuEditnumber"), [] {
         if (!pickEmployee(QStringLiteral("编号维护")))
             return;
-        shell::BusyCursor busy;
+        shell::MainWindowHourglass hourglass;
         showNumberDialog();
     });
 }

@@ -88,4 +88,25 @@ BusyCursor::~BusyCursor()
     QApplication::restoreOverrideCursor();
 }
 
+QWidget *mainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"MDIForm1")
+            return w;
+    return nullptr;
+}
+
+MainWindowHourglass::MainWindowHourglass() : main_(mainWindow())
+{
+    if (main_)
+        main_->setCursor(Qt::WaitCursor);
+}
+
+MainWindowHourglass::~MainWindowHourglass()
+{
+    // The main window may have gone while the other window was open.
+    if (main_ && mainWindow() == main_)
+        main_->unsetCursor();
+}
+
 } // namespace pelora::shell

@@ -24,7 +24,8 @@ void setModalHook(ModalHook hook); // an empty hook restores the real loop
 void setWindowClosedListener(std::function<void()> listener);
 void notifyWindowClosed();
 
-// The hourglass pointer while an object of this kind lives.
+// The hourglass pointer over the whole program while an object of this kind
+// lives (long work).
 class BusyCursor {
 public:
     BusyCursor();
@@ -32,5 +33,21 @@ public:
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
+
+// The hourglass over the main window only, while a window opened from it is
+// shown (the opened window keeps its normal pointer).
+class MainWindowHourglass {
+public:
+    MainWindowHourglass();
+    ~MainWindowHourglass();
+    MainWindowHourglass(const MainWindowHourglass &) = delete;
+    MainWindowHourglass &operator=(const MainWindowHourglass &) = delete;
+
+private:
+    QWidget *main_ = nullptr;
+};
+
+// The main window (MDIForm1); null when it is not open.
+QWidget *mainWindow();
 
 } // namespace pelora::shell
