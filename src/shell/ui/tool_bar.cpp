@@ -1,7 +1,9 @@
 #include "shell/ui/tool_bar.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace pelora::shell {
@@ -17,7 +19,23 @@ QToolBar *makeToolBar(QWidget *window, std::initializer_list<ToolButton> buttons
         if (b.separatorBefore)
             bar->addSeparator();
         QAction *a = bar->addAction(window->style()->standardIcon(b.icon), QString::fromUtf16(b.caption));
-        QObject::connect(a, &QAction::triggered, window, b.pressed);
+        if (b.menu.empty()) {
+            QObject::connect(a, &QAction::triggered, window, b.pressed);
+            continue;
+        }
+        auto *menu = new QMenu(window);
+        menu->setObjectName(QStringLiteral("mnu") + a->text());
+        for (const ToolMenuItem &item : b.menu) {
+            if (!item.caption) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *entry = menu->addAction(QString::fromUtf16(item.caption));
+            QObject::connect(entry, &QAction::triggered, window, item.chosen);
+        }
+        a->setMenu(menu);
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+            button->setPopupMode(QToolButton::InstantPopup);
     }
     return bar;
 }
@@ -27,6 +45,21 @@ QAction *findToolButton(const QToolBar *bar, const QString &caption)
     for (QAction *a : bar->actions())
         if (a->text() == caption)
             return a;
+    return nullptr;
+}
+
+QMenu *findToolMenu(const QToolBar *bar, const QString &caption)
+{
+    const QAction *a = findToolButton(bar, caption);
+    return a ? a->menu() : nullptr;
+}
+
+QAction *findToolMenuItem(const QToolBar *bar, const QString &button, const QString &item)
+{
+    if (const QMenu *menu = findToolMenu(bar, button))
+        for (QAction *a : menu->actions())
+            if (a->text() == item)
+                return a;
     return nullptr;
 }
 

@@ -1,0 +1,54 @@
+#include "archive/employee_browse.h"
+
+#include "data/connection.h"
+#include "shell/app_context.h"
+
+namespace pelora::archive {
+
+namespace {
+
+const QString kLibrarySuffix = QStringLiteral("人员人事库");
+
+} // namespace
+
+QString deleteEmployeeQuestion(const QString &name)
+{
+    return QStringLiteral("是否要永久性删除员工  ") + name + QStringLiteral("  的档案资料，\n删除后该员工资料将无法恢复！");
+}
+
+QString rowCountPanel(int rows, bool afterTreeClick)
+{
+    return (afterTreeClick ? QStringLiteral("人数=") : QStringLiteral("记录数=")) + QString::number(rows);
+}
+
+QString libraryPanel(const QString &status)
+{
+    return QStringLiteral("在职状态：") + status;
+}
+
+QString orderPanel(const QString &orderBy)
+{
+    QString words = orderBy;
+    words.remove(QStringLiteral("ORDER BY"));
+    return QStringLiteral("排序:") + words;
+}
+
+QString mainMenuLibraryCaption(const shell::AppContext &ctx, const QString &status)
+{
+    const QString current = status == QStringView(InServiceLibrary) ? QStringLiteral("  当前：")
+                                                                    : QStringLiteral("    当前：");
+    return QString::fromUtf16(shell::ProductName) + ctx.mainCaption + ctx.loginCaption + current + status
+           + kLibrarySuffix;
+}
+
+QString browseLibraryCaption(const QString &status)
+{
+    return QString::fromUtf16(shell::ProductName) + QStringLiteral("    当前：") + status + kLibrarySuffix;
+}
+
+bool deleteEmployee(data::Connection &c, const QString &employeeNo)
+{
+    return c.execute(data::Query("DELETE FROM 基本表 WHERE 员工编号 = ?", {employeeNo})) > 0;
+}
+
+} // namespace pelora::archive
