@@ -55,6 +55,11 @@ void DateBox::setDate(const QDate &d)
 bool DateBox::check()
 {
     checkPending_ = false;
+    if (emptyAllowed_ && text().trimmed().isEmpty()) {
+        if (!text().isEmpty())
+            clear();
+        return true;
+    }
     QString why;
     const QDate d = typedDate(text(), &why);
     if (d.isValid()) {

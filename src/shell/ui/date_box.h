@@ -28,6 +28,11 @@ public:
     // tells the user why and takes the focus.
     bool check();
 
+    // A box for a date that may be missing: an empty box passes the check
+    // (date() is then invalid). Off by default.
+    void setEmptyAllowed(bool on) { emptyAllowed_ = on; }
+    bool emptyAllowed() const { return emptyAllowed_; }
+
     void showCalendar();
     QCalendarWidget *calendar() const; // created when it first drops down
 
@@ -48,6 +53,7 @@ private:
 
     class CalendarDropDown *dropDown_ = nullptr;
     bool checkPending_ = false;
+    bool emptyAllowed_ = false;
 };
 
 } // namespace pelora::shell

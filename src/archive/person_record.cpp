@@ -1,0 +1,359 @@
+#include "archive/person_record.h"
+
+#include "data/connection.h"
+#include "data/dates.h"
+#include "data/query.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace pelora::archive {
+
+using data::Query;
+using data::Value;
+
+namespace {
+
+QStringList names(std::initializer_list<const char16_t *> list)
+{
+    QStringList out;
+    for (const char16_t *n : list)
+        out << QString::fromUtf16(n);
+    return out;
+}
+
+// The record query: the 工资表 columns, then those of 基本表, then the
+// department's name.
+const QStringList &salaryQueryColumns()
+{
+    static const QStringList c = names({u"基本工资", u"岗位工资", u"级别工资", u"其它补贴", u"核算", u"工资级别",
+                                        u"代发银行", u"银行帐号", u"养保帐号", u"公积金帐号", u"曾用名"});
+    return c;
+}
+
+const QStringList &personQueryColumns()
+{
+    static const QStringList c =
+        names({u"员工编号", u"姓名", u"年龄", u"性别", u"出生日期", u"身份证", u"婚姻状况", u"政治面貌", u"民族",
+               u"学历", u"专业", u"毕业院校", u"毕业日期", u"职位", u"职称", u"担任职务", u"雇用性质", u"员工类别",
+               u"参加工作日期", u"进本单位日期", u"电话", u"手机", u"EMAIL", u"家庭住址", u"籍贯", u"状态",
+               u"部门级码", u"个人简历", u"工龄", u"本单位工龄", u"转正日期", u"是否转正", u"户口所在地", u"照片"});
+    return c;
+}
+
+QString columnList(const QString &alias, const QStringList &columns)
+{
+    QStringList out;
+    for (const QString &c : columns)
+        out << alias + u'.' + data::quoteIdentifier(c) + QStringLiteral(" AS ") + data::quoteIdentifier(c);
+    return out.join(QStringLiteral(", "));
+}
+
+// The table of a list tab that the window deletes from.
+QString listTable(PersonList list)
+{
+    switch (list) {
+    case PersonList::Family: return QStringLiteral("家庭成员与社会关系表");
+    case PersonList::WorkHistory: return QStringLiteral("工作经历表");
+    default: throw std::invalid_argument("only the family and work-history lists are edited");
+    }
+}
+
+Value dateValue(const QDate &d)
+{
+    return d.isValid() ? Value(d) : Value();
+}
+
+} // namespace
+
+// --- the record ----------------------------------------------------------------
+
+const QStringList &editedPersonColumns()
+{
+    static const QStringList c = names({u"身份证", u"政治面貌", u"性别", u"民族", u"学历", u"出生日期", u"婚姻状况",
+                                        u"毕业日期", u"毕业院校", u"专业", u"职称", u"担任职务", u"状态",
+                                        u"员工类别", u"雇用性质", u"参加工作日期", u"进本单位日期", u"籍贯",
+                                        u"家庭住址", u"户口所在地", u"电话", u"EMAIL", u"手机", u"是否转正",
+                                        u"转正日期", u"部门级码", u"照片", u"个人简历", u"年龄", u"工龄",
+                                        u"本单位工龄"});
+    return c;
+}
+
+const QStringList &editedSalaryColumns()
+{
+    static const QStringList c = names({u"曾用名", u"工资级别", u"基本工资", u"岗位工资", u"级别工资", u"其它补贴",
+                                        u"核算", u"代发银行", u"银行帐号", u"养保帐号", u"公积金帐号"});
+    return c;
+}
+
+const QStringList &salaryFieldColumns()
+{
+    static const QStringList c = names({u"工资级别", u"基本工资", u"岗位工资", u"级别工资", u"其它补贴"});
+    return c;
+}
+
+const QStringList &personDateColumns()
+{
+    static const QStringList c = names({u"出生日期", u"毕业日期", u"参加工作日期", u"进本单位日期", u"转正日期"});
+    return c;
+}
+
+Value PersonRecord::value(const QString &column) const
+{
+    const auto it = values.find(column);
+    return it == values.end() ? Value() : it->second;
+}
+
+std::optional<PersonRecord> readPersonRecord(data::Connection &c, const QString &employeeNo)
+{
+    const QString sql = QStringLiteral("SELECT %1, %2, d.部门名称 FROM 部门表 d "
+                                       "INNER JOIN 基本表 p ON d.部门级码 = p.部门级码 "
+                                       "INNER JOIN 工资表 s ON p.员工编号 = s.员工编号 WHERE p.员工编号 = ?")
+                            .arg(columnList(QStringLiteral("s"), salaryQueryColumns()),
+                                 columnList(QStringLiteral("p"), personQueryColumns()));
+    const data::ResultSet rs = c.select(Query(sql, {employeeNo}));
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    PersonRecord r;
+    r.employeeNo = employeeNo;
+    const int columns = rs.columnCount();
+    for (int i = 0; i < columns - 1; ++i)
+        r.values[rs.column(i).name] = rs.value(0, i);
+    r.departmentName = rs.text(0, columns - 1);
+    return r;
+}
+
+void writePersonChanges(data::Connection &c, const QString &employeeNo, const std::map<QString, Value> &changes)
+{
+    std::map<QString, Value> person;
+    std::map<QString, Value> salary;
+    const QDate today = data::today();
+    for (const auto &[column, value] : changes) {
+        if (editedPersonColumns().contains(column))
+            person[column] = value;
+        else if (editedSalaryColumns().contains(column))
+            salary[column] = value;
+        else
+            throw std::invalid_argument("not a column of the record window: " + column.toStdString());
+        const QString derived = derivedYearsColumn(column);
+        if (!derived.isEmpty())
+            person[derived] = yearsSince(value.toDate(), today);
+    }
+    const auto update = [&](const QString &table, const std::map<QString, Value> &values) {
+        if (values.empty())
+            return;
+        QStringList sets;
+        std::vector<Value> params;
+        for (const auto &[column, value] : values) {
+            sets << data::quoteIdentifier(column) + QStringLiteral(" = ?");
+            // An empty text is no value.
+            params.push_back(value.kind() == data::Kind::Text && value.text().isEmpty() ? Value() : value);
+        }
+        params.push_back(employeeNo);
+        c.execute(Query(QStringLiteral("UPDATE %1 SET %2 WHERE 员工编号 = ?")
+                            .arg(data::quoteIdentifier(table), sets.join(QStringLiteral(", "))),
+                        std::move(params)));
+    };
+    data::Transaction t(c);
+    update(QStringLiteral("基本表"), person);
+    update(QStringLiteral("工资表"), salary);
+    t.commit();
+}
+
+QString readResume(data::Connection &c, const QString &employeeNo)
+{
+    return c.scalar(Query("SELECT 个人简历 FROM 基本表 WHERE 员工编号 = ?", {employeeNo})).toText();
+}
+
+void writeResume(data::Connection &c, const QString &employeeNo, const QString &resume)
+{
+    c.execute(Query("UPDATE 基本表 SET 个人简历 = ? WHERE 员工编号 = ?",
+                    {resume.isEmpty() ? Value() : Value(resume), employeeNo}));
+}
+
+// --- derived values --------------------------------------------------------------
+
+int yearsSince(const QDate &date, const QDate &today)
+{
+    return date.isValid() ? data::calendarYearsBetween(date, today) : 0;
+}
+
+QString derivedYearsColumn(const QString &dateColumn)
+{
+    if (dateColumn == u"出生日期")
+        return QStringLiteral("年龄");
+    if (dateColumn == u"参加工作日期")
+        return QStringLiteral("工龄");
+    if (dateColumn == u"进本单位日期")
+        return QStringLiteral("本单位工龄");
+    return {};
+}
+
+QString salaryAmountText(const Value &amount, bool visible)
+{
+    const QString text = amount.kind() == data::Kind::Number || amount.kind() == data::Kind::Integer
+                             ? data::formatNumber(amount.toNumber())
+                             : amount.toText();
+    return visible ? text : QString(text.size(), u'*');
+}
+
+std::optional<Value> amountValue(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return Value();
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Value(d);
+}
+
+double leadingNumber(const QString &text)
+{
+    // Blanks are skipped, as the number may be typed with spaces in it.
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+    QString t = text;
+    t.remove(u' ');
+    t.remove(u'\t');
+    const QRegularExpressionMatch m = number.match(t);
+    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+// --- the contract summary -------------------------------------------------------
+
+std::optional<ContractSummary> readContractSummary(data::Connection &c, const QString &employeeNo)
+{
+    const data::ResultSet rs = c.select(Query("SELECT 首次签订日期, 合同累计期限, 合同状态, 最后到期日期, 合同编号 "
+                                              "FROM 合同表 WHERE 员工编号 = ?",
+                                              {employeeNo}));
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    ContractSummary s;
+    s.firstSigned = rs.value(0, 0).toDate();
+    s.signedContract = !rs.isNull(0, 0);
+    s.totalYears = rs.value(0, 1);
+    s.status = rs.text(0, 2);
+    s.lastEnd = rs.value(0, 3).toDate();
+    s.number = rs.text(0, 4);
+    return s;
+}
+
+// --- the photo -------------------------------------------------------------------
+
+QString photoProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return QStringLiteral("文件未找到：%1").arg(path);
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return QStringLiteral("无法读取图片文件：%1").arg(path);
+    return {};
+}
+
+QString missingPhotoMessage(const QString &problem)
+{
+    return problem + QStringLiteral("\n\n没有找到该员工照片文件。进入后可重新载入照片。");
+}
+
+// --- the lists of the tabs ---------------------------------------------------------
+
+data::ResultSet readPersonList(data::Connection &c, PersonList list, const QString &employeeNo)
+{
+    switch (list) {
+    case PersonList::Family:
+        return c.select(Query("SELECT 成员姓名, 与本人关系, 出生日期_, 工作单位, 担任职务, 政治面貌, 联系电话, id "
+                              "FROM 家庭成员与社会关系表 WHERE 员工编号 = ?",
+                              {employeeNo}));
+    case PersonList::WorkHistory:
+        return c.select(Query("SELECT 服务机构, 担任职务, 工作内容, 起始日期, 终止日期, 工资待遇, 离职原因, id "
+                              "FROM 工作经历表 WHERE 员工编号 = ?",
+                              {employeeNo}));
+    case PersonList::Changes:
+        return c.select(Query("SELECT 变动日期, 变更说明, 原部门, 部门, 原职务, 职务 FROM 调动记录 WHERE 员工编号 = ?",
+                              {employeeNo}));
+    case PersonList::Training:
+        return c.select(Query("SELECT * FROM 培训管理 WHERE 员工编号 = ?", {employeeNo}));
+    case PersonList::Rewards:
+        return c.select(Query("SELECT 奖惩日期, 奖惩类别, 提案人, 事件发生日期, 奖惩说明 FROM 奖惩表 WHERE 员工编号 = ?",
+                              {employeeNo}));
+    }
+    return {};
+}
+
+bool deletePersonListRow(data::Connection &c, PersonList list, qint64 id)
+{
+    return c.execute(Query(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(data::quoteIdentifier(listTable(list))),
+                           {id})) > 0;
+}
+
+// --- family members and work history ----------------------------------------------
+
+const QStringList &familyRelations()
+{
+    static const QStringList r = names({u"丈夫", u"妻子", u"儿子", u"女儿", u"父亲", u"母亲", u"爷爷", u"奶奶",
+                                        u"公公", u"婆婆", u"岳父", u"岳母", u"哥哥", u"弟弟", u"姐姐", u"妹妹"});
+    return r;
+}
+
+std::optional<FamilyMember> readFamilyMember(data::Connection &c, qint64 id)
+{
+    const data::ResultSet rs = c.select(Query("SELECT 成员姓名, 与本人关系, 出生日期_, 工作单位, 担任职务, 政治面貌, "
+                                              "联系电话 FROM 家庭成员与社会关系表 WHERE id = ?",
+                                              {id}));
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    return FamilyMember{rs.text(0, 0), rs.text(0, 1), rs.value(0, 2).toDate(), rs.text(0, 3),
+                        rs.text(0, 4), rs.text(0, 5), rs.text(0, 6)};
+}
+
+qint64 addFamilyMember(data::Connection &c, const QString &employeeNo, const FamilyMember &m)
+{
+    c.execute(Query("INSERT INTO 家庭成员与社会关系表 (成员姓名, 与本人关系, 工作单位, 担任职务, 政治面貌, 联系电话, "
+                    "员工编号, 出生日期_) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {m.name, m.relation, m.employer, m.post, m.politicalStatus, m.phone, employeeNo,
+                     dateValue(m.birthDate)}));
+    return c.lastInsertId();
+}
+
+bool updateFamilyMember(data::Connection &c, qint64 id, const FamilyMember &m)
+{
+    return c.execute(Query("UPDATE 家庭成员与社会关系表 SET 成员姓名 = ?, 与本人关系 = ?, 工作单位 = ?, 担任职务 = ?, "
+                           "政治面貌 = ?, 联系电话 = ?, 出生日期_ = ? WHERE id = ?",
+                           {m.name, m.relation, m.employer, m.post, m.politicalStatus, m.phone,
+                            dateValue(m.birthDate), id})) > 0;
+}
+
+std::optional<CareerEntry> readCareerEntry(data::Connection &c, qint64 id)
+{
+    const data::ResultSet rs = c.select(Query("SELECT 起始日期, 终止日期, 服务机构, 担任职务, 工作内容, 离职原因, "
+                                              "工资待遇 FROM 工作经历表 WHERE id = ?",
+                                              {id}));
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    return CareerEntry{rs.value(0, 0).toDate(), rs.value(0, 1).toDate(), rs.text(0, 2), rs.text(0, 3),
+                       rs.text(0, 4), rs.text(0, 5), rs.value(0, 6).toNumber()};
+}
+
+qint64 addCareerEntry(data::Connection &c, const QString &employeeNo, const CareerEntry &e)
+{
+    c.execute(Query("INSERT INTO 工作经历表 (服务机构, 担任职务, 工作内容, 离职原因, 工资待遇, 员工编号, 起始日期, "
+                    "终止日期) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {e.employer, e.post, e.work, e.reasonForLeaving, e.pay, employeeNo, dateValue(e.from),
+                     dateValue(e.to)}));
+    return c.lastInsertId();
+}
+
+bool updateCareerEntry(data::Connection &c, qint64 id, const CareerEntry &e)
+{
+    return c.execute(Query("UPDATE 工作经历表 SET 服务机构 = ?, 担任职务 = ?, 工作内容 = ?, 离职原因 = ?, 工资待遇 = ?, "
+                           "起始日期 = ?, 终止日期 = ? WHERE id = ?",
+                           {e.employer, e.post, e.work, e.reasonForLeaving, e.pay, dateValue(e.from),
+                            dateValue(e.to), id})) > 0;
+}
+
+} // namespace pelora::archive

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "archive/person_record.h"
+
+#include <QWidget>
+
+#include <map>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+
+namespace pelora::shell {
+class DateBox;
+class ListGrid;
+}
+
+namespace pelora::archive {
+
+class AmountBox;
+
+// The employee record window (员工档案资料) for selectedEmployeeNo: the
+// basic information with the salary row and the contract summary, the
+// résumé, and the lists of family members, work history, change records,
+// training records and rewards and punishments. The basic information and
+// the résumé are edited in place and saved with "保存记录" (right 人事修改权);
+// family members and work history through their dialogs.
+//
+// Edits stay pending until they are saved or discarded; leaving a tab or
+// closing the window with pending edits asks whether to save them
+// (AskUpdate). Salary fields show "*" for each character to users without
+// the salary or browse right.
+class frmPersonDetail : public QWidget {
+    Q_OBJECT
+public:
+    // The tabs by their numbers (not their order on the strip).
+    enum Tab { Basic = 1, Family, WorkHistory, Changes, Training, Rewards, Resume };
+
+    explicit frmPersonDetail(QWidget *parent = nullptr);
+    ~frmPersonDetail() override;
+
+    int currentTab() const { return tab_; }
+    // Switches to a tab as a click on it does; false when the person chose
+    // to stay (pending edits kept).
+    bool showTab(int tab);
+    bool isChanged() const { return changed_; }
+    bool hasRecord() const { return record_.has_value(); }
+
+    QAction *toolButton(const QString &caption) const;
+    shell::ListGrid *grid() const { return fg_; }
+
+    // Asks whether to save pending edits (users with 人事修改权); users
+    // without it have them discarded. True to go on (saved or discarded),
+    // false to stay (cancelled, or the save failed).
+    bool AskUpdate();
+
+public slots:
+    void saveRecord();  // 保存记录
+    void cancelEdit();  // 取消编辑
+    void printRecord(); // 打印
+    void closeWindow(); // 关闭窗口
+    void editSalary();  // 工资修改
+    void chooseDepartment();
+    void loadPhoto();  // 调入照片
+    void clearPhoto(); // 取消照片
+    void addRow();     // 新  增
+    void modifyRow();  // 修  改
+    void deleteRow();  // 删  除
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    enum class FieldKind { Text, List, Choice, Date, YesNoChoice, Check, Salary, ReadOnly };
+    struct Field {
+        FieldKind kind;
+        QWidget *widget;
+        QString loaded; // the text shown when the record was read
+    };
+
+    QWidget *buildBasicPage();
+    QGroupBox *group(const QString &title, const QString &name);
+    // Adds a labelled field to a group's grid at the next free place.
+    void place(QGridLayout *grid, int pairsPerRow, int &slot, const QString &label, QWidget *field, int span = 1);
+    QWidget *addField(QWidget *parent, FieldKind kind, const QString &column);
+    QComboBox *listField(QWidget *parent, const QString &column, bool editable);
+    QLineEdit *readOnlyBox(QWidget *parent, const QString &name);
+    void fillCodeLists();
+
+    void tabClicked(int index);
+    void loadTab();
+    void loadRecord();
+    void showRecord();
+    void showContract(const std::optional<ContractSummary> &s);
+    void showPhoto(bool tellProblem);
+    void updateYears(const QString &dateColumn);
+    void statusChosen(int index);
+    void employmentChosen(int index);
+    void markChanged();
+    void setSalaryEditable(bool on);
+
+    // The pending edits of the basic tab as column values; false (told)
+    // when a date or an amount cannot be read.
+    bool collectChanges(std::map<QString, data::Value> *changes);
+    // Writes the pending edits of the current tab; false (told) on failure.
+    bool writePending();
+    PersonList listOfTab() const;
+    bool listTabEditable() const { return tab_ == Family || tab_ == WorkHistory; }
+    void rerunList();
+    void openRowDialog(bool existing);
+
+    QString employeeNo_;
+    std::optional<PersonRecord> record_;
+    int tab_ = Basic;
+    bool changed_ = false;
+    bool loading_ = false;
+    bool opened_ = false;
+    bool switching_ = false;  // the strip is set back after a refused switch
+    QString statusShown_;     // 状态 before a choice from its list
+    bool salaryVisible_ = false;
+    bool salaryEditable_ = false;
+    std::optional<QString> pickedDepartment_; // the code picked here, saved with the record
+    QString photoPath_;                       // 照片 as shown
+    std::map<QString, Field> fields_;         // by column
+
+    QToolBar *Toolbar1_;
+    QTabBar *TabStrip1_;
+    QStackedWidget *pages_;
+    QWidget *basicPage_;
+    QPlainTextEdit *txtResume_;
+    QWidget *listPage_;
+    shell::ListGrid *fg_;
+    QPushButton *cmdAdd_;
+    QPushButton *cmdModify_;
+    QPushButton *cmdDelete_;
+    QLineEdit *txtDepartment_;
+    QPushButton *cmdDepartment_;
+    QPushButton *cmdSalary_;
+    QLabel *picPhoto_;
+    QPushButton *cmdLoadPhoto_;
+    QPushButton *cmdClearPhoto_;
+    std::map<QString, QLineEdit *> contractBoxes_;
+};
+
+} // namespace pelora::archive
