@@ -182,7 +182,7 @@ frmPersonDetail::frmPersonDetail(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("员工档案资料  ") + name);
     changed_ = false;
 
-    resize(1190, 720);
+    resize(1190, 660);
     shell::placeCentred(this);
 }
 
@@ -212,6 +212,9 @@ void frmPersonDetail::place(QGridLayout *grid, int pairsPerRow, int &slot, const
     auto *caption = new QLabel(label, grid->parentWidget());
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setBuddy(field);
+    // One label width everywhere, so that the fields of the groups above
+    // each other line up.
+    caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(QStringLiteral("参加工作日期")));
     grid->addWidget(caption, row, pair * 2);
     grid->addWidget(field, row, pair * 2 + 1, 1, span * 2 - 1);
     for (int p = 0; p < pairsPerRow; ++p)
@@ -315,16 +318,16 @@ QWidget *frmPersonDetail::buildBasicPage()
         };
         add(u"姓名", K::ReadOnly, u"姓名");
         add(u"年龄", K::ReadOnly, u"年龄");
-        add(u"身份证", K::Text, u"身份证");
+        add(u"身份证", K::Text, u"身份证", 2);
         add(u"曾用名", K::Text, u"曾用名");
-        add(u"政治面貌", K::List, u"政治面貌");
         add(u"性别", K::List, u"性别");
-        add(u"民族", K::List, u"民族");
-        add(u"学历", K::List, u"学历");
         add(u"出生日期", K::Date, u"出生日期");
         add(u"婚姻状况", K::Choice, u"婚姻状况");
+        add(u"政治面貌", K::List, u"政治面貌");
+        add(u"民族", K::List, u"民族");
+        add(u"学历", K::List, u"学历");
         add(u"毕业日期", K::Date, u"毕业日期");
-        add(u"专业", K::Text, u"专业");
+        add(u"专业", K::Text, u"专业", 2);
         add(u"毕业院校", K::Text, u"毕业院校", 2);
     }
 
@@ -337,10 +340,10 @@ QWidget *frmPersonDetail::buildBasicPage()
             place(g, 2, slot, QString::fromUtf16(label), addField(contact, K::Text, col(column)), span);
         };
         add(u"籍贯", u"籍贯");
-        add(u"户口所在地", u"户口所在地");
         add(u"联系电话", u"电话");
         add(u"手机", u"手机");
-        add(u"电子邮件", u"EMAIL", 2);
+        add(u"电子邮件", u"EMAIL");
+        add(u"户口所在地", u"户口所在地", 2);
         add(u"家庭住址", u"家庭住址", 2);
     }
 
@@ -421,8 +424,8 @@ QWidget *frmPersonDetail::buildBasicPage()
         auto *g = static_cast<QGridLayout *>(bank->layout());
         int slot = 0;
         place(g, 2, slot, QStringLiteral("代发银行"), addField(bank, K::List, col(u"代发银行")));
-        place(g, 2, slot, QStringLiteral("银行帐号"), addField(bank, K::Text, col(u"银行帐号")));
         place(g, 2, slot, QStringLiteral("养保帐号"), addField(bank, K::Text, col(u"养保帐号")));
+        place(g, 2, slot, QStringLiteral("银行帐号"), addField(bank, K::Text, col(u"银行帐号")), 2);
         place(g, 2, slot, QStringLiteral("公积金帐号"), addField(bank, K::Text, col(u"公积金帐号")));
     }
 
@@ -463,6 +466,12 @@ QWidget *frmPersonDetail::buildBasicPage()
     employment->addItems({QString(), col(u"全民合同制员工"), col(u"集体合同制员工"), col(u"临时合同工"),
                           col(u"劳动合同"), col(u"劳动聘用合同"), col(u"特聘合同")});
     connect(employment, &QComboBox::activated, this, &frmPersonDetail::employmentChosen);
+
+    // The fields of each group keep together at its top.
+    for (QGroupBox *box : {person, contact, work, contract, salary, bank}) {
+        auto *g = static_cast<QGridLayout *>(box->layout());
+        g->setRowStretch(g->rowCount(), 1);
+    }
 
     // Two columns of groups with the photo on the right.
     auto *grid = new QGridLayout(basicPage_);
