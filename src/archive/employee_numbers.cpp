@@ -1,0 +1,194 @@
+#include "archive/employee_numbers.h"
+
+#include "changes/change_records.h"
+#include "data/connection.h"
+#include "data/settings.h"
+
+#include <algorithm>
+
+namespace pelora::archive {
+
+namespace {
+
+// The serial of a drawn number: its characters after the prefix, all digits.
+bool isSerial(QStringView s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+}
+
+// No department is stored as null: an empty code would be a reference to a
+// department that does not exist.
+data::Value orNull(const QString &code)
+{
+    return code.isEmpty() ? data::Value() : data::Value(code);
+}
+
+QString padded(qint64 serial, int digits)
+{
+    return QStringLiteral("%1").arg(serial, digits, 10, QLatin1Char('0'));
+}
+
+QString usedUpText(const QString &prefix, int width)
+{
+    if (prefix.isEmpty())
+        return QStringLiteral("%1 位的员工编号已经用完，不能再自动编号。请加大默认宽度。").arg(width);
+    return QStringLiteral("以“%1”开头的 %2 位员工编号已经用完，不能再自动编号。请加大默认宽度或换一个前缀。")
+        .arg(prefix)
+        .arg(width);
+}
+
+} // namespace
+
+int defaultNumberWidth()
+{
+    const int width = data::settingInt(data::setting::NumberWidth, data::setting::DefaultNumberWidth);
+    return width >= MinNumberWidth && width <= MaxNumberWidth ? width : data::setting::DefaultNumberWidth;
+}
+
+QString widthPrompt(int currentWidth)
+{
+    return QStringLiteral("员工编号宽度的有效宽度范围为4-8位，\n当前已设定的默认宽度是:") + QString::number(currentWidth)
+           + QStringLiteral("\n\n请输入希望的宽度值：");
+}
+
+WidthAnswer readWidthAnswer(const QString &answer)
+{
+    const QString text = answer.trimmed();
+    bool isNumber = false;
+    const double value = text.toDouble(&isNumber);
+    if (!isNumber)
+        return {};
+    // A width is a whole number of characters; a fraction is no valid width.
+    if (value < MinNumberWidth || value > MaxNumberWidth || value != static_cast<int>(value)) {
+        return {data::setting::DefaultNumberWidth,
+                QStringLiteral("设定值 ") + text + QStringLiteral(" 超出有效范围（4-8），请重新设置。")};
+    }
+    return {static_cast<int>(value), {}};
+}
+
+QString numberPrefix(const QString &typed)
+{
+    qsizetype end = 0;
+    while (end < typed.size() && !typed[end].isDigit())
+        ++end;
+    return typed.left(end).trimmed().toUpper();
+}
+
+DrawnNumber nextEmployeeNumber(data::Connection &c, const QString &prefix, int width)
+{
+    const int digits = width - static_cast<int>(prefix.size());
+    if (digits <= 0) {
+        return {{},
+                QStringLiteral("编号前缀“%1”已有 %2 个字符，默认宽度 %3 位中没有留给序号的位置，不能自动编号。"
+                               "请缩短前缀或加大默认宽度。")
+                    .arg(prefix)
+                    .arg(prefix.size())
+                    .arg(width)};
+    }
+    qint64 limit = 1;
+    for (int i = 0; i < digits; ++i)
+        limit *= 10;
+
+    // The largest number of the width with the prefix (or "0") whose serial
+    // is all digits; walking down, numbers with other characters after the
+    // prefix are passed over.
+    const QString lead = prefix.isEmpty() ? QStringLiteral("0") : prefix;
+    qint64 serial = 1;
+    {
+        data::Cursor rows = c.cursor(data::Query(
+            "SELECT 员工编号 FROM 基本表 WHERE length(员工编号) = ? AND substr(员工编号, 1, ?) = ? "
+            "ORDER BY 员工编号 DESC",
+            {width, static_cast<int>(lead.size()), lead}));
+        while (rows.next()) {
+            const QString number = rows.value(0).toText();
+            const QStringView tail = QStringView(number).mid(prefix.size());
+            if (isSerial(tail)) {
+                serial = tail.toLongLong() + 1;
+                break;
+            }
+        }
+    }
+    if (serial >= limit)
+        return {{}, usedUpText(prefix, width)};
+
+    // The zero-numbers run on into the numbers without a leading zero
+    // (099999 + 1 = 100000), which may exist already: go on to the first
+    // number that is free.
+    QString number = prefix + padded(serial, digits);
+    data::Cursor taken = c.cursor(data::Query(
+        "SELECT 员工编号 FROM 基本表 WHERE length(员工编号) = ? AND 员工编号 >= ? ORDER BY 员工编号", {width, number}));
+    while (taken.next()) {
+        const QString existing = taken.value(0).toText();
+        if (existing != number) {
+            if (existing > number)
+                break;
+            continue;
+        }
+        if (++serial >= limit)
+            return {{}, usedUpText(prefix, width)};
+        number = prefix + padded(serial, digits);
+    }
+    return {number, {}};
+}
+
+QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &saveDate)
+{
+    data::Transaction work(c);
+    c.execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 所属部门, 部门级码, 状态, 进本单位日期) "
+                          "VALUES (?, ?, ?, ?, ?, ?)",
+                          {e.number, e.name, orNull(e.departmentName), orNull(e.departmentCode),
+                           QStringLiteral("在职"), e.hireDate}));
+    c.execute(data::Query("INSERT INTO 工资表 (员工编号) VALUES (?)", {e.number}));
+    QString recordNo;
+    if (e.newHire) {
+        recordNo = changes::writeHireRecord(
+            c, {e.number, e.name, e.hireDate, e.departmentName, e.departmentCode}, saveDate);
+    }
+    work.commit();
+    return recordNo;
+}
+
+std::optional<HireRecordCard> readHireRecord(data::Connection &c, const QString &recordNo)
+{
+    const data::ResultSet rs = c.select(data::Query(
+        "SELECT 员工编号, 姓名, 变动日期, 部门, 部门级码 FROM 调动记录 WHERE 记录编号 = ?", {recordNo}));
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    return HireRecordCard{recordNo, rs.text(0, 0), rs.text(0, 1), rs.value(0, 2).toDate(), rs.text(0, 3), rs.text(0, 4)};
+}
+
+void updateHireRecord(data::Connection &c, const HireRecordCard &r)
+{
+    data::Transaction work(c);
+    c.execute(data::Query("UPDATE 基本表 SET 进本单位日期 = ?, 部门级码 = ? WHERE 员工编号 = ?",
+                          {r.date, orNull(r.departmentCode), r.employeeNo}));
+    c.execute(data::Query("UPDATE 调动记录 SET 变动日期 = ?, 部门级码 = ?, 部门 = ? WHERE 记录编号 = ?",
+                          {r.date, orNull(r.departmentCode), r.department, r.recordNo}));
+    work.commit();
+}
+
+std::optional<QString> employeeName(data::Connection &c, const QString &employeeNo)
+{
+    const data::ResultSet rs =
+        c.select(data::Query("SELECT 姓名 FROM 基本表 WHERE 员工编号 = ?", {employeeNo}));
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    return rs.text(0, 0);
+}
+
+bool changeEmployeeNumber(data::Connection &c, const QString &oldNo, const QString &newNo)
+{
+    return c.execute(data::Query("UPDATE 基本表 SET 员工编号 = ? WHERE 员工编号 = ?", {newNo, oldNo})) > 0;
+}
+
+QString numberChangedText(const QString &name, const QString &oldNo, const QString &newNo)
+{
+    return QStringLiteral("员工 ") + name + QStringLiteral(" 的职号由 ") + oldNo + QStringLiteral(" 成功更改为 ") + newNo;
+}
+
+QString employeeGoneText(const QString &employeeNo)
+{
+    return QStringLiteral("没有编号为 %1 的员工（可能已被删除），编号没有更改。").arg(employeeNo);
+}
+
+} // namespace pelora::archive

@@ -1,0 +1,390 @@
+#include "archive/ui/dlgAddnewperson.h"
+
+#include "archive/ui/archive_windows.h"
+#include "data/data_source.h"
+#include "data/dates.h"
+#include "data/db_error.h"
+#include "data/settings.h"
+#include "organisation/ui/dlgSelectDeppartment.h"
+#include "shell/app_context.h"
+#include "shell/fonts.h"
+#include "shell/interaction.h"
+#include "shell/ui/date_box.h"
+#include "shell/ui/modal.h"
+#include "shell/ui/placement.h"
+#include "shell/ui/tool_bar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace pelora::archive {
+
+namespace {
+
+const QString kEditMode = QStringLiteral("修改");
+
+// Boxes the user cannot change look so: the window's pale colour.
+void makePale(QLineEdit *box)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    box->setPalette(p);
+}
+
+QLineEdit *lineEdit(QWidget *parent, const char16_t *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QString::fromUtf16(name));
+    return box;
+}
+
+} // namespace
+
+dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), mode_(mode)
+{
+    const bool edit = mode_ == Mode::Edit;
+    setObjectName(QStringLiteral("dlgAddnewperson"));
+    setWindowTitle(edit ? QStringLiteral("修改员工入职单") : QStringLiteral("新添员工入职单"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(shell::uiFont());
+
+    Toolbar1_ = shell::makeToolBar(this, {
+                                             {u"修改确认", QStyle::SP_DialogApplyButton, [this] { confirmEdit(); }},
+                                             {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
+                                             {u"填写档案表", QStyle::SP_DialogSaveButton, [this] { saveNewEmployee(); },
+                                              true},
+                                         });
+
+    auto *form = new QWidget(this);
+    auto *grid = new QGridLayout(form);
+    grid->setContentsMargins(18, 14, 18, 16);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(10);
+    int row = 0;
+    auto label = [&](const char16_t *text, QWidget *buddy) {
+        auto *l = new QLabel(QString::fromUtf16(text), form);
+        l->setBuddy(buddy);
+        grid->addWidget(l, row, 0);
+        return l;
+    };
+
+    txtNumber_ = lineEdit(form, u"txt员工编号");
+    txtNumber_->setMaxLength(MaxNumberLength);
+    connect(txtNumber_, &QLineEdit::editingFinished, this, [this] {
+        const QString upper = txtNumber_->text().toUpper();
+        if (upper != txtNumber_->text())
+            txtNumber_->setText(upper);
+    });
+    cmdAutoNumber_ = new QPushButton(QStringLiteral("自动编号"), form);
+    cmdAutoNumber_->setObjectName(QStringLiteral("cmdAutoNumber"));
+    cmdAutoNumber_->setAutoDefault(false);
+    connect(cmdAutoNumber_, &QPushButton::clicked, this, &dlgAddnewperson::cmdAutoNumber_Click);
+    cmdDefaultWidth_ = new QPushButton(QStringLiteral("默认宽度"), form);
+    cmdDefaultWidth_->setObjectName(QStringLiteral("cmdDefaultWidth"));
+    cmdDefaultWidth_->setAutoDefault(false);
+    connect(cmdDefaultWidth_, &QPushButton::clicked, this, &dlgAddnewperson::cmdDefaultWidth_Click);
+    label(u"员工编号", txtNumber_);
+    auto *numberRow = new QHBoxLayout;
+    numberRow->setSpacing(6);
+    numberRow->addWidget(txtNumber_, 1);
+    numberRow->addWidget(cmdAutoNumber_);
+    numberRow->addWidget(cmdDefaultWidth_);
+    grid->addLayout(numberRow, row++, 1);
+
+    txtName_ = lineEdit(form, u"txt姓名");
+    label(u"员工姓名", txtName_);
+    grid->addWidget(txtName_, row++, 1);
+
+    txtDepartment_ = lineEdit(form, u"txt部门");
+    txtDepartment_->setReadOnly(true);
+    txtDepartment_->setCursor(Qt::PointingHandCursor);
+    txtDepartment_->setFocusPolicy(Qt::NoFocus); // the button beside it takes the keyboard
+    txtDepartment_->installEventFilter(this);
+    cmdDepartment_ = new QToolButton(form);
+    cmdDepartment_->setObjectName(QStringLiteral("cmdDepartment"));
+    cmdDepartment_->setText(QStringLiteral("…"));
+    cmdDepartment_->setToolTip(QStringLiteral("选择部门"));
+    connect(cmdDepartment_, &QToolButton::clicked, this, &dlgAddnewperson::chooseDepartment);
+    label(u"安排部门", txtDepartment_);
+    auto *departmentRow = new QHBoxLayout;
+    departmentRow->setSpacing(4);
+    departmentRow->addWidget(txtDepartment_, 1);
+    departmentRow->addWidget(cmdDepartment_);
+    grid->addLayout(departmentRow, row++, 1);
+
+    txtDate_ = new shell::DateBox(form);
+    txtDate_->setObjectName(QStringLiteral("txt入职日期"));
+    txtDate_->setEmptyAllowed(true);
+    label(u"入职日期", txtDate_);
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(txtDate_);
+    dateRow->addStretch(1);
+    grid->addLayout(dateRow, row++, 1);
+
+    chkNewHire_ = new QCheckBox(QStringLiteral("调入新职工"), form);
+    chkNewHire_->setObjectName(QStringLiteral("chk调入新职工"));
+    connect(chkNewHire_, &QCheckBox::clicked, this, &dlgAddnewperson::hireFlagClicked);
+    grid->addWidget(chkNewHire_, row++, 1);
+    auto *note = new QLabel(QStringLiteral("如果是调入新职工,这些信息将会保存在《变动记录》中。"), form);
+    note->setObjectName(QStringLiteral("lblNote"));
+    QPalette notePalette = note->palette();
+    notePalette.setColor(QPalette::WindowText, QColor(0x1f, 0x4e, 0x99));
+    note->setPalette(notePalette);
+    grid->addWidget(note, row++, 1);
+
+    txtRecordNo_ = lineEdit(form, u"txt记录编号");
+    txtRecordNo_->setReadOnly(true);
+    makePale(txtRecordNo_);
+    lblRecordNo_ = label(u"就职单编号", txtRecordNo_);
+    grid->addWidget(txtRecordNo_, row++, 1);
+    grid->setColumnMinimumWidth(1, 330);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Toolbar1_);
+    layout->addWidget(form);
+
+    // Leaving the date box for 取消返回 is no leaving to be checked.
+    shell::DateBox::skipCheckFor(Toolbar1_->widgetForAction(shell::findToolButton(Toolbar1_, QStringLiteral("取消返回"))));
+
+    shell::AppContext &ctx = shell::appContext();
+    if (edit) {
+        cmdAutoNumber_->setEnabled(false);
+        cmdDefaultWidth_->setEnabled(false);
+        shell::findToolButton(Toolbar1_, QStringLiteral("填写档案表"))->setEnabled(false);
+        txtNumber_->setReadOnly(true);
+        txtName_->setReadOnly(true);
+        makePale(txtNumber_);
+        makePale(txtName_);
+        chkNewHire_->setChecked(true);
+    } else {
+        ctx.pickedDepartmentName.clear();
+        ctx.pickedDepartmentCode.clear();
+        shell::findToolButton(Toolbar1_, QStringLiteral("修改确认"))->setEnabled(false);
+        lblRecordNo_->hide();
+        txtRecordNo_->hide();
+    }
+    setTabOrder(txtNumber_, cmdAutoNumber_);
+    setTabOrder(cmdAutoNumber_, cmdDefaultWidth_);
+    setTabOrder(cmdDefaultWidth_, txtName_);
+    setTabOrder(txtName_, cmdDepartment_);
+    setTabOrder(cmdDepartment_, txtDate_);
+    setTabOrder(txtDate_, chkNewHire_);
+    (edit ? static_cast<QWidget *>(txtDate_) : txtNumber_)->setFocus();
+    showPickedDepartment();
+    shell::fixSizeAndCentre(this);
+}
+
+bool dlgAddnewperson::load()
+{
+    if (mode_ != Mode::Edit)
+        return true;
+    shell::AppContext &ctx = shell::appContext();
+    std::optional<HireRecordCard> record;
+    try {
+        record = readHireRecord(*data::openConnection(), ctx.selectedRecordKey);
+    } catch (const data::DbError &e) {
+        shell::say(e.description());
+        return false;
+    }
+    if (!record) {
+        shell::say(QStringLiteral("没有找到就职单 %1，它可能已被删除。").arg(ctx.selectedRecordKey));
+        return false;
+    }
+    record_ = *record;
+    txtNumber_->setText(record_.employeeNo);
+    txtName_->setText(record_.name);
+    txtDate_->setDate(record_.date);
+    txtRecordNo_->setText(record_.recordNo);
+    ctx.pickedDepartmentName = record_.department;
+    ctx.pickedDepartmentCode = record_.departmentCode;
+    showPickedDepartment();
+    return true;
+}
+
+void dlgAddnewperson::showPickedDepartment()
+{
+    txtDepartment_->setText(shell::appContext().pickedDepartmentName);
+}
+
+void dlgAddnewperson::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        showPickedDepartment();
+}
+
+bool dlgAddnewperson::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == txtDepartment_ && e->type() == QEvent::MouseButtonRelease) {
+        chooseDepartment();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void dlgAddnewperson::cmdAutoNumber_Click()
+{
+    const QString prefix = numberPrefix(txtNumber_->text());
+    txtNumber_->setText(prefix);
+    try {
+        const DrawnNumber drawn = nextEmployeeNumber(*data::openConnection(), prefix, defaultNumberWidth());
+        if (!drawn.problem.isEmpty()) {
+            shell::say(drawn.problem, {}, shell::Icon::Warning);
+            return;
+        }
+        txtNumber_->setText(drawn.number);
+    } catch (const data::DbError &e) {
+        shell::say(e.description());
+    }
+}
+
+void dlgAddnewperson::cmdDefaultWidth_Click()
+{
+    const int current = defaultNumberWidth();
+    const std::optional<QString> answer = shell::interaction().input(
+        {widthPrompt(current), QString::fromUtf16(shell::ProductName), QString::number(current)});
+    if (!answer)
+        return;
+    const WidthAnswer width = readWidthAnswer(*answer);
+    if (!width.warning.isEmpty())
+        shell::say(width.warning, {}, shell::Icon::Warning);
+    if (!width.store)
+        return;
+    try {
+        data::saveSetting(data::setting::NumberWidth, QString::number(*width.store));
+    } catch (const std::runtime_error &e) {
+        shell::say(QString::fromUtf8(e.what()));
+    }
+}
+
+void dlgAddnewperson::chooseDepartment()
+{
+    // The picker keeps the department on 取消 while a record is edited, and
+    // forgets it for a new employee.
+    shell::AppContext &ctx = shell::appContext();
+    const QString modeBefore = ctx.changeDialogMode;
+    ctx.changeDialogMode = mode_ == Mode::Edit ? kEditMode : QStringLiteral("新增");
+    organisation::pickDepartment();
+    ctx.changeDialogMode = modeBefore;
+    showPickedDepartment();
+}
+
+void dlgAddnewperson::hireFlagClicked()
+{
+    if (mode_ != Mode::Edit)
+        return;
+    chkNewHire_->setChecked(true);
+    shell::say(QString::fromUtf16(HireFlagFixedText));
+}
+
+bool dlgAddnewperson::hireDateGiven()
+{
+    if (txtDate_->text().trimmed().isEmpty()) {
+        shell::say(QString::fromUtf16(HireDateRequiredText), {}, shell::Icon::Warning);
+        txtDate_->setFocus();
+        return false;
+    }
+    return txtDate_->check();
+}
+
+void dlgAddnewperson::saveNewEmployee()
+{
+    if (mode_ != Mode::New)
+        return;
+    if (chkNewHire_->isChecked() ? !hireDateGiven() : !txtDate_->check())
+        return;
+    const QString number = txtNumber_->text().trimmed().toUpper();
+    txtNumber_->setText(number);
+    if (number.isEmpty()) {
+        shell::say(QString::fromUtf16(EmployeeNumberRequiredText), {}, shell::Icon::Warning);
+        txtNumber_->setFocus();
+        return;
+    }
+    shell::AppContext &ctx = shell::appContext();
+    if (ctx.pickedDepartmentCode.isEmpty()
+        && !shell::askYesNo(QString::fromUtf16(NoDepartmentQuestion), {}, shell::Icon::Question, shell::Answer::No)) {
+        cmdDepartment_->setFocus();
+        return;
+    }
+    const NewEmployee employee{number,           txtName_->text().trimmed(), ctx.pickedDepartmentName,
+                               ctx.pickedDepartmentCode, txtDate_->date(), chkNewHire_->isChecked()};
+    try {
+        archive::saveNewEmployee(*data::openConnection(), employee, data::today());
+    } catch (const data::DbError &e) {
+        shell::say(e.description());
+        return;
+    }
+    ctx.selectedEmployeeNo = number;
+    ctx.pickedDepartmentName.clear();
+    accept();
+}
+
+void dlgAddnewperson::confirmEdit()
+{
+    if (mode_ != Mode::Edit || !hireDateGiven())
+        return;
+    const shell::AppContext &ctx = shell::appContext();
+    HireRecordCard changed = record_;
+    changed.date = txtDate_->date();
+    changed.department = ctx.pickedDepartmentName;
+    changed.departmentCode = ctx.pickedDepartmentCode;
+    try {
+        updateHireRecord(*data::openConnection(), changed);
+    } catch (const data::DbError &e) {
+        shell::say(e.description());
+        return;
+    }
+    shell::say(QString::fromUtf16(HireRecordUpdatedText), QString::fromUtf16(HireRecordUpdatedTitle));
+    accept();
+}
+
+void dlgAddnewperson::reject()
+{
+    shell::appContext().selectedEmployeeNo.clear();
+    QDialog::reject();
+}
+
+// --- entry points ------------------------------------------------------------
+
+QString showNewEmployeeCard()
+{
+    dlgAddnewperson card(dlgAddnewperson::Mode::New, QApplication::activeWindow());
+    shell::runModal(&card);
+    // Only a save leaves a number; a card closed in any other way leaves none.
+    if (card.result() != QDialog::Accepted)
+        shell::appContext().selectedEmployeeNo.clear();
+    return shell::appContext().selectedEmployeeNo;
+}
+
+void showHireRecordCard()
+{
+    dlgAddnewperson card(dlgAddnewperson::Mode::Edit, QApplication::activeWindow());
+    if (card.load())
+        shell::runModal(&card);
+}
+
+void addEmployee()
+{
+    shell::AppContext &ctx = shell::appContext();
+    ctx.selectedEmployeeNo.clear();
+    ctx.pickedDepartmentCode.clear();
+    if (showNewEmployeeCard().isEmpty())
+        return;
+    shell::MainWindowHourglass hourglass;
+    showPersonDetail(true);
+}
+
+} // namespace pelora::archive

@@ -1,0 +1,117 @@
+#include "archive/ui/dlgModifyNumber.h"
+
+#include "archive/employee_numbers.h"
+#include "archive/ui/archive_windows.h"
+#include "data/data_source.h"
+#include "data/db_error.h"
+#include "shell/app_context.h"
+#include "shell/fonts.h"
+#include "shell/interaction.h"
+#include "shell/ui/login_windows.h"
+#include "shell/ui/modal.h"
+#include "shell/ui/placement.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelora::archive {
+
+dlgModifyNumber::dlgModifyNumber(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgModifyNumber"));
+    setWindowTitle(QStringLiteral("员工编号维护"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(shell::uiFont());
+
+    auto box = [this](const char16_t *name, bool readOnly) {
+        auto *b = new QLineEdit(this);
+        b->setObjectName(QString::fromUtf16(name));
+        b->setMinimumWidth(200);
+        if (readOnly) {
+            b->setReadOnly(true);
+            b->setFocusPolicy(Qt::ClickFocus);
+            QPalette p = b->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Window));
+            b->setPalette(p);
+        }
+        return b;
+    };
+    txtOld_ = box(u"txt原编号", true);
+    txtName_ = box(u"txt姓名", true);
+    txtNew_ = box(u"txt新编号", false);
+    txtNew_->setMaxLength(MaxNumberLength);
+
+    auto *form = new QFormLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(10);
+    form->addRow(QStringLiteral("原编号"), txtOld_);
+    form->addRow(QStringLiteral("姓名"), txtName_);
+    form->addRow(QStringLiteral("新编号"), txtNew_);
+
+    // 确定 is the default button: Enter in 新编号 presses it.
+    QHBoxLayout *buttons = shell::okCancelRow(this, &cmdOK_, &cmdCancel_);
+    connect(cmdOK_, &QPushButton::clicked, this, &dlgModifyNumber::cmdOK_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &dlgModifyNumber::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 14);
+    layout->addLayout(form);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+
+    txtNew_->setFocus();
+    shell::fixSizeAndCentre(this);
+}
+
+void dlgModifyNumber::load()
+{
+    const QString number = shell::appContext().selectedEmployeeNo;
+    if (number.isEmpty())
+        return;
+    try {
+        const std::optional<QString> name = employeeName(*data::openConnection(), number);
+        txtOld_->setText(number);
+        txtName_->setText(name.value_or(QString()));
+    } catch (const data::DbError &e) {
+        shell::say(e.description());
+    }
+}
+
+void dlgModifyNumber::cmdOK_Click()
+{
+    const QString oldNo = txtOld_->text();
+    const QString newNo = txtNew_->text();
+    if (newNo.trimmed().isEmpty() || oldNo.isEmpty())
+        return;
+    try {
+        if (!changeEmployeeNumber(*data::openConnection(), oldNo, newNo)) {
+            shell::say(employeeGoneText(oldNo));
+            return;
+        }
+    } catch (const data::DbError &e) {
+        shell::say(e.description());
+        txtNew_->setFocus();
+        return;
+    }
+    shell::say(numberChangedText(txtName_->text(), oldNo, newNo));
+    shell::appContext().selectedEmployeeNo.clear();
+    accept();
+}
+
+void dlgModifyNumber::reject()
+{
+    shell::appContext().selectedEmployeeNo.clear();
+    QDialog::reject();
+}
+
+void showNumberDialog()
+{
+    dlgModifyNumber dialog(QApplication::activeWindow());
+    dialog.load();
+    shell::runModal(&dialog);
+}
+
+} // namespace pelora::archive

@@ -1,0 +1,130 @@
+#include "changes/change_records.h"
+
+#include "data/connection.h"
+#include "data/db_error.h"
+
+namespace pelora::changes {
+
+namespace {
+
+bool allDigits(QStringView s)
+{
+    for (QChar ch : s)
+        if (ch < u'0' || ch > u'9')
+            return false;
+    return !s.isEmpty();
+}
+
+data::Value textOrNull(const QString &s)
+{
+    return s.isEmpty() ? data::Value() : data::Value(s);
+}
+
+} // namespace
+
+QString kindPrefix(ChangeKind kind)
+{
+    switch (kind) {
+    case ChangeKind::Hire: return QStringLiteral("JZ");
+    case ChangeKind::Transfer: return QStringLiteral("TZ");
+    case ChangeKind::Leave: return QStringLiteral("LZ");
+    case ChangeKind::Reinstatement: return QStringLiteral("FZ");
+    }
+    return {};
+}
+
+QString kindText(ChangeKind kind)
+{
+    switch (kind) {
+    case ChangeKind::Hire: return QStringLiteral("调入本单位");
+    case ChangeKind::Transfer: return QStringLiteral("内部调动");
+    case ChangeKind::Reinstatement: return QStringLiteral("复职");
+    case ChangeKind::Leave: break;
+    }
+    return {};
+}
+
+QString recordStem(const QString &prefix, int year, int month)
+{
+    return prefix + QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+QString nextRecordNumber(data::Connection &c, const QString &prefix, int year, int month)
+{
+    const QString stem = recordStem(prefix, year, month);
+    // Every number of the stem with a four-digit serial lies between the
+    // first and the last serial; walking down from the top, the first one
+    // that ends in four digits is the largest (edited numbers of other shapes
+    // in between are passed over).
+    data::Cursor rows = c.cursor(data::Query(
+        "SELECT 记录编号 FROM 调动记录 WHERE 记录编号 >= ? AND 记录编号 <= ? ORDER BY 记录编号 DESC",
+        {stem + QStringLiteral("0000"), stem + QStringLiteral("9999")}));
+    int largest = 0;
+    while (rows.next()) {
+        const QString number = rows.value(0).toText();
+        if (number.size() == RecordNumberLength && number.startsWith(stem) && allDigits(QStringView(number).mid(StemLength))) {
+            largest = QStringView(number).mid(StemLength).toInt();
+            break;
+        }
+    }
+    if (largest >= MaxSerial) {
+        throw data::DbError(data::DbCondition::Other,
+                            QStringLiteral("%1 开头的变动记录编号已用完（每类变动每月最多 %2 个），不能再编号。")
+                                .arg(stem)
+                                .arg(MaxSerial));
+    }
+    return stem + QStringLiteral("%1").arg(largest + 1, SerialDigits, 10, QLatin1Char('0'));
+}
+
+bool isLatestOfStem(data::Connection &c, const QString &recordNo, const QString &employeeNo)
+{
+    const QString stem = recordNo.left(StemLength);
+    const data::Value largest = c.scalar(data::Query(
+        "SELECT max(记录编号) FROM 调动记录 WHERE 员工编号 = ? AND substr(记录编号, 1, ?) = ?",
+        {employeeNo, static_cast<int>(stem.size()), stem}));
+    return largest.isNull() || recordNo >= largest.toText();
+}
+
+bool isRecordNumberClash(const data::DbError &e)
+{
+    return e.condition() == data::DbCondition::UniqueViolation && e.engineMessage().contains(QStringLiteral("记录编号"));
+}
+
+QString recordNumberTakenText(const QString &recordNo)
+{
+    return QStringLiteral("变动记录编号 %1 刚被其他工作站使用，本次没有保存，请再保存一次。").arg(recordNo);
+}
+
+QString insertWithFreshNumber(data::Connection &c, const QString &prefix, const QDate &month,
+                              const std::function<void(const QString &recordNo)> &insert)
+{
+    // A number taken between our reading and our writing by another
+    // workstation is drawn again: it is drawn at the moment of writing, so a
+    // second draw is safe. Taken twice, the user is told to save again.
+    for (int attempt = 1;; ++attempt) {
+        const QString number = nextRecordNumber(c, prefix, month.year(), month.month());
+        try {
+            insert(number);
+            return number;
+        } catch (const data::DbError &e) {
+            if (!isRecordNumberClash(e))
+                throw;
+            if (attempt == 2) {
+                throw data::DbError(data::DbCondition::UniqueViolation, recordNumberTakenText(number),
+                                    e.engineMessage(), e.engineCode());
+            }
+        }
+    }
+}
+
+QString writeHireRecord(data::Connection &c, const HireRecord &record, const QDate &saveDate)
+{
+    return insertWithFreshNumber(c, kindPrefix(ChangeKind::Hire), saveDate, [&](const QString &number) {
+        c.execute(data::Query("INSERT INTO 调动记录 (员工编号, 姓名, 变动日期, 变更说明, 部门, 部门级码, 记录编号) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                              {record.employeeNo, record.name, record.hireDate, kindText(ChangeKind::Hire),
+                               textOrNull(record.department), textOrNull(record.departmentCode), number}));
+    });
+}
+
+} // namespace pelora::changes

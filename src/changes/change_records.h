@@ -1,0 +1,83 @@
+#pragma once
+
+// The rules every writer and reader of the change journal (调动记录) shares:
+// the kinds of change and their texts, the record numbers and how the next
+// one is drawn, the latest record of a stem, and the writing of hire records.
+//
+// A record number is a stem of eight characters — the kind's two-letter
+// prefix, the year and the month — followed by a four-digit serial
+// (TZ2005030001 is the first transfer record of March 2005). Serials run per
+// stem over all employees.
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace pelora::data {
+class Connection;
+class DbError;
+} // namespace pelora::data
+
+namespace pelora::changes {
+
+enum class ChangeKind { Hire, Transfer, Leave, Reinstatement };
+
+// The record-number prefix of a kind: "JZ", "TZ", "LZ", "FZ".
+QString kindPrefix(ChangeKind kind);
+// The kind text (变更说明) of a kind: "调入本单位", "内部调动", "复职"; empty for
+// a leave record, whose text is the leave kind itself.
+QString kindText(ChangeKind kind);
+
+inline constexpr int StemLength = 8;
+inline constexpr int SerialDigits = 4;
+inline constexpr int MaxSerial = 9999;
+inline constexpr int RecordNumberLength = StemLength + SerialDigits;
+
+// "TZ200503" for prefix "TZ", 2005 and 3.
+QString recordStem(const QString &prefix, int year, int month);
+
+// The next record number of the stem of prefix, year and month: one more than
+// the serial of the largest number of the stem, or serial 0001 when the stem
+// has none yet. Numbers that do not end in four digits (an edited number) are
+// not counted. Throws data::DbError when the database fails, and a DbError of
+// its own when the stem's 9999 serials are used up.
+QString nextRecordNumber(data::Connection &c, const QString &prefix, int year, int month);
+
+// Whether recordNo is the employee's latest record of its stem: no record of
+// the employee whose number begins with the same eight characters is greater.
+// Other kinds and other months never count.
+bool isLatestOfStem(data::Connection &c, const QString &recordNo, const QString &employeeNo);
+
+// Whether a refusal is the database's unique key of 记录编号: the number was
+// taken by another workstation between drawing and writing.
+bool isRecordNumberClash(const data::DbError &e);
+// What the user is told then: the number was just taken by another
+// workstation, nothing was saved, save again.
+QString recordNumberTakenText(const QString &recordNo);
+
+// Draws the next number of the stem of prefix and the date's month and hands
+// it to insert, which writes the record. When the database refuses the number
+// as taken (another workstation wrote it since it was drawn), draws again and
+// inserts once more; a second clash is thrown as a DbError saying so
+// (recordNumberTakenText). Returns the number written. Any other failure is
+// thrown as it comes. On an engine whose failed statement ends the
+// transaction, the caller's transaction needs a savepoint around this.
+QString insertWithFreshNumber(data::Connection &c, const QString &prefix, const QDate &month,
+                              const std::function<void(const QString &recordNo)> &insert);
+
+// A hire record (调入本单位): written by the new-employee card when the person
+// is newly hired into the company.
+struct HireRecord {
+    QString employeeNo;
+    QString name;
+    QDate hireDate;         // 变动日期
+    QString department;     // 部门: the department's name as shown
+    QString departmentCode; // 部门级码; empty: none (stored as null)
+};
+
+// Writes the hire record, its number drawn now with the stem of saveDate's
+// month (the day the card is saved, not the hire date). Returns the number.
+QString writeHireRecord(data::Connection &c, const HireRecord &record, const QDate &saveDate);
+
+} // namespace pelora::changes

@@ -1,0 +1,530 @@
+#include "archive/employee_numbers.h"
+#include "archive/ui/archive_windows.h"
+#include "archive/ui/dlgAddnewperson.h"
+#include "archive/ui/dlgModifyNumber.h"
+#include "changes/change_records.h"
+#include "data/connection.h"
+#include "data/dates.h"
+#include "data/settings.h"
+#include "organisation/ui/DepartmentTree.h"
+#include "shell/app_context.h"
+#include "shell/ui/date_box.h"
+#include "shell/ui/tool_bar.h"
+#include "support/scripted_interaction.h"
+#include "support/test_installation.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace pelora;
+using pelora::test::ModalScript;
+
+namespace {
+
+template <typename T = QLineEdit>
+T *child(QWidget *w, const char16_t *name)
+{
+    T *c = w->findChild<T *>(QString::fromUtf16(name));
+    EXPECT_NE(c, nullptr) << QString::fromUtf16(name).toStdString();
+    return c;
+}
+
+QAction *tool(QWidget *card, const char16_t *caption)
+{
+    return shell::findToolButton(card->findChild<QToolBar *>(QStringLiteral("Toolbar1")), QString::fromUtf16(caption));
+}
+
+QString text(QWidget *w, const char16_t *name)
+{
+    return child(w, name)->text();
+}
+
+void setText(QWidget *w, const char16_t *name, const QString &value)
+{
+    child(w, name)->setText(value);
+}
+
+class CardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::resetAppContext();
+        shell::appContext().companyName = QStringLiteral("测试公司");
+        data::setTodayForTesting(QDate(2005, 4, 2));
+        c = inst.connect();
+        c->execute(data::Query("INSERT INTO 部门表 (部门级码, 部门名称, 级别) VALUES "
+                               "('J001', '行政部', '1'), ('J002', '生产部', '1')"));
+    }
+    void TearDown() override { data::setTodayForTesting(QDate()); }
+
+    // In the open card: the department box's button, and in the picker the
+    // department (none: 取消).
+    void pickDepartment(QWidget *card, ModalScript &windows, const char *code)
+    {
+        windows.expect(QStringLiteral("dlgSelectDeppartment"), [code](QWidget *picker) {
+            if (!code) {
+                picker->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+            } else {
+                picker->findChild<organisation::DepartmentTree *>()->clickCode(QString::fromLatin1(code));
+                picker->findChild<QPushButton *>(QStringLiteral("cmdSelect"))->click();
+            }
+            return static_cast<QDialog *>(picker)->result();
+        });
+        child<QToolButton>(card, u"cmdDepartment")->click();
+    }
+
+    // Opens the card in new mode; the script fills it. The number the card
+    // left (empty when nothing was saved).
+    QString newCard(const std::function<void(QWidget *, ModalScript &)> &script)
+    {
+        ModalScript windows;
+        windows.expect(QStringLiteral("dlgAddnewperson"), [&](QWidget *card) {
+            script(card, windows);
+            return static_cast<QDialog *>(card)->result();
+        });
+        return archive::showNewEmployeeCard();
+    }
+
+    void fill(QWidget *card, ModalScript &windows, const char *number, const char16_t *name, const char *code,
+              const char *date, bool newHire)
+    {
+        setText(card, u"txt员工编号", QString::fromLatin1(number));
+        setText(card, u"txt姓名", QString::fromUtf16(name));
+        if (code)
+            pickDepartment(card, windows, code);
+        setText(card, u"txt入职日期", QString::fromLatin1(date));
+        child<QCheckBox>(card, u"chk调入新职工")->setChecked(newHire);
+    }
+
+    void employee(const char *number, const char16_t *name, const char *code)
+    {
+        c->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 部门级码, 状态) VALUES (?, ?, ?, '在职')",
+                               {number, name, code}));
+        c->execute(data::Query("INSERT INTO 工资表 (员工编号) VALUES (?)", {number}));
+    }
+
+    data::ResultSet rows(const data::Query &q) { return c->select(q); }
+    qint64 count(const char *sql) { return c->scalar(data::Query(sql)).toInteger(); }
+
+    test::TestInstallation inst;
+    test::ScriptedInteraction ui;
+    std::unique_ptr<data::Connection> c;
+};
+
+using NewEmployeeCard = CardTest;
+
+TEST_F(NewEmployeeCard, OpensEmptyForANewEmployee)
+{
+    shell::appContext().pickedDepartmentName = QStringLiteral("行政部");
+    shell::appContext().pickedDepartmentCode = QStringLiteral("J001");
+    newCard([&](QWidget *card, ModalScript &) {
+        EXPECT_EQ(card->windowTitle(), QStringLiteral("新添员工入职单"));
+        EXPECT_FALSE(tool(card, u"修改确认")->isEnabled());
+        EXPECT_TRUE(tool(card, u"取消返回")->isEnabled());
+        EXPECT_TRUE(tool(card, u"填写档案表")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(card, u"cmdAutoNumber")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(card, u"cmdDefaultWidth")->isEnabled());
+        EXPECT_TRUE(child(card, u"txt记录编号")->isHidden());
+        EXPECT_TRUE(text(card, u"txt部门").isEmpty());
+        EXPECT_TRUE(text(card, u"txt入职日期").isEmpty());
+        EXPECT_EQ(child(card, u"txt员工编号")->maxLength(), 8);
+        EXPECT_TRUE(shell::appContext().pickedDepartmentCode.isEmpty());
+        tool(card, u"取消返回")->trigger();
+    });
+    EXPECT_TRUE(shell::appContext().selectedEmployeeNo.isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM 基本表"), 0);
+}
+
+TEST_F(NewEmployeeCard, ANewHireNeedsADateAndIsJournalledByTheDayOfSaving)
+{
+    const QString saved = newCard([&](QWidget *card, ModalScript &windows) {
+        fill(card, windows, "a00001", u"张三", "J002", "", true);
+        EXPECT_EQ(text(card, u"txt部门"), QStringLiteral("生产部"));
+        tool(card, u"填写档案表")->trigger();
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("新职工必须要有入职日期!")});
+        EXPECT_EQ(ui.messages.back().icon, shell::Icon::Warning);
+        EXPECT_NE(static_cast<QDialog *>(card)->result(), QDialog::Accepted);
+        EXPECT_EQ(count("SELECT count(*) FROM 基本表"), 0);
+
+        setText(card, u"txt入职日期", QStringLiteral("2005-03-15"));
+        tool(card, u"填写档案表")->trigger();
+    });
+    EXPECT_EQ(saved, QStringLiteral("A00001")); // typed numbers are kept in upper case
+    EXPECT_EQ(shell::appContext().selectedEmployeeNo, saved);
+    EXPECT_TRUE(shell::appContext().pickedDepartmentName.isEmpty());
+    EXPECT_EQ(ui.messages.size(), 1u);
+
+    const data::ResultSet e = rows(data::Query(
+        "SELECT 姓名, 所属部门, 部门级码, 状态, 进本单位日期 FROM 基本表 WHERE 员工编号 = 'A00001'"));
+    ASSERT_EQ(e.rowCount(), 1);
+    EXPECT_EQ(e.text(0, 0), QStringLiteral("张三"));
+    EXPECT_EQ(e.text(0, 1), QStringLiteral("生产部"));
+    EXPECT_EQ(e.text(0, 2), QStringLiteral("J002"));
+    EXPECT_EQ(e.text(0, 3), QStringLiteral("在职"));
+    EXPECT_EQ(e.value(0, 4).toDate(), QDate(2005, 3, 15));
+    EXPECT_EQ(count("SELECT count(*) FROM 工资表 WHERE 员工编号 = 'A00001'"), 1);
+
+    const data::ResultSet r = rows(data::Query(
+        "SELECT 记录编号, 员工编号, 姓名, 变动日期, 变更说明, 部门, 部门级码 FROM 调动记录"));
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.text(0, 0), QStringLiteral("JZ2005040001"));
+    EXPECT_EQ(r.text(0, 1), QStringLiteral("A00001"));
+    EXPECT_EQ(r.text(0, 2), QStringLiteral("张三"));
+    EXPECT_EQ(r.value(0, 3).toDate(), QDate(2005, 3, 15));
+    EXPECT_EQ(r.text(0, 4), QStringLiteral("调入本单位"));
+    EXPECT_EQ(r.text(0, 5), QStringLiteral("生产部"));
+    EXPECT_EQ(r.text(0, 6), QStringLiteral("J002"));
+}
+
+TEST_F(NewEmployeeCard, WithoutTheTickNoChangeRecordIsWritten)
+{
+    const struct {
+        const char *number;
+        const char *date;
+        QDate joined;
+    } cases[] = {{"000001", "2005-03-15", QDate(2005, 3, 15)}, {"000002", "", QDate()}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.number);
+        EXPECT_EQ(newCard([&](QWidget *card, ModalScript &windows) {
+                      fill(card, windows, k.number, u"李四", "J001", k.date, false);
+                      tool(card, u"填写档案表")->trigger();
+                  }),
+                  QString::fromLatin1(k.number));
+        EXPECT_EQ(c->scalar(data::Query("SELECT 进本单位日期 FROM 基本表 WHERE 员工编号 = ?", {k.number})).toDate(),
+                  k.joined);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM 调动记录"), 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(NewEmployeeCard, AnEmployeeWithoutDepartmentIsSavedOnlyWhenConfirmed)
+{
+    ui.answer(shell::Answer::No);
+    ui.answer(shell::Answer::Yes);
+    const QString saved = newCard([&](QWidget *card, ModalScript &windows) {
+        fill(card, windows, "000003", u"王五", nullptr, "", false);
+        tool(card, u"填写档案表")->trigger();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, QString::fromUtf16(archive::NoDepartmentQuestion));
+        EXPECT_EQ(ui.messages[0].buttons, shell::Buttons::YesNo);
+        EXPECT_EQ(ui.messages[0].defaultAnswer, shell::Answer::No);
+        EXPECT_EQ(count("SELECT count(*) FROM 基本表"), 0);
+        tool(card, u"填写档案表")->trigger();
+    });
+    EXPECT_EQ(saved, QStringLiteral("000003"));
+    const data::ResultSet e = rows(data::Query("SELECT 部门级码, 所属部门 FROM 基本表 WHERE 员工编号 = '000003'"));
+    ASSERT_EQ(e.rowCount(), 1);
+    EXPECT_TRUE(e.isNull(0, 0)); // no department is no code, never an empty one
+    EXPECT_TRUE(e.isNull(0, 1));
+}
+
+TEST_F(NewEmployeeCard, ARefusedSaveIsToldAndTheCardKeepsItsContents)
+{
+    employee("000001", u"老员工", "J001");
+    const QString saved = newCard([&](QWidget *card, ModalScript &windows) {
+        fill(card, windows, "000001", u"张三", "J002", "2005-03-15", true);
+        tool(card, u"填写档案表")->trigger();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("写入的值与已有记录重复")))
+            << ui.messages[0].text.toStdString();
+        EXPECT_TRUE(ui.messages[0].title.isEmpty());
+        EXPECT_NE(static_cast<QDialog *>(card)->result(), QDialog::Accepted);
+        EXPECT_EQ(text(card, u"txt员工编号"), QStringLiteral("000001"));
+        EXPECT_EQ(text(card, u"txt姓名"), QStringLiteral("张三"));
+        EXPECT_EQ(text(card, u"txt部门"), QStringLiteral("生产部"));
+        EXPECT_EQ(text(card, u"txt入职日期"), QStringLiteral("2005-03-15"));
+        EXPECT_TRUE(child<QCheckBox>(card, u"chk调入新职工")->isChecked());
+
+        // Another number: saved once, completely.
+        setText(card, u"txt员工编号", QStringLiteral("000002"));
+        tool(card, u"填写档案表")->trigger();
+    });
+    EXPECT_EQ(saved, QStringLiteral("000002"));
+    EXPECT_EQ(count("SELECT count(*) FROM 基本表"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM 调动记录"), 1);
+    EXPECT_EQ(c->scalar(data::Query("SELECT 姓名 FROM 基本表 WHERE 员工编号 = '000001'")).toText(),
+              QStringLiteral("老员工"));
+}
+
+// The hire record's number is taken by other workstations at both draws
+// (a trigger plays them): the user is told to save again, nothing of the
+// employee stays written, and saving again saves him once.
+TEST_F(NewEmployeeCard, AHireRecordNumberTakenMeanwhileLeavesNothingHalfSaved)
+{
+    c->executeScript(QStringLiteral(
+        "CREATE TRIGGER rival BEFORE INSERT ON 调动记录 "
+        "BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: 调动记录.记录编号'); END;"));
+    const QString saved = newCard([&](QWidget *card, ModalScript &windows) {
+        fill(card, windows, "000005", u"赵六", "J001", "2005-03-31", true);
+        tool(card, u"填写档案表")->trigger();
+        EXPECT_EQ(ui.messageTexts(), QStringList{changes::recordNumberTakenText(QStringLiteral("JZ2005040001"))});
+        EXPECT_EQ(count("SELECT count(*) FROM 基本表"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM 工资表"), 0);
+
+        c->executeScript(QStringLiteral("DROP TRIGGER rival;"));
+        tool(card, u"填写档案表")->trigger();
+    });
+    EXPECT_EQ(saved, QStringLiteral("000005"));
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(count("SELECT count(*) FROM 基本表"), 1);
+    EXPECT_EQ(c->scalar(data::Query("SELECT 记录编号 FROM 调动记录")).toText(), QStringLiteral("JZ2005040001"));
+}
+
+TEST_F(NewEmployeeCard, AutomaticNumbersInTheDefaultWidth)
+{
+    employee("000041", u"甲", "J001");
+    employee("123456", u"乙", "J001");
+    newCard([&](QWidget *card, ModalScript &) {
+        auto *number = child(card, u"txt员工编号");
+        auto *draw = child<QPushButton>(card, u"cmdAutoNumber");
+        const std::pair<const char *, const char *> cases[] = {
+            {"a12", "A00001"}, {"", "000042"}, {"123", "000042"}, {"B7x", "B00001"}};
+        for (const auto &[typed, drawn] : cases) {
+            number->setText(QString::fromLatin1(typed));
+            draw->click();
+            EXPECT_EQ(number->text(), QString::fromLatin1(drawn)) << typed;
+        }
+        // A prefix that fills the width: told, and the box keeps the prefix.
+        number->setText(QStringLiteral("ABCDEF1"));
+        draw->click();
+        EXPECT_EQ(number->text(), QStringLiteral("ABCDEF"));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].icon, shell::Icon::Warning);
+
+        data::saveSetting(data::setting::NumberWidth, QStringLiteral("5"));
+        number->setText(QString());
+        draw->click();
+        EXPECT_EQ(number->text(), QStringLiteral("00001"));
+        tool(card, u"取消返回")->trigger();
+    });
+}
+
+TEST_F(NewEmployeeCard, TheDefaultWidthIsAskedFor)
+{
+    const struct {
+        std::optional<QString> answer;
+        const char *stored; // nullptr: nothing stored
+        const char16_t *warning;
+    } cases[] = {
+        {QStringLiteral("7"), "7", nullptr},
+        {QStringLiteral("9"), "6", u"设定值 9 超出有效范围（4-8），请重新设置。"},
+        {QStringLiteral("3"), "6", u"设定值 3 超出有效范围（4-8），请重新设置。"},
+        {std::nullopt, nullptr, nullptr},
+        {QStringLiteral("宽一点"), nullptr, nullptr},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.answer.value_or(QStringLiteral("(cancelled)")).toStdString());
+        data::saveSetting(data::setting::NumberWidth, QStringLiteral("5"));
+        ui.clear();
+        ui.answerInput(k.answer);
+        newCard([&](QWidget *card, ModalScript &) {
+            child<QPushButton>(card, u"cmdDefaultWidth")->click();
+            tool(card, u"取消返回")->trigger();
+        });
+        ASSERT_EQ(ui.inputs.size(), 1u);
+        EXPECT_EQ(ui.inputs[0].prompt, archive::widthPrompt(5));
+        EXPECT_EQ(ui.inputs[0].title, QStringLiteral("朔岚人事管理"));
+        EXPECT_EQ(ui.inputs[0].text, QStringLiteral("5"));
+        EXPECT_EQ(data::getSetting(data::setting::NumberWidth), QString::fromLatin1(k.stored ? k.stored : "5"));
+        EXPECT_EQ(ui.messageTexts(), k.warning ? QStringList{QString::fromUtf16(k.warning)} : QStringList{});
+        if (k.warning) {
+            EXPECT_EQ(ui.messages[0].icon, shell::Icon::Warning);
+        }
+    }
+}
+
+TEST_F(NewEmployeeCard, AddingAnEmployeeThatIsCancelledOpensNothingElse)
+{
+    shell::appContext().selectedEmployeeNo = QStringLiteral("000009");
+    shell::appContext().pickedDepartmentCode = QStringLiteral("J001");
+    ModalScript windows;
+    windows.expect(QStringLiteral("dlgAddnewperson"), [](QWidget *card) {
+        EXPECT_TRUE(shell::appContext().selectedEmployeeNo.isEmpty());
+        card->close(); // the close box
+        return static_cast<QDialog *>(card)->result();
+    });
+    archive::addEmployee();
+    EXPECT_TRUE(shell::appContext().selectedEmployeeNo.isEmpty());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+class HireRecordCard : public CardTest {
+protected:
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        employee("000007", u"孙七", "J002"); // transferred to 生产部 after being hired
+        c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 姓名, 变动日期, 变更说明, 部门, 部门级码, 记录编号) "
+                               "VALUES ('000007', '孙七', '2005-01-10', '调入本单位', '行政部', 'J001', 'JZ2005010001')"));
+        shell::appContext().changeDialogMode = QStringLiteral("修改");
+        shell::appContext().selectedRecordKey = QStringLiteral("JZ2005010001");
+    }
+
+    void editCard(const std::function<void(QWidget *, ModalScript &)> &script)
+    {
+        ModalScript windows;
+        windows.expect(QStringLiteral("dlgAddnewperson"), [&](QWidget *card) {
+            script(card, windows);
+            return static_cast<QDialog *>(card)->result();
+        });
+        archive::showHireRecordCard();
+    }
+};
+
+TEST_F(HireRecordCard, ShowsTheRecordWithOnlyDateAndDepartmentOpen)
+{
+    editCard([&](QWidget *card, ModalScript &) {
+        EXPECT_EQ(card->windowTitle(), QStringLiteral("修改员工入职单"));
+        EXPECT_EQ(text(card, u"txt员工编号"), QStringLiteral("000007"));
+        EXPECT_EQ(text(card, u"txt姓名"), QStringLiteral("孙七"));
+        EXPECT_TRUE(child(card, u"txt员工编号")->isReadOnly());
+        EXPECT_TRUE(child(card, u"txt姓名")->isReadOnly());
+        EXPECT_EQ(text(card, u"txt部门"), QStringLiteral("行政部"));
+        EXPECT_EQ(text(card, u"txt入职日期"), QStringLiteral("2005-01-10"));
+        EXPECT_EQ(text(card, u"txt记录编号"), QStringLiteral("JZ2005010001"));
+        EXPECT_FALSE(child(card, u"txt记录编号")->isHidden());
+        EXPECT_FALSE(tool(card, u"填写档案表")->isEnabled());
+        EXPECT_TRUE(tool(card, u"修改确认")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(card, u"cmdAutoNumber")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(card, u"cmdDefaultWidth")->isEnabled());
+
+        auto *tick = child<QCheckBox>(card, u"chk调入新职工");
+        EXPECT_TRUE(tick->isChecked());
+        tick->click();
+        EXPECT_TRUE(tick->isChecked());
+        EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf16(archive::HireFlagFixedText)});
+        EXPECT_EQ(ui.messages[0].buttons, shell::Buttons::Ok);
+
+        // Without a date nothing is saved.
+        ui.clear();
+        setText(card, u"txt入职日期", QString());
+        tool(card, u"修改确认")->trigger();
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("新职工必须要有入职日期!")});
+        tool(card, u"取消返回")->trigger();
+    });
+    EXPECT_EQ(c->scalar(data::Query("SELECT 变动日期 FROM 调动记录")).toDate(), QDate(2005, 1, 10));
+}
+
+TEST_F(HireRecordCard, ConfirmingRewritesTheRecordAndTheArchive)
+{
+    editCard([&](QWidget *card, ModalScript &windows) {
+        // 取消 in the picker keeps the record's department.
+        pickDepartment(card, windows, nullptr);
+        EXPECT_EQ(text(card, u"txt部门"), QStringLiteral("行政部"));
+        setText(card, u"txt入职日期", QStringLiteral("2005-01-03"));
+        tool(card, u"修改确认")->trigger();
+        EXPECT_EQ(static_cast<QDialog *>(card)->result(), QDialog::Accepted);
+    });
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("入职单修改完成。"));
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("入职单修改"));
+    // The archive's department goes back to the record's, although the
+    // employee was transferred since.
+    data::ResultSet e = rows(data::Query("SELECT 进本单位日期, 部门级码 FROM 基本表 WHERE 员工编号 = '000007'"));
+    EXPECT_EQ(e.value(0, 0).toDate(), QDate(2005, 1, 3));
+    EXPECT_EQ(e.text(0, 1), QStringLiteral("J001"));
+
+    ui.clear();
+    editCard([&](QWidget *card, ModalScript &windows) {
+        pickDepartment(card, windows, "J002");
+        EXPECT_EQ(text(card, u"txt部门"), QStringLiteral("生产部"));
+        tool(card, u"修改确认")->trigger();
+    });
+    const data::ResultSet r = rows(data::Query("SELECT 变动日期, 部门, 部门级码, 记录编号 FROM 调动记录"));
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.value(0, 0).toDate(), QDate(2005, 1, 3));
+    EXPECT_EQ(r.text(0, 1), QStringLiteral("生产部"));
+    EXPECT_EQ(r.text(0, 2), QStringLiteral("J002"));
+    EXPECT_EQ(r.text(0, 3), QStringLiteral("JZ2005010001"));
+    e = rows(data::Query("SELECT 进本单位日期, 部门级码 FROM 基本表 WHERE 员工编号 = '000007'"));
+    EXPECT_EQ(e.text(0, 1), QStringLiteral("J002"));
+}
+
+TEST_F(HireRecordCard, ARecordThatIsGoneIsToldAndNoCardOpens)
+{
+    shell::appContext().selectedRecordKey = QStringLiteral("JZ2005010009");
+    ModalScript windows; // none expected
+    archive::showHireRecordCard();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("JZ2005010009")));
+}
+
+class NumberDialog : public CardTest {
+protected:
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        employee("000001", u"张三", "J001");
+        employee("000002", u"李四", "J001");
+        c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 记录编号) VALUES ('000001', 'TZ2005010001')"));
+        c->execute(data::Query("INSERT INTO 家庭成员与社会关系表 (员工编号, 成员姓名) VALUES ('000001', '张父')"));
+        c->execute(data::Query("INSERT INTO 合同表 (员工编号, 合同编号) VALUES ('000001', '2005010001')"));
+        shell::appContext().selectedEmployeeNo = QStringLiteral("000001");
+    }
+
+    // Opens the dialog; the script types the new number and presses the button.
+    int change(const char *newNo, const std::function<void(QWidget *)> &check = {})
+    {
+        ModalScript windows;
+        int result = -1;
+        windows.expect(QStringLiteral("dlgModifyNumber"), [&](QWidget *w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("员工编号维护"));
+            EXPECT_EQ(text(w, u"txt原编号"), QStringLiteral("000001"));
+            EXPECT_EQ(text(w, u"txt姓名"), QStringLiteral("张三"));
+            EXPECT_TRUE(child(w, u"txt原编号")->isReadOnly());
+            setText(w, u"txt新编号", QString::fromLatin1(newNo));
+            w->show();
+            QTest::keyClick(child(w, u"txt新编号"), Qt::Key_Return); // Enter is 确定
+            if (check)
+                check(w);
+            result = static_cast<QDialog *>(w)->result();
+            return result;
+        });
+        archive::showNumberDialog();
+        return result;
+    }
+};
+
+TEST_F(NumberDialog, TheNewNumberCarriesIntoEveryTable)
+{
+    EXPECT_EQ(change("A00001"), QDialog::Accepted);
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("员工 张三 的职号由 000001 成功更改为 A00001")});
+    EXPECT_TRUE(ui.messages[0].title.isEmpty());
+    EXPECT_TRUE(shell::appContext().selectedEmployeeNo.isEmpty());
+    for (const char *table : {"基本表", "工资表", "调动记录", "家庭成员与社会关系表", "合同表"}) {
+        SCOPED_TRACE(table);
+        const QString t = data::quoteIdentifier(QString::fromUtf8(table));
+        EXPECT_EQ(c->scalar(data::Query(QStringLiteral("SELECT count(*) FROM %1 WHERE 员工编号 = 'A00001'").arg(t))).toInteger(), 1);
+        EXPECT_EQ(c->scalar(data::Query(QStringLiteral("SELECT count(*) FROM %1 WHERE 员工编号 = '000001'").arg(t))).toInteger(), 0);
+    }
+}
+
+TEST_F(NumberDialog, AnEmptyOrTakenNumberChangesNothing)
+{
+    EXPECT_NE(change("   "), QDialog::Accepted);
+    EXPECT_TRUE(ui.messages.empty());
+
+    change("000002", [&](QWidget *w) {
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("写入的值与已有记录重复")))
+            << ui.messages[0].text.toStdString();
+        EXPECT_NE(static_cast<QDialog *>(w)->result(), QDialog::Accepted);
+        EXPECT_EQ(text(w, u"txt新编号"), QStringLiteral("000002"));
+        child<QPushButton>(w, u"cmdCancel")->click();
+    });
+    EXPECT_TRUE(shell::appContext().selectedEmployeeNo.isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM 基本表 WHERE 员工编号 = '000001'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM 调动记录 WHERE 员工编号 = '000001'"), 1);
+}
+
+} // namespace
