@@ -1,0 +1,464 @@
+#include "app/admin/seed.h"
+#include "archive/employee_browse.h"
+#include "archive/employee_list.h"
+#include "archive/list_tools.h"
+#include "archive/ui/DlgView1Control.h"
+#include "archive/ui/archive_windows.h"
+#include "archive/ui/dlgOrderby.h"
+#include "archive/ui/frmBrowse.h"
+#include "data/connection.h"
+#include "data/dates.h"
+#include "data/paths.h"
+#include "organisation/ui/DepartmentTree.h"
+#include "reports/ui/print_output.h"
+#include "shell/app_context.h"
+#include "shell/ui/ListGrid.h"
+#include "shell/ui/modal.h"
+#include "shell/ui/tool_bar.h"
+#include "support/scripted_interaction.h"
+#include "support/test_installation.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace pelora;
+
+namespace {
+
+const QString kCompany = QStringLiteral("测试公司");
+
+// Accepts whatever window opens (rejecting dialogs) and notes its name: for
+// the windows built elsewhere, which answer through a message until they
+// land and through their own window afterwards.
+class AnyWindow {
+public:
+    AnyWindow()
+    {
+        shell::setModalHook([this](QWidget *w) {
+            opened << w->objectName();
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+            return 0;
+        });
+    }
+    ~AnyWindow() { shell::setModalHook({}); }
+    QStringList opened;
+};
+
+class BrowseWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::resetAppContext();
+        data::setTodayForTesting(QDate(2025, 6, 30));
+        reports::setPrinterAvailableForTesting(true);
+        c = inst.connect();
+        admin::SeedOptions o;
+        o.employees = 120;
+        o.today = QDate(2025, 6, 30);
+        admin::seedDemoData(*c, o);
+        shell::AppContext &ctx = shell::appContext();
+        ctx.companyName = kCompany;
+        ctx.userRights[shell::PersonnelRight] = true;
+        ctx.archiveStatus.clear();
+    }
+    void TearDown() override
+    {
+        data::setTodayForTesting({});
+        reports::setPrinterAvailableForTesting(std::nullopt);
+    }
+
+    // Employees of a library (and a department subtree) as the list shows them.
+    int listed(const QString &status, const QString &code = {})
+    {
+        data::Query q = archive::employeeListQuery(status, code, {});
+        return c->select(q).rowCount();
+    }
+    // A first-level department with employees in service.
+    QString busyDepartment()
+    {
+        const data::ResultSet rs = c->select(data::Query(
+            "SELECT d.部门级码 FROM 部门表 d WHERE length(d.部门级码) = 4 AND "
+            "(SELECT count(*) FROM 基本表 b WHERE b.状态 = '在职' AND b.部门级码 LIKE d.部门级码 || '%') > 3 "
+            "ORDER BY d.部门级码 LIMIT 1"));
+        return rs.rowCount() ? rs.text(0, 0) : QString();
+    }
+    QString departmentName(const QString &code)
+    {
+        return c->select(data::Query("SELECT 部门名称 FROM 部门表 WHERE 部门级码 = ?", {code})).text(0, 0);
+    }
+    static QAction *button(const archive::frmBrowse &w, const char16_t *caption)
+    {
+        QAction *a = shell::findToolButton(w.toolBar(), QString::fromUtf16(caption));
+        EXPECT_NE(a, nullptr) << QString::fromUtf16(caption).toStdString();
+        return a;
+    }
+    static QAction *menuItem(const archive::frmBrowse &w, const char16_t *bar, const char16_t *item)
+    {
+        QAction *a = shell::findToolMenuItem(w.toolBar(), QString::fromUtf16(bar), QString::fromUtf16(item));
+        EXPECT_NE(a, nullptr) << QString::fromUtf16(item).toStdString();
+        return a;
+    }
+    static QString cell(const archive::frmBrowse &w, int row, const char16_t *column)
+    {
+        return w.listGrid()->gridModel()->value(row, QStringView(column)).toText();
+    }
+
+    test::TestInstallation inst;
+    std::unique_ptr<data::Connection> c;
+    test::ScriptedInteraction ui;
+};
+
+TEST_F(BrowseWindow, OpensOnTheInServiceLibraryOfTheWholeCompany)
+{
+    archive::frmBrowse w;
+    const shell::AppContext &ctx = shell::appContext();
+    EXPECT_EQ(ctx.archiveStatus, QStringLiteral("在职")) << "no library chosen yet";
+    EXPECT_EQ(ctx.requestingWindow, QStringLiteral("人事管理"));
+    EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 员工编号"));
+    EXPECT_EQ(archive::ListWindow::forRequester(QStringLiteral("人事管理")), &w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("员工浏览"));
+    ASSERT_NE(w.tree(), nullptr);
+    EXPECT_EQ(w.tree()->objectName(), QStringLiteral("TreeView1"));
+    EXPECT_EQ(w.listGrid()->objectName(), QStringLiteral("fg"));
+    EXPECT_EQ(w.tree()->rootItem()->text(0), kCompany);
+
+    const int rows = listed(QStringLiteral("在职"));
+    ASSERT_GT(rows, 20);
+    EXPECT_EQ(w.listGrid()->rowCount(), rows);
+    EXPECT_EQ(w.listGrid()->gridModel()->columnCount(), 33);
+    for (int r = 1; r < rows; ++r)
+        ASSERT_LT(cell(w, r - 1, u"员工编号"), cell(w, r, u"员工编号")) << "ordered by number";
+    EXPECT_EQ(ctx.currentQuery.sql(), archive::employeeListQuery(QStringLiteral("在职"), {}, {}).sql());
+
+    const QString panels[] = {QStringLiteral("2025-06-30"), kCompany, QStringLiteral("记录数=%1").arg(rows),
+                              QStringLiteral("在职状态：在职"), QStringLiteral("排序:  员工编号")};
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(w.panelText(p), panels[p - 1]) << "panel " << p;
+    EXPECT_EQ(ctx.selectedEmployeeNo, cell(w, 0, u"员工编号"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(BrowseWindow, LibrariesOfTheWindowMenuAndOfTheMainMenu)
+{
+    QWidget main;
+    main.setObjectName(QStringLiteral("MDIForm1"));
+    archive::frmBrowse w;
+    const struct {
+        const char16_t *item;
+        const char16_t *status;
+    } libraries[] = {
+        {u"退休员工", u"退休"}, {u"停薪留职", u"停薪留职"}, {u"外调", u"外调"}, {u"请辞", u"请辞"}, {u"在职员工", u"在职"},
+    };
+    int leaving = 0;
+    for (const auto &l : libraries) {
+        const QString status = QString::fromUtf16(l.status);
+        menuItem(w, u"浏览选项", l.item)->trigger();
+        const int rows = listed(status);
+        if (status != QStringLiteral("在职"))
+            leaving += rows;
+        EXPECT_EQ(shell::appContext().archiveStatus, status);
+        EXPECT_EQ(w.listGrid()->rowCount(), rows) << status.toStdString();
+        EXPECT_EQ(w.panelText(3), QStringLiteral("记录数=%1").arg(rows));
+        EXPECT_EQ(w.panelText(4), QStringLiteral("在职状态：") + status);
+        EXPECT_EQ(main.windowTitle(), QStringLiteral("朔岚人事管理    当前：") + status + QStringLiteral("人员人事库"));
+        EXPECT_EQ(shell::appContext().selectedEmployeeNo, rows ? cell(w, 0, u"员工编号") : QString());
+        for (int r = 0; r < rows; ++r)
+            ASSERT_EQ(cell(w, r, u"状态"), status);
+    }
+    EXPECT_GT(leaving, 0) << "the seeded archive has leave libraries";
+
+    // The main menu sets the library and the caption; the window lists it
+    // when it becomes active.
+    shell::AppContext &ctx = shell::appContext();
+    ctx.mainCaption = QStringLiteral(" .. 测试公司..本机数据库..");
+    ctx.loginCaption = QStringLiteral("   登录人员：系统管理员");
+    archive::chooseLibraryFromMenu(QStringLiteral("退休"));
+    EXPECT_EQ(ctx.archiveStatus, QStringLiteral("退休"));
+    EXPECT_EQ(main.windowTitle(), archive::mainMenuLibraryCaption(ctx, QStringLiteral("退休")));
+    w.activate();
+    EXPECT_EQ(w.listGrid()->rowCount(), listed(QStringLiteral("退休")));
+    EXPECT_EQ(w.panelText(4), QStringLiteral("在职状态：退休"));
+}
+
+TEST_F(BrowseWindow, ATreeClickListsTheSubtreeAndCountsPersons)
+{
+    archive::frmBrowse w;
+    const QString code = busyDepartment();
+    ASSERT_FALSE(code.isEmpty());
+    const int rows = listed(QStringLiteral("在职"), code);
+    const int all = listed(QStringLiteral("在职"));
+    ASSERT_LT(rows, all);
+
+    w.tree()->clickCode(code);
+    EXPECT_EQ(w.departmentCode(), code);
+    EXPECT_EQ(w.listGrid()->rowCount(), rows);
+    EXPECT_EQ(w.panelText(2), departmentName(code));
+    EXPECT_EQ(w.panelText(3), QStringLiteral("人数=%1").arg(rows));
+    for (int r = 0; r < rows; ++r)
+        ASSERT_TRUE(cell(w, r, u"部门级码").startsWith(code)) << "the department and those below it";
+
+    // Becoming active again keeps the node and counts records.
+    w.activate();
+    EXPECT_EQ(w.listGrid()->rowCount(), rows);
+    EXPECT_EQ(w.panelText(2), departmentName(code));
+    EXPECT_EQ(w.panelText(3), QStringLiteral("记录数=%1").arg(rows));
+
+    w.tree()->clickCode(QStringLiteral("J"));
+    EXPECT_TRUE(w.departmentCode().isEmpty()) << "the root lists the whole library";
+    EXPECT_EQ(w.listGrid()->rowCount(), all);
+    EXPECT_EQ(w.panelText(2), kCompany);
+    EXPECT_EQ(w.panelText(3), QStringLiteral("人数=%1").arg(all));
+
+    // 部门树图 hides the tree and gives the grid the whole width, and back.
+    w.resize(1000, 600);
+    w.show();
+    button(w, u"部门树图")->trigger();
+    EXPECT_FALSE(w.tree()->isVisible());
+    button(w, u"部门树图")->trigger();
+    EXPECT_TRUE(w.tree()->isVisible());
+}
+
+TEST_F(BrowseWindow, RightsSwitchTheButtons)
+{
+    const struct {
+        bool personnel;
+        bool browse;
+        bool edit;   // 新增, 删除, 导入
+        bool record; // 档案
+    } cases[] = {
+        {true, false, true, true},
+        {false, true, false, true},
+        {false, false, false, false},
+    };
+    for (const auto &r : cases) {
+        shell::AppContext &ctx = shell::appContext();
+        ctx.userRights = {};
+        ctx.userRights[shell::PersonnelRight] = r.personnel;
+        ctx.userRights[shell::BrowseRight] = r.browse;
+        archive::frmBrowse w;
+        for (const char16_t *caption : {u"新增", u"删除", u"导入"})
+            EXPECT_EQ(button(w, caption)->isEnabled(), r.edit) << QString::fromUtf16(caption).toStdString();
+        EXPECT_EQ(button(w, u"档案")->isEnabled(), r.record);
+        for (const char16_t *caption : {u"查找", u"排序", u"导出", u"部门树图", u"关闭"})
+            EXPECT_TRUE(button(w, caption)->isEnabled());
+
+        // A double click opens the record only for those who may open it.
+        AnyWindow windows;
+        ui.clear();
+        emit w.listGrid()->rowActivated(0);
+        const bool opened = !windows.opened.isEmpty() || !ui.messages.empty();
+        EXPECT_EQ(opened, r.record);
+    }
+}
+
+TEST_F(BrowseWindow, TheRecordOfTheCurrentRowAndANewEmployee)
+{
+    archive::frmBrowse w;
+    shell::AppContext &ctx = shell::appContext();
+    w.listGrid()->setCurrentRowIndex(5);
+    const QString number = cell(w, 5, u"员工编号");
+    EXPECT_EQ(ctx.selectedEmployeeNo, number) << "a click on a row chooses its employee";
+    {
+        AnyWindow windows;
+        button(w, u"档案")->trigger();
+        EXPECT_TRUE(windows.opened == QStringList{QStringLiteral("frmPersonDetail")}
+                    || ui.messageTexts().contains(QStringLiteral("员工档案资料：尚未提供。")));
+    }
+    EXPECT_EQ(ctx.selectedEmployeeNo, number);
+    EXPECT_EQ(ctx.selectedEmployeeName, cell(w, 5, u"姓名"));
+    EXPECT_EQ(ctx.savedPosition, 5);
+    EXPECT_EQ(w.listGrid()->currentRowIndex(), 5) << "the list is read again at the same row";
+
+    // 新增 without saving an employee opens no record.
+    ui.clear();
+    {
+        AnyWindow windows;
+        button(w, u"新增")->trigger();
+        EXPECT_FALSE(windows.opened.contains(QStringLiteral("frmPersonDetail")));
+        EXPECT_FALSE(ui.messageTexts().contains(QStringLiteral("员工档案资料：尚未提供。")));
+        EXPECT_TRUE(windows.opened.size() + ui.messages.size() == 1) << "the card, and nothing after it";
+    }
+    EXPECT_EQ(w.listGrid()->rowCount(), listed(QStringLiteral("在职")));
+}
+
+TEST_F(BrowseWindow, DeleteAsksAndRemovesTheEmployee)
+{
+    archive::frmBrowse w;
+    const int rows = w.listGrid()->rowCount();
+    w.listGrid()->setCurrentRowIndex(3);
+    const QString number = cell(w, 3, u"员工编号");
+    const QString name = cell(w, 3, u"姓名");
+    const QString next = cell(w, 4, u"员工编号");
+
+    ui.answer(shell::Answer::No);
+    button(w, u"删除")->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const shell::Message &question = ui.messages[0];
+    EXPECT_EQ(question.text, archive::deleteEmployeeQuestion(name));
+    EXPECT_EQ(question.buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(question.icon, shell::Icon::Critical);
+    EXPECT_EQ(question.defaultAnswer, shell::Answer::No);
+    EXPECT_EQ(w.listGrid()->rowCount(), rows) << "No keeps him";
+
+    ui.answer(shell::Answer::Yes);
+    button(w, u"删除")->trigger();
+    EXPECT_EQ(w.listGrid()->rowCount(), rows - 1);
+    EXPECT_EQ(c->select(data::Query("SELECT 1 FROM 基本表 WHERE 员工编号 = ?", {number})).rowCount(), 0);
+    EXPECT_EQ(c->select(data::Query("SELECT 1 FROM 工资表 WHERE 员工编号 = ?", {number})).rowCount(), 0);
+    EXPECT_EQ(w.listGrid()->currentRowIndex(), 3) << "the next employee takes his place";
+    EXPECT_EQ(cell(w, 3, u"员工编号"), next);
+    EXPECT_EQ(shell::appContext().selectedEmployeeNo, next);
+
+    // The last row: its predecessor becomes current.
+    w.listGrid()->setCurrentRowIndex(rows - 2);
+    ui.answer(shell::Answer::Yes);
+    button(w, u"删除")->trigger();
+    EXPECT_EQ(w.listGrid()->currentRowIndex(), rows - 3);
+
+    // An empty list asks nothing.
+    ui.clear();
+    shell::appContext().archiveStatus = QStringLiteral("无此人事库");
+    w.activate();
+    ASSERT_EQ(w.listGrid()->rowCount(), 0);
+    button(w, u"删除")->trigger();
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(BrowseWindow, ExportWritesTheListNamedAfterTheNode)
+{
+    archive::frmBrowse w;
+    const QString folder = data::reportFolder();
+    ui.answer(shell::Answer::No);
+    button(w, u"导出")->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("导出文件<") + kCompany + QStringLiteral(" 人事基本信息表.xls>")))
+        << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(folder + u'/' + kCompany + QStringLiteral(" 人事基本信息表.xls")));
+
+    const QString code = busyDepartment();
+    w.tree()->clickCode(code);
+    ui.answer(shell::Answer::No);
+    button(w, u"导出")->trigger();
+    EXPECT_TRUE(QFile::exists(folder + u'/' + departmentName(code) + QStringLiteral(" 人事基本信息表.xls")));
+    EXPECT_TRUE(w.listGrid()->updatesEnabled());
+}
+
+TEST_F(BrowseWindow, PrintMenuReachesThePreviewAndTheLaterWindows)
+{
+    archive::frmBrowse w;
+    shell::AppContext &ctx = shell::appContext();
+    const QString code = busyDepartment();
+    w.tree()->clickCode(code);
+    ctx.columnVisibility[5] = false; // 身份证
+    w.GridcolunmVisible();
+    {
+        test::ModalScript windows;
+        windows.expect(QStringLiteral("frmprint"), [&](QWidget *) {
+            EXPECT_EQ(ctx.printKind, QStringLiteral("人事基本信息表"));
+            const data::Query expected =
+                archive::employeeListQuery(QStringLiteral("在职"), code, ctx.currentOrderBy, ctx.columnVisibility);
+            EXPECT_EQ(ctx.printQuery.sql(), expected.sql());
+            EXPECT_FALSE(ctx.printQuery.sql().contains(QStringLiteral("身份证")));
+            EXPECT_EQ(c->select(ctx.printQuery).rowCount(), w.listGrid()->rowCount());
+            return 0;
+        });
+        windows.expect(QStringLiteral("frmprint"), [&](QWidget *) {
+            EXPECT_EQ(ctx.printKind, QStringLiteral("通讯录"));
+            EXPECT_EQ(ctx.printQuery.sql(), archive::addressListQuery(QStringLiteral("在职"), code).sql());
+            EXPECT_EQ(c->select(ctx.printQuery).rowCount(), w.listGrid()->rowCount());
+            return 0;
+        });
+        menuItem(w, u"打印", u"打印窗口信息")->trigger();
+        menuItem(w, u"打印", u"通讯录")->trigger();
+    }
+    EXPECT_EQ(w.panelText(3), QStringLiteral("记录数=%1").arg(w.listGrid()->rowCount())) << "the list again";
+    EXPECT_FALSE(w.listGrid()->isColumnVisible(5));
+
+    ui.clear();
+    menuItem(w, u"打印", u"打印档案卡片")->trigger();
+    menuItem(w, u"打印", u"出勤采集表")->trigger();
+    button(w, u"导入")->trigger();
+    EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("打印档案卡片：尚未提供。"),
+                                             QStringLiteral("出勤采集表：尚未提供。"), QStringLiteral("导入：尚未提供。")}));
+    EXPECT_EQ(ctx.printDepartment, departmentName(code));
+
+    // An empty library prints nothing.
+    ui.clear();
+    ctx.archiveStatus = QStringLiteral("无此人事库");
+    w.refreshList();
+    for (const char16_t *item : {u"打印档案卡片", u"打印窗口信息", u"出勤采集表", u"通讯录"})
+        menuItem(w, u"打印", item)->trigger();
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(BrowseWindow, SortFindAndColumnsReachTheirDialogs)
+{
+    archive::frmBrowse w;
+    shell::AppContext &ctx = shell::appContext();
+    test::ModalScript windows;
+    windows.expect(QStringLiteral("dlgOrderby"), [](QWidget *d) {
+        static_cast<archive::dlgOrderby *>(d)->sequence(0)->setCurrentText(QStringLiteral("姓名"));
+        d->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return 0;
+    });
+    button(w, u"排序")->trigger();
+    EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 基本表.姓名"));
+    EXPECT_EQ(w.panelText(5), QStringLiteral("排序:  基本表.姓名"));
+    for (int r = 1; r < w.listGrid()->rowCount(); ++r)
+        ASSERT_LE(cell(w, r - 1, u"姓名"), cell(w, r, u"姓名"));
+
+    windows.expect(QStringLiteral("dlgSSearch"), [](QWidget *) { return 0; });
+    button(w, u"查找")->trigger();
+
+    windows.expect(QStringLiteral("DlgView1Control"), [](QWidget *d) {
+        auto *chooser = static_cast<archive::DlgView1Control *>(d);
+        EXPECT_EQ(chooser->list()->count(), 33);
+        chooser->setTicked(2, false); // 年龄
+        chooser->cmdOK_Click();
+        return 0;
+    });
+    menuItem(w, u"浏览选项", u"界面字段控制")->trigger();
+    EXPECT_FALSE(w.listGrid()->isColumnVisible(2));
+
+    // The choice outlives a header sort, a tree click, a re-read and the window.
+    emit w.listGrid()->headerClicked(1);
+    EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 姓名 desc"));
+    EXPECT_FALSE(w.listGrid()->isColumnVisible(2));
+    w.tree()->clickCode(busyDepartment());
+    EXPECT_FALSE(w.listGrid()->isColumnVisible(2));
+    w.activate();
+    EXPECT_FALSE(w.listGrid()->isColumnVisible(2));
+    EXPECT_TRUE(w.listGrid()->isColumnVisible(1));
+    EXPECT_EQ(ctx.columnSortDescending, std::vector<bool>(33, false)) << "header sorts start again";
+    archive::frmBrowse again;
+    EXPECT_FALSE(again.listGrid()->isColumnVisible(2));
+}
+
+TEST_F(BrowseWindow, TheMenuCommandOpensTheWindowAndWarnsWithoutAPrinter)
+{
+    for (bool printer : {true, false}) {
+        reports::setPrinterAvailableForTesting(printer);
+        ui.clear();
+        test::ModalScript windows;
+        windows.expect(QStringLiteral("frmBrowse"), [](QWidget *w) {
+            EXPECT_GT(static_cast<archive::frmBrowse *>(w)->listGrid()->rowCount(), 0);
+            return 0;
+        });
+        archive::showEmployeeBrowse();
+        EXPECT_EQ(ui.messageTexts().size(), printer ? 0 : 1);
+        if (!printer) {
+            EXPECT_EQ(ui.messageTexts().value(0),
+                      QStringLiteral("您的系统还没有配置打印机驱动程序，请参照帮助中[系统要求与安装]一节内容。"));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "app/admin/seed.h"
+#include "archive/ui/frmBrowse.h"
+#include "data/connection.h"
+#include "data/dates.h"
+#include "organisation/departments.h"
+#include "organisation/ui/DepartmentTree.h"
+#include "shell/app_context.h"
+#include "shell/fonts.h"
+#include "shell/ui/ListGrid.h"
+#include "shell/ui/tool_bar.h"
+#include "support/scripted_interaction.h"
+#include "support/test_installation.h"
+#include "tour.h"
+
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace pelora;
+
+namespace {
+
+class BrowseTour : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::installFonts();
+        shell::resetAppContext();
+        data::setTodayForTesting(QDate(2026, 12, 16));
+        auto c = inst.connect();
+        admin::SeedOptions o;
+        o.employees = 300;
+        o.today = QDate(2026, 12, 16);
+        admin::seedDemoData(*c, o);
+        organisation::storeCompanyInfo(*c, {QStringLiteral("朔岚示范有限公司"), QStringLiteral("0571-88886666"),
+                                            QStringLiteral("杭州市西湖区文三路 398 号")});
+        shell::AppContext &ctx = shell::appContext();
+        ctx.companyName = QStringLiteral("朔岚示范有限公司");
+        ctx.userRights[shell::PersonnelRight] = true;
+    }
+    void TearDown() override { data::setTodayForTesting({}); }
+
+    // A first-level department with a few levels below it.
+    QString firstLevelDepartment()
+    {
+        const data::ResultSet rs = inst.connect()->select(
+            data::Query("SELECT 部门级码 FROM 部门表 WHERE length(部门级码) = 4 ORDER BY 部门级码 LIMIT 1 OFFSET 1"));
+        return rs.rowCount() ? rs.text(0, 0) : QStringLiteral("J001");
+    }
+
+    test::TestInstallation inst;
+    test::ScriptedInteraction ui;
+};
+
+TEST_F(BrowseTour, TheBrowseWindow)
+{
+    archive::frmBrowse w;
+    const QSize size(1240, 720);
+    tour::snap(&w, QStringLiteral("50-员工浏览"), size);
+
+    QMenu *print = shell::findToolMenu(w.toolBar(), QStringLiteral("打印"));
+    ASSERT_NE(print, nullptr);
+    auto *button = qobject_cast<QToolButton *>(
+        w.toolBar()->widgetForAction(shell::findToolButton(w.toolBar(), QStringLiteral("打印"))));
+    ASSERT_NE(button, nullptr);
+    print->popup(button->mapToGlobal(QPoint(0, button->height())));
+    tour::snap(print, QStringLiteral("51-员工浏览-打印菜单"));
+    print->hide();
+
+    QMenu *options = shell::findToolMenu(w.toolBar(), QStringLiteral("浏览选项"));
+    ASSERT_NE(options, nullptr);
+    options->popup(w.mapToGlobal(QPoint(80, 40)));
+    tour::snap(options, QStringLiteral("52-员工浏览-浏览选项"));
+    options->hide();
+
+    w.tree()->clickCode(firstLevelDepartment());
+    tour::snap(&w, QStringLiteral("53-员工浏览-部门"), size);
+
+    w.toggleTree();
+    tour::snap(&w, QStringLiteral("54-员工浏览-隐藏部门树"), size);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+} // namespace
