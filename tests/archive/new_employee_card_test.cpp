@@ -113,7 +113,22 @@ protected:
         c->execute(data::Query("INSERT INTO 工资表 (员工编号) VALUES (?)", {number}));
     }
 
-    data::ResultSet rows(const data::Query &q) { return c->select(q); }
+    // The first row of a query as texts (dates as yyyy-MM-dd); empty when none.
+    QStringList firstRow(const char *sql)
+    {
+        const data::ResultSet rs = c->select(data::Query(sql));
+        QStringList out;
+        for (int col = 0; rs.rowCount() > 0 && col < rs.columnCount(); ++col)
+            out << rs.text(0, col);
+        return out;
+    }
+    static QStringList texts(std::initializer_list<const char16_t *> values)
+    {
+        QStringList out;
+        for (const char16_t *v : values)
+            out << QString::fromUtf16(v);
+        return out;
+    }
     qint64 count(const char *sql) { return c->scalar(data::Query(sql)).toInteger(); }
 
     test::TestInstallation inst;
@@ -164,26 +179,12 @@ TEST_F(NewEmployeeCard, ANewHireNeedsADateAndIsJournalledByTheDayOfSaving)
     EXPECT_TRUE(shell::appContext().pickedDepartmentName.isEmpty());
     EXPECT_EQ(ui.messages.size(), 1u);
 
-    const data::ResultSet e = rows(data::Query(
-        "SELECT 姓名, 所属部门, 部门级码, 状态, 进本单位日期 FROM 基本表 WHERE 员工编号 = 'A00001'"));
-    ASSERT_EQ(e.rowCount(), 1);
-    EXPECT_EQ(e.text(0, 0), QStringLiteral("张三"));
-    EXPECT_EQ(e.text(0, 1), QStringLiteral("生产部"));
-    EXPECT_EQ(e.text(0, 2), QStringLiteral("J002"));
-    EXPECT_EQ(e.text(0, 3), QStringLiteral("在职"));
-    EXPECT_EQ(e.value(0, 4).toDate(), QDate(2005, 3, 15));
+    EXPECT_EQ(firstRow("SELECT 姓名, 所属部门, 部门级码, 状态, 进本单位日期 FROM 基本表 WHERE 员工编号 = 'A00001'"),
+              texts({u"张三", u"生产部", u"J002", u"在职", u"2005-03-15"}));
     EXPECT_EQ(count("SELECT count(*) FROM 工资表 WHERE 员工编号 = 'A00001'"), 1);
-
-    const data::ResultSet r = rows(data::Query(
-        "SELECT 记录编号, 员工编号, 姓名, 变动日期, 变更说明, 部门, 部门级码 FROM 调动记录"));
-    ASSERT_EQ(r.rowCount(), 1);
-    EXPECT_EQ(r.text(0, 0), QStringLiteral("JZ2005040001"));
-    EXPECT_EQ(r.text(0, 1), QStringLiteral("A00001"));
-    EXPECT_EQ(r.text(0, 2), QStringLiteral("张三"));
-    EXPECT_EQ(r.value(0, 3).toDate(), QDate(2005, 3, 15));
-    EXPECT_EQ(r.text(0, 4), QStringLiteral("调入本单位"));
-    EXPECT_EQ(r.text(0, 5), QStringLiteral("生产部"));
-    EXPECT_EQ(r.text(0, 6), QStringLiteral("J002"));
+    EXPECT_EQ(count("SELECT count(*) FROM 调动记录"), 1);
+    EXPECT_EQ(firstRow("SELECT 记录编号, 员工编号, 姓名, 变动日期, 变更说明, 部门, 部门级码 FROM 调动记录"),
+              texts({u"JZ2005040001", u"A00001", u"张三", u"2005-03-15", u"调入本单位", u"生产部", u"J002"}));
 }
 
 TEST_F(NewEmployeeCard, WithoutTheTickNoChangeRecordIsWritten)
@@ -222,10 +223,8 @@ TEST_F(NewEmployeeCard, AnEmployeeWithoutDepartmentIsSavedOnlyWhenConfirmed)
         tool(card, u"填写档案表")->trigger();
     });
     EXPECT_EQ(saved, QStringLiteral("000003"));
-    const data::ResultSet e = rows(data::Query("SELECT 部门级码, 所属部门 FROM 基本表 WHERE 员工编号 = '000003'"));
-    ASSERT_EQ(e.rowCount(), 1);
-    EXPECT_TRUE(e.isNull(0, 0)); // no department is no code, never an empty one
-    EXPECT_TRUE(e.isNull(0, 1));
+    // No department is no code, never an empty one.
+    EXPECT_EQ(count("SELECT count(*) FROM 基本表 WHERE 员工编号 = '000003' AND 部门级码 IS NULL AND 所属部门 IS NULL"), 1);
 }
 
 TEST_F(NewEmployeeCard, ARefusedSaveIsToldAndTheCardKeepsItsContents)
@@ -430,9 +429,8 @@ TEST_F(HireRecordCard, ConfirmingRewritesTheRecordAndTheArchive)
     EXPECT_EQ(ui.messages[0].title, QStringLiteral("入职单修改"));
     // The archive's department goes back to the record's, although the
     // employee was transferred since.
-    data::ResultSet e = rows(data::Query("SELECT 进本单位日期, 部门级码 FROM 基本表 WHERE 员工编号 = '000007'"));
-    EXPECT_EQ(e.value(0, 0).toDate(), QDate(2005, 1, 3));
-    EXPECT_EQ(e.text(0, 1), QStringLiteral("J001"));
+    EXPECT_EQ(firstRow("SELECT 进本单位日期, 部门级码 FROM 基本表 WHERE 员工编号 = '000007'"),
+              texts({u"2005-01-03", u"J001"}));
 
     ui.clear();
     editCard([&](QWidget *card, ModalScript &windows) {
@@ -440,14 +438,10 @@ TEST_F(HireRecordCard, ConfirmingRewritesTheRecordAndTheArchive)
         EXPECT_EQ(text(card, u"txt部门"), QStringLiteral("生产部"));
         tool(card, u"修改确认")->trigger();
     });
-    const data::ResultSet r = rows(data::Query("SELECT 变动日期, 部门, 部门级码, 记录编号 FROM 调动记录"));
-    ASSERT_EQ(r.rowCount(), 1);
-    EXPECT_EQ(r.value(0, 0).toDate(), QDate(2005, 1, 3));
-    EXPECT_EQ(r.text(0, 1), QStringLiteral("生产部"));
-    EXPECT_EQ(r.text(0, 2), QStringLiteral("J002"));
-    EXPECT_EQ(r.text(0, 3), QStringLiteral("JZ2005010001"));
-    e = rows(data::Query("SELECT 进本单位日期, 部门级码 FROM 基本表 WHERE 员工编号 = '000007'"));
-    EXPECT_EQ(e.text(0, 1), QStringLiteral("J002"));
+    EXPECT_EQ(firstRow("SELECT 变动日期, 部门, 部门级码, 记录编号 FROM 调动记录"),
+              texts({u"2005-01-03", u"生产部", u"J002", u"JZ2005010001"}));
+    EXPECT_EQ(firstRow("SELECT 进本单位日期, 部门级码 FROM 基本表 WHERE 员工编号 = '000007'"),
+              texts({u"2005-01-03", u"J002"}));
 }
 
 TEST_F(HireRecordCard, ARecordThatIsGoneIsToldAndNoCardOpens)
