@@ -83,6 +83,8 @@ protected:
 
 TEST_F(PersonDetailTest, OpensWithTheRecordTheContractAndTheYears)
 {
+    // A stale age: the window shows the one of the date.
+    inst.connect()->execute(data::Query("UPDATE 基本表 SET 年龄 = 20"));
     frmPersonDetail w;
     EXPECT_EQ(w.windowTitle(), u"员工档案资料  张三"_qs);
     EXPECT_EQ(w.currentTab(), frmPersonDetail::Basic);

@@ -110,6 +110,10 @@ frmPersonDetail::frmPersonDetail(QWidget *parent) : QWidget(parent, Qt::Window)
     });
     toolButton(QStringLiteral("保存记录"))->setShortcut(QKeySequence::Save);
     toolButton(QStringLiteral("保存记录"))->setToolTip(QStringLiteral("保存记录 (Ctrl+S)"));
+    auto *escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    connect(escape, &QAction::triggered, this, &frmPersonDetail::closeWindow);
+    addAction(escape);
 
     TabStrip1_ = new QTabBar(this);
     TabStrip1_->setObjectName(QStringLiteral("TabStrip1"));
@@ -237,6 +241,8 @@ QLineEdit *frmPersonDetail::readOnlyBox(QWidget *parent, const QString &name)
 QComboBox *frmPersonDetail::listField(QWidget *parent, const QString &column, bool editable)
 {
     auto *box = new QComboBox(parent);
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->installEventFilter(this);
     box->setEditable(editable);
     if (editable)
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -610,10 +616,17 @@ void frmPersonDetail::showRecord()
             break;
         }
     }
-    // The derived years as stored (the date boxes above may have set them).
-    for (const char16_t *years : {u"年龄", u"工龄", u"本单位工龄"})
-        static_cast<QLineEdit *>(fields_[col(years)].widget)
-            ->setText(record_ ? record_->value(col(years)).toText() : QString());
+    // The derived years follow their dates as of today; without a date they
+    // show what is stored.
+    for (const QString &date : personDateColumns()) {
+        const QString years = derivedYearsColumn(date);
+        if (years.isEmpty())
+            continue;
+        const QDate d = record_ ? record_->value(date).toDate() : QDate();
+        static_cast<QLineEdit *>(fields_[years].widget)
+            ->setText(d.isValid() ? QString::number(yearsSince(d, data::today()))
+                                  : record_ ? record_->value(years).toText() : QString());
+    }
     for (auto &[column, field] : fields_) {
         switch (field.kind) {
         case FieldKind::Text:
@@ -922,6 +935,16 @@ void frmPersonDetail::printRecord()
 void frmPersonDetail::closeWindow()
 {
     close();
+}
+
+bool frmPersonDetail::eventFilter(QObject *watched, QEvent *e)
+{
+    // Turning the wheel over a list the person is not in changes nothing
+    // (it would choose a status, with its warning).
+    if (e->type() == QEvent::Wheel)
+        if (auto *box = qobject_cast<QComboBox *>(watched); box && !box->hasFocus())
+            return true;
+    return QWidget::eventFilter(watched, e);
 }
 
 void frmPersonDetail::closeEvent(QCloseEvent *e)

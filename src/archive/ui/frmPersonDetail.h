@@ -79,6 +79,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     enum class FieldKind { Text, List, Choice, Date, YesNoChoice, Check, Salary, ReadOnly };
