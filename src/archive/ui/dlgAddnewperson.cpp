@@ -1,6 +1,7 @@
 #include "archive/ui/dlgAddnewperson.h"
 
 #include "archive/ui/archive_windows.h"
+#include "changes/change_records.h"
 #include "data/data_source.h"
 #include "data/dates.h"
 #include "data/db_error.h"
@@ -325,6 +326,11 @@ void dlgAddnewperson::saveNewEmployee()
         archive::saveNewEmployee(*data::openConnection(), employee, data::today());
     } catch (const data::DbError &e) {
         shell::say(e.description());
+        // A number that exists already is the usual cause: ready to be retyped.
+        if (e.condition() == data::DbCondition::UniqueViolation && !changes::isRecordNumberClash(e)) {
+            txtNumber_->setFocus();
+            txtNumber_->selectAll();
+        }
         return;
     }
     ctx.selectedEmployeeNo = number;
