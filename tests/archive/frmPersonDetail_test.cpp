@@ -159,7 +159,9 @@ TEST_F(PersonDetailTest, SavingNeedsThePersonnelRight)
     EXPECT_TRUE(w.showTab(frmPersonDetail::Basic));
     EXPECT_EQ(field(w, u"txt身份证")->text(), QString());
     type(field(w, u"txt身份证"), u"Z"_qs);
-    EXPECT_TRUE(w.close());
+    w.show();
+    press(w, u"关闭窗口");
+    EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(stored("基本表", "身份证").isNull());
 }
@@ -244,7 +246,7 @@ TEST_F(PersonDetailTest, AskUpdateOnSwitchingTabs)
         EXPECT_EQ(w.isChanged(), c.answer == Answer::Cancel);
         if (w.isChanged()) {
             ui.answer(Answer::No);
-            w.close();
+            press(w, u"关闭窗口");
         }
     }
 }
@@ -259,7 +261,9 @@ TEST_F(PersonDetailTest, TheResumeIsSavedOnItsTab)
     resume->setPlainText(u"1990 入厂\n2000 调入"_qs);
     EXPECT_TRUE(w.isChanged());
     ui.answer(Answer::Yes);
-    EXPECT_TRUE(w.close());
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible()) << "Esc closes as 关闭窗口 does";
     EXPECT_EQ(stored("基本表", "个人简历").toText(), u"1990 入厂\n2000 调入"_qs);
     EXPECT_EQ(ui.messageTexts(), QStringList{kAskSave});
 }
@@ -272,12 +276,15 @@ TEST_F(PersonDetailTest, ClosingAsksAndCanBeCancelled)
     ui.answer(Answer::Cancel);
     press(w, u"关闭窗口");
     EXPECT_TRUE(w.isVisible()) << "cancelled: the window stays with the edit";
+    ui.answer(Answer::Cancel);
+    EXPECT_FALSE(w.close()) << "the close box asks the same";
+    EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(field(w, u"txt手机")->text(), u"139"_qs);
     ui.answer(Answer::Yes);
     press(w, u"关闭窗口");
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(stored("基本表", "手机").toText(), u"139"_qs);
-    EXPECT_EQ(ui.messageTexts(), (QStringList{kAskSave, kAskSave}));
+    EXPECT_EQ(ui.messageTexts(), (QStringList{kAskSave, kAskSave, kAskSave}));
 
     // Nothing changed: no question.
     ui.clear();
@@ -560,7 +567,7 @@ TEST_F(PersonDetailTest, OpensModallyOrBesideTheMainWindow)
             open = d;
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(closed, 0);
-    open->close();
+    open->toolButton(u"关闭窗口"_qs)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(closed, 1);
     shell::setWindowClosedListener({});

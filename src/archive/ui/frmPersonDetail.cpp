@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -94,7 +93,9 @@ void setComboText(QComboBox *box, const QString &text)
 
 // --- building ----------------------------------------------------------------------
 
-frmPersonDetail::frmPersonDetail(QWidget *parent) : QWidget(parent, Qt::Window)
+frmPersonDetail::frmPersonDetail(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmPersonDetail"));
     setFont(shell::uiFont());
@@ -110,10 +111,6 @@ frmPersonDetail::frmPersonDetail(QWidget *parent) : QWidget(parent, Qt::Window)
     });
     toolButton(QStringLiteral("保存记录"))->setShortcut(QKeySequence::Save);
     toolButton(QStringLiteral("保存记录"))->setToolTip(QStringLiteral("保存记录 (Ctrl+S)"));
-    auto *escape = new QAction(this);
-    escape->setShortcut(Qt::Key_Escape);
-    connect(escape, &QAction::triggered, this, &frmPersonDetail::closeWindow);
-    addAction(escape);
 
     TabStrip1_ = new QTabBar(this);
     TabStrip1_->setObjectName(QStringLiteral("TabStrip1"));
@@ -177,6 +174,10 @@ frmPersonDetail::frmPersonDetail(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(TabStrip1_);
     layout->addWidget(pages_, 1);
     connect(TabStrip1_, &QTabBar::currentChanged, this, &frmPersonDetail::tabClicked);
+
+    // Enter in a field presses no button.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 
     // Opening: the lists, the record, the photo, the first tab.
     fillCodeLists();
@@ -934,7 +935,14 @@ void frmPersonDetail::printRecord()
 
 void frmPersonDetail::closeWindow()
 {
-    close();
+    reject();
+}
+
+void frmPersonDetail::reject()
+{
+    if (!AskUpdate())
+        return; // the window stays with the pending edits
+    QDialog::reject();
 }
 
 bool frmPersonDetail::eventFilter(QObject *watched, QEvent *e)
@@ -944,17 +952,7 @@ bool frmPersonDetail::eventFilter(QObject *watched, QEvent *e)
     if (e->type() == QEvent::Wheel)
         if (auto *box = qobject_cast<QComboBox *>(watched); box && !box->hasFocus())
             return true;
-    return QWidget::eventFilter(watched, e);
-}
-
-void frmPersonDetail::closeEvent(QCloseEvent *e)
-{
-    shell::BusyCursor busy;
-    if (!AskUpdate()) {
-        e->ignore();
-        return;
-    }
-    e->accept();
+    return QDialog::eventFilter(watched, e);
 }
 
 // --- the lists ----------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "archive/person_record.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <map>
 #include <optional>
@@ -40,7 +40,7 @@ class AmountBox;
 // closing the window with pending edits asks whether to save them
 // (AskUpdate). Salary fields show "*" for each character to users without
 // the salary or browse right.
-class frmPersonDetail : public QWidget {
+class frmPersonDetail : public QDialog {
     Q_OBJECT
 public:
     // The tabs by their numbers (not their order on the strip).
@@ -69,6 +69,9 @@ public slots:
     void cancelEdit();  // 取消编辑
     void printRecord(); // 打印
     void closeWindow(); // 关闭窗口
+    // Closing (关闭窗口, Esc, the close box): pending edits are asked about
+    // first; cancelling keeps the window open.
+    void reject() override;
     void editSalary();  // 工资修改
     void chooseDepartment();
     void loadPhoto();  // 调入照片
@@ -78,7 +81,6 @@ public slots:
     void deleteRow();  // 删  除
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
