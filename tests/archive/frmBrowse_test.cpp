@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -277,6 +278,17 @@ TEST_F(BrowseWindow, TheRecordOfTheCurrentRowAndANewEmployee)
     EXPECT_EQ(ctx.savedPosition, 5);
     EXPECT_EQ(w.listGrid()->currentRowIndex(), 5) << "the list is read again at the same row";
 
+    // Enter in the grid opens the record of the current row as well.
+    w.listGrid()->setCurrentRowIndex(7);
+    ui.clear();
+    {
+        AnyWindow windows;
+        QTest::keyClick(w.listGrid(), Qt::Key_Return);
+        EXPECT_EQ(windows.opened.size() + ui.messages.size(), 1u);
+    }
+    EXPECT_EQ(ctx.selectedEmployeeNo, cell(w, 7, u"员工编号"));
+    EXPECT_EQ(ctx.savedPosition, 7);
+
     // 新增 without saving an employee opens no record.
     ui.clear();
     {
@@ -284,7 +296,7 @@ TEST_F(BrowseWindow, TheRecordOfTheCurrentRowAndANewEmployee)
         button(w, u"新增")->trigger();
         EXPECT_FALSE(windows.opened.contains(QStringLiteral("frmPersonDetail")));
         EXPECT_FALSE(ui.messageTexts().contains(QStringLiteral("员工档案资料：尚未提供。")));
-        EXPECT_TRUE(windows.opened.size() + ui.messages.size() == 1) << "the card, and nothing after it";
+        EXPECT_EQ(windows.opened.size() + ui.messages.size(), 1u) << "the card, and nothing after it";
     }
     EXPECT_EQ(w.listGrid()->rowCount(), listed(QStringLiteral("在职")));
 }
@@ -431,6 +443,7 @@ TEST_F(BrowseWindow, SortFindAndColumnsReachTheirDialogs)
     // The choice outlives a header sort, a tree click, a re-read and the window.
     emit w.listGrid()->headerClicked(1);
     EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 姓名 desc"));
+    EXPECT_EQ(w.panelText(5), QStringLiteral("排序:  姓名 desc"));
     EXPECT_FALSE(w.listGrid()->isColumnVisible(2));
     w.tree()->clickCode(busyDepartment());
     EXPECT_FALSE(w.listGrid()->isColumnVisible(2));

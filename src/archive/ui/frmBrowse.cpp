@@ -116,6 +116,8 @@ frmBrowse::frmBrowse(QWidget *parent) : QDialog(parent), ListWindow(QString::fro
     fg_->setObjectName(QStringLiteral("fg"));
     fg_->setEditable(false);
     connectHeaderSort();
+    // After the header sort has run (connected after it): its ordering in panel 5.
+    connect(fg_, &shell::ListGrid::headerClicked, this, [this] { showLibraryPanels(); });
     connect(fg_, &shell::ListGrid::currentRowChanged, this, &frmBrowse::rowChanged);
     connect(fg_, &shell::ListGrid::rowActivated, this, [this](int) {
         if (QAction *record = shell::findToolButton(Toolbar1_, kRecord); record && record->isEnabled())
@@ -139,7 +141,9 @@ frmBrowse::frmBrowse(QWidget *parent) : QDialog(parent), ListWindow(QString::fro
         panels_[i] = new QLabel(StatusBar1_);
         panels_[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         panels_[i]->setMinimumWidth(i == 0 ? 90 : 110);
-        panels_[i]->setContentsMargins(4, 0, 4, 0);
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        panels_[i]->setFrameShadow(QFrame::Sunken);
+        panels_[i]->setContentsMargins(4, 1, 4, 1);
         StatusBar1_->addWidget(panels_[i], stretch[i]);
     }
 
