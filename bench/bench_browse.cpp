@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace pelora;
 using bench::medianMs;
@@ -52,6 +54,20 @@ Node nodeNear(data::Connection &c, int target)
             best = {code, count};
     }
     return best;
+}
+
+// The medians of two measurements taken in turns, so that a change in the
+// machine's load weighs on both alike.
+std::pair<double, double> pairedMedians(int runs, const std::function<void()> &a, const std::function<void()> &b)
+{
+    std::vector<double> ta, tb;
+    for (int i = 0; i < runs; ++i) {
+        ta.push_back(medianMs(1, a));
+        tb.push_back(medianMs(1, b));
+    }
+    std::sort(ta.begin(), ta.end());
+    std::sort(tb.begin(), tb.end());
+    return {ta[ta.size() / 2], tb[tb.size() / 2]};
 }
 
 int listAlone(const QString &code)
@@ -99,8 +115,7 @@ int main(int argc, char **argv)
     std::printf("in service: %d employees; node %s holds %d of them\n", library, qPrintable(node.code),
                 node.employees);
 
-    const double queryAll = medianMs(runs, [] { listAlone({}); });
-    const double openAll = medianMs(runs, [] {
+    const auto [queryAll, openAll] = pairedMedians(runs, [] { listAlone({}); }, [] {
         archive::frmBrowse w;
         w.show();
         const QPixmap painted = w.grab();
@@ -108,20 +123,25 @@ int main(int argc, char **argv)
             std::printf("the window listed nothing\n");
     });
 
-    const double queryNode = medianMs(runs, [&] { listAlone(node.code); });
     archive::frmBrowse w;
     w.show();
     w.grab();
-    const double clickNode = medianMs(runs, [&] {
+    const auto [queryNode, clickNode] = pairedMedians(runs, [&] { listAlone(node.code); }, [&] {
         w.tree()->clickCode(node.code);
         const QPixmap painted = w.grab();
         if (w.listGrid()->rowCount() != node.employees || painted.isNull())
             std::printf("the node listed %d rows\n", w.listGrid()->rowCount());
     });
 
+    const double connect = medianMs(runs, [] { data::openConnection(); });
+    // What painting the window's screen costs by itself (part of both).
+    const double paintOnly = medianMs(runs, [&] { w.grab(); });
+
     std::printf("%-52s %9.1f ms\n", "list query alone, whole library", queryAll);
     std::printf("%-52s %9.1f ms   ratio %.2f\n", "window opened to first painted screen", openAll, openAll / queryAll);
     std::printf("%-52s %9.1f ms\n", "list query alone, node", queryNode);
     std::printf("%-52s %9.1f ms   ratio %.2f\n", "tree click to painted screen", clickNode, clickNode / queryNode);
+    std::printf("%-52s %9.1f ms\n", "of which painting the screen", paintOnly);
+    std::printf("%-52s %9.1f ms\n", "opening a connection", connect);
     return 0;
 }
