@@ -3,6 +3,7 @@
 #include "archive/employee_list.h"
 #include "archive/list_tools.h"
 #include "archive/ui/DlgView1Control.h"
+#include "archive/ui/archive_commands.h"
 #include "archive/ui/archive_windows.h"
 #include "archive/ui/dlgOrderby.h"
 #include "archive/ui/frmBrowse.h"
@@ -13,6 +14,7 @@
 #include "reports/ui/print_output.h"
 #include "shell/app_context.h"
 #include "shell/ui/ListGrid.h"
+#include "shell/ui/MDIForm1.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/tool_bar.h"
 #include "support/scripted_interaction.h"
@@ -176,17 +178,46 @@ TEST_F(BrowseWindow, LibrariesOfTheWindowMenuAndOfTheMainMenu)
     }
     EXPECT_GT(leaving, 0) << "the seeded archive has leave libraries";
 
-    // The main menu sets the library and the caption; the window lists it
+    // After a library command of the main menu the window lists that library
     // when it becomes active.
-    shell::AppContext &ctx = shell::appContext();
-    ctx.mainCaption = QStringLiteral(" .. 测试公司..本机数据库..");
-    ctx.loginCaption = QStringLiteral("   登录人员：系统管理员");
     archive::chooseLibraryFromMenu(QStringLiteral("退休"));
-    EXPECT_EQ(ctx.archiveStatus, QStringLiteral("退休"));
-    EXPECT_EQ(main.windowTitle(), archive::mainMenuLibraryCaption(ctx, QStringLiteral("退休")));
     w.activate();
     EXPECT_EQ(w.listGrid()->rowCount(), listed(QStringLiteral("退休")));
     EXPECT_EQ(w.panelText(4), QStringLiteral("在职状态：退休"));
+}
+
+TEST_F(BrowseWindow, TheLibraryCommandsOfTheMainMenu)
+{
+    archive::registerArchiveCommands();
+    shell::MDIForm1 main;
+    shell::AppContext &ctx = shell::appContext();
+    ctx.mainCaption = QStringLiteral(" .. 测试公司..本机数据库..");
+    ctx.loginCaption = QStringLiteral("   登录人员：系统管理员");
+    const struct {
+        const char *item;
+        const char16_t *status;
+        const char16_t *current;
+    } commands[] = {
+        {"mnuqc", u"请辞", u"    当前："}, {"mnutxlz", u"停薪留职", u"    当前："}, {"mnuwt", u"外调", u"    当前："},
+        {"mnuRetire", u"退休", u"    当前："}, {"mnuOn", u"在职", u"  当前："},
+    };
+    for (const auto &m : commands) {
+        const QString status = QString::fromUtf16(m.status);
+        main.trigger(QString::fromLatin1(m.item));
+        EXPECT_EQ(ctx.archiveStatus, status);
+        EXPECT_EQ(main.windowTitle(), QStringLiteral("朔岚人事管理 .. 测试公司..本机数据库..   登录人员：系统管理员")
+                                          + QString::fromUtf16(m.current) + status + QStringLiteral("人员人事库"));
+
+        test::ModalScript windows;
+        windows.expect(QStringLiteral("frmBrowse"), [&](QWidget *w) {
+            auto *browse = static_cast<archive::frmBrowse *>(w);
+            EXPECT_EQ(browse->listGrid()->rowCount(), listed(status)) << m.item;
+            EXPECT_EQ(browse->panelText(4), QStringLiteral("在职状态：") + status);
+            return 0;
+        });
+        main.trigger(QStringLiteral("mnuBrowse"));
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(BrowseWindow, ATreeClickListsTheSubtreeAndCountsPersons)
