@@ -18,6 +18,7 @@
 #include "shell/ui/tool_bar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -73,6 +74,15 @@ const QString kPhotoFilter = QStringLiteral("picture(*.bmp;jpg;jpeg)|*.bmp;*.jpg
 QString col(const char16_t *name)
 {
     return QString::fromUtf16(name);
+}
+
+// A box that cannot be typed into shows so: the window's colour behind it.
+void showLocked(QLineEdit *box, bool locked)
+{
+    box->setReadOnly(locked);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, locked ? p.color(QPalette::Window) : QApplication::palette(box).color(QPalette::Base));
+    box->setPalette(p);
 }
 
 void setComboText(QComboBox *box, const QString &text)
@@ -231,11 +241,8 @@ QLineEdit *frmPersonDetail::readOnlyBox(QWidget *parent, const QString &name)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setReadOnly(true);
     box->setFocusPolicy(Qt::ClickFocus);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    box->setPalette(p);
+    showLocked(box, true);
     return box;
 }
 
@@ -694,7 +701,7 @@ void frmPersonDetail::setSalaryEditable(bool on)
 {
     salaryEditable_ = on;
     for (const QString &column : salaryFieldColumns())
-        static_cast<QLineEdit *>(fields_[column].widget)->setReadOnly(!on);
+        showLocked(static_cast<QLineEdit *>(fields_[column].widget), !on);
 }
 
 // --- the choices with a word of their own ----------------------------------------------
