@@ -376,6 +376,28 @@ TEST_F(PersonDetailTest, StatusAndEmploymentChoicesHaveTheirWords)
     EXPECT_EQ(stored("基本表", "雇用性质").toText(), u"劳动合同"_qs);
 }
 
+TEST_F(PersonDetailTest, AValueTheColumnCannotHoldIsToldAndStaysPending)
+{
+    frmPersonDetail w;
+    auto *status = field<QComboBox>(w, u"txt状态");
+    status->addItem(QString(17, u'长')); // 状态 holds 16 characters
+    status->setCurrentIndex(status->count() - 1);
+    ui.answer(Answer::Yes);
+    emit status->activated(status->count() - 1);
+    type(field(w, u"txt手机"), u"137"_qs);
+    ui.clear();
+    press(w, u"保存记录");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(u"值超出该列允许的范围或长度"_qs)) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[0].text.at(0).isDigit()) << "the engine's number, a space, the description";
+    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_TRUE(w.isChanged());
+    EXPECT_EQ(stored("基本表", "手机").toText(), QString()) << "nothing of the save is written";
+    EXPECT_EQ(field(w, u"txt手机")->text(), u"137"_qs);
+    ui.answer(Answer::No);
+    press(w, u"关闭窗口");
+}
+
 TEST_F(PersonDetailTest, SalaryEditingAfterTheReminder)
 {
     const QString reminder = u"友好提醒：工资项目的编辑与修改最好在薪资调整窗口内进行，此处的变更不会记录在调资记录中。"
