@@ -433,6 +433,15 @@ TEST_F(BrowseWindow, PrintMenuReachesThePreviewAndTheLaterWindows)
                                              QStringLiteral("出勤采集表：尚未提供。"), QStringLiteral("导入：尚未提供。")}));
     EXPECT_EQ(ctx.printDepartment, departmentName(code));
 
+    // With every column hidden there is nothing to print: the clerk is told.
+    ui.clear();
+    const std::vector<bool> shown = ctx.columnVisibility;
+    ctx.columnVisibility.assign(33, false);
+    menuItem(w, u"打印", u"打印窗口信息")->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("界面字段控制")));
+    ctx.columnVisibility = shown;
+
     // An empty library prints nothing.
     ui.clear();
     ctx.archiveStatus = QStringLiteral("无此人事库");
@@ -484,6 +493,17 @@ TEST_F(BrowseWindow, SortFindAndColumnsReachTheirDialogs)
     EXPECT_EQ(ctx.columnSortDescending, std::vector<bool>(33, false)) << "header sorts start again";
     archive::frmBrowse again;
     EXPECT_FALSE(again.listGrid()->isColumnVisible(2));
+}
+
+TEST_F(BrowseWindow, AColumnChoiceThatCannotBeReadIsReportedAndTheListShownWhole)
+{
+    c->execute(data::Query("DROP TABLE visibledTable"));
+    archive::frmBrowse w;
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("visibledTable"))) << ui.messages[0].text.toStdString();
+    EXPECT_EQ(w.listGrid()->rowCount(), listed(QStringLiteral("在职")));
+    for (int column = 0; column < 33; ++column)
+        ASSERT_TRUE(w.listGrid()->isColumnVisible(column));
 }
 
 TEST_F(BrowseWindow, TheMenuCommandOpensTheWindowAndWarnsWithoutAPrinter)

@@ -178,6 +178,8 @@ void frmBrowse::rerunList()
 bool frmBrowse::runListReporting()
 {
     try {
+        // The hourglass while the list is read; gone before a failure is shown.
+        shell::BusyCursor busy;
         rerunList();
         return true;
     } catch (const data::DbError &e) {
@@ -190,7 +192,6 @@ void frmBrowse::activate()
 {
     shell::AppContext &ctx = shell::appContext();
     ctx.requestingWindow = QString::fromUtf16(BrowseRequester);
-    shell::BusyCursor busy;
     runListReporting();
     try {
         sizeColumnArrays();
@@ -213,7 +214,6 @@ void frmBrowse::nodeClicked(const QString &code, const QString &name, bool isRoo
 {
     departmentCode_ = isRoot ? QString() : code;
     nodeName_ = name;
-    shell::BusyCursor busy;
     runListReporting();
     GridcolunmVisible();
     setPanel(2, name);
@@ -229,10 +229,7 @@ void frmBrowse::chooseLibrary(const QString &status)
 void frmBrowse::refreshList()
 {
     shell::AppContext &ctx = shell::appContext();
-    {
-        shell::BusyCursor busy;
-        runListReporting();
-    }
+    runListReporting();
     ctx.selectedEmployeeNo = fg_->rowCount() > 0 ? fg_->gridModel()->value(0, u"员工编号").toText() : QString();
     setMainCaption(browseLibraryCaption(ctx.archiveStatus));
     setPanel(3, rowCountPanel(fg_->rowCount(), false));
@@ -383,11 +380,8 @@ void frmBrowse::printWindowList()
         shell::say(QStringLiteral("没有要打印的列：请先在“界面字段控制”中选择要显示的列。"));
         return;
     }
-    {
-        shell::BusyCursor busy;
-        ctx.printQuery = employeeListQuery(ctx.archiveStatus, departmentCode_, ctx.currentOrderBy, ctx.columnVisibility);
-        ctx.printKind = QStringLiteral("人事基本信息表");
-    }
+    ctx.printQuery = employeeListQuery(ctx.archiveStatus, departmentCode_, ctx.currentOrderBy, ctx.columnVisibility);
+    ctx.printKind = QStringLiteral("人事基本信息表");
     reports::openReportPreview(this);
     refreshList();
 }
