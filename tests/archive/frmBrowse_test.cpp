@@ -288,6 +288,13 @@ TEST_F(BrowseWindow, RightsSwitchTheButtons)
         emit w.listGrid()->rowActivated(0);
         const bool opened = !windows.opened.isEmpty() || !ui.messages.empty();
         EXPECT_EQ(opened, r.record);
+
+        // So does the Delete key for the deletion.
+        ui.clear();
+        if (r.edit)
+            ui.answer(shell::Answer::No);
+        QTest::keyClick(w.listGrid(), Qt::Key_Delete);
+        EXPECT_EQ(ui.messages.size(), r.edit ? 1u : 0u);
     }
 }
 
@@ -342,7 +349,7 @@ TEST_F(BrowseWindow, DeleteAsksAndRemovesTheEmployee)
     const QString next = cell(w, 4, u"员工编号");
 
     ui.answer(shell::Answer::No);
-    button(w, u"删除")->trigger();
+    QTest::keyClick(w.listGrid(), Qt::Key_Delete); // as the button
     ASSERT_EQ(ui.messages.size(), 1u);
     const shell::Message &question = ui.messages[0];
     EXPECT_EQ(question.text, archive::deleteEmployeeQuestion(name));

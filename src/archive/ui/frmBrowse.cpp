@@ -94,7 +94,8 @@ frmBrowse::frmBrowse(QWidget *parent) : QDialog(parent), ListWindow(QString::fro
           {u"通讯录", [this] { printAddressList(); }}}},
         {u"关闭", QStyle::SP_DialogCloseButton, [this] { close(); }, true},
     });
-    // Keys for the common buttons, in the window as a whole.
+    // Keys for the common buttons: Insert and Ctrl+F in the whole window,
+    // Delete in the grid only (below).
     const std::pair<const char16_t *, QKeySequence> keys[] = {
         {u"新增", QKeySequence(Qt::Key_Insert)},
         {u"删除", QKeySequence(Qt::Key_Delete)},
@@ -102,8 +103,10 @@ frmBrowse::frmBrowse(QWidget *parent) : QDialog(parent), ListWindow(QString::fro
     };
     for (const auto &[caption, key] : keys)
         if (QAction *a = shell::findToolButton(Toolbar1_, QString::fromUtf16(caption))) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
+            if (caption != kDelete) {
+                a->setShortcut(key);
+                a->setShortcutContext(Qt::WindowShortcut);
+            }
             a->setToolTip(a->text() + QStringLiteral(" (") + key.toString(QKeySequence::NativeText)
                           + QStringLiteral(")"));
         }
@@ -119,6 +122,11 @@ frmBrowse::frmBrowse(QWidget *parent) : QDialog(parent), ListWindow(QString::fro
     // After the header sort has run (connected after it): its ordering in panel 5.
     connect(fg_, &shell::ListGrid::headerClicked, this, [this] { showLibraryPanels(); });
     connect(fg_, &shell::ListGrid::currentRowChanged, this, &frmBrowse::rowChanged);
+    connect(fg_, &shell::ListGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_Delete && modifiers == Qt::NoModifier)
+            if (QAction *remove = shell::findToolButton(Toolbar1_, kDelete); remove && remove->isEnabled())
+                deleteEmployee();
+    });
     connect(fg_, &shell::ListGrid::rowActivated, this, [this](int) {
         if (QAction *record = shell::findToolButton(Toolbar1_, kRecord); record && record->isEnabled())
             openRecord();
