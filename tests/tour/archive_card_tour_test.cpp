@@ -19,24 +19,9 @@ using namespace pelora;
 
 namespace {
 
-class ArchiveCardTour : public ::testing::Test {
+class ArchiveCardTour : public tour::DemoTour {
 protected:
-    void SetUp() override
-    {
-        shell::installFonts();
-        shell::resetAppContext();
-        auto c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 300;
-        o.today = QDate(2026, 12, 16);
-        admin::seedDemoData(*c, o);
-        shell::appContext().companyName = QStringLiteral("朔岚示范有限公司");
-    }
-
     data::ResultSet first(const char *sql) { return inst.connect()->select(data::Query(sql)); }
-
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
 };
 
 TEST_F(ArchiveCardTour, NewEmployeeCardAndNumberDialog)

@@ -22,25 +22,14 @@ using namespace pelora;
 
 namespace {
 
-class BrowseTour : public ::testing::Test {
+class BrowseTour : public tour::DemoTour {
 protected:
     void SetUp() override
     {
-        shell::installFonts();
-        shell::resetAppContext();
-        data::setTodayForTesting(QDate(2026, 12, 16));
-        auto c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 300;
-        o.today = QDate(2026, 12, 16);
-        admin::seedDemoData(*c, o);
-        organisation::storeCompanyInfo(*c, {QStringLiteral("朔岚示范有限公司"), QStringLiteral("0571-88886666"),
-                                            QStringLiteral("杭州市西湖区文三路 398 号")});
+        DemoTour::SetUp();
         shell::AppContext &ctx = shell::appContext();
-        ctx.companyName = QStringLiteral("朔岚示范有限公司");
         ctx.userRights[shell::PersonnelRight] = true;
     }
-    void TearDown() override { data::setTodayForTesting({}); }
 
     // A first-level department with a few levels below it.
     QString firstLevelDepartment()
@@ -49,9 +38,6 @@ protected:
             data::Query("SELECT 部门级码 FROM 部门表 WHERE length(部门级码) = 4 ORDER BY 部门级码 LIMIT 1 OFFSET 1"));
         return rs.rowCount() ? rs.text(0, 0) : QStringLiteral("J001");
     }
-
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
 };
 
 TEST_F(BrowseTour, TheBrowseWindow)

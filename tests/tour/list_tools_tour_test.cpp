@@ -51,30 +51,18 @@ private:
     shell::ListGrid *grid_;
 };
 
-class ListToolsTour : public ::testing::Test {
+class ListToolsTour : public tour::DemoTour {
 protected:
     void SetUp() override
     {
-        shell::installFonts();
-        shell::resetAppContext();
-        data::setTodayForTesting(QDate(2026, 12, 16));
-        auto c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 300;
-        o.today = QDate(2026, 12, 16);
-        admin::seedDemoData(*c, o);
+        DemoTour::SetUp();
         shell::AppContext &ctx = shell::appContext();
-        ctx.companyName = QStringLiteral("朔岚示范有限公司");
         ctx.requestingWindow = QStringLiteral("人事管理");
         ctx.currentQuery = archive::employeeListQuery(QStringLiteral("在职"), {}, {});
         ctx.currentOrderBy = QStringLiteral(" ORDER BY 员工编号");
         ctx.periodStart = QDate(2026, 1, 1);
         ctx.periodEnd = QDate(2026, 12, 31);
     }
-    void TearDown() override { data::setTodayForTesting({}); }
-
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
 };
 
 TEST_F(ListToolsTour, TheListDialogsOnDemoData)

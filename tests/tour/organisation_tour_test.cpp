@@ -21,22 +21,8 @@ using namespace pelora;
 
 namespace {
 
-class OrganisationTour : public ::testing::Test {
+class OrganisationTour : public tour::DemoTour {
 protected:
-    void SetUp() override
-    {
-        shell::installFonts();
-        shell::resetAppContext();
-        auto c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 300;
-        o.today = QDate(2026, 12, 16);
-        admin::seedDemoData(*c, o);
-        organisation::storeCompanyInfo(*c, {QStringLiteral("朔岚示范有限公司"), QStringLiteral("0571-88886666"),
-                                            QStringLiteral("杭州市西湖区文三路 398 号")});
-        shell::appContext().companyName = QStringLiteral("朔岚示范有限公司");
-    }
-
     // A department two levels down that has a head, for the boxes to show.
     QString secondLevelDepartment()
     {
@@ -44,9 +30,6 @@ protected:
             data::Query("SELECT 部门级码 FROM 部门表 WHERE length(部门级码) = 7 ORDER BY 部门级码 LIMIT 1 OFFSET 1"));
         return rs.rowCount() ? rs.text(0, 0) : QStringLiteral("J001");
     }
-
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
 };
 
 TEST_F(OrganisationTour, DepartmentsCodeTablesAndCompany)

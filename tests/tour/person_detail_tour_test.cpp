@@ -20,20 +20,14 @@ using namespace pelora;
 
 namespace {
 
-class PersonDetailTour : public ::testing::Test {
+class PersonDetailTour : public tour::DemoTour {
 protected:
+    PersonDetailTour() : DemoTour(120) {}
     void SetUp() override
     {
-        shell::installFonts();
-        shell::resetAppContext();
-        data::setTodayForTesting(QDate(2026, 12, 16));
+        DemoTour::SetUp();
         auto c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 120;
-        o.today = QDate(2026, 12, 16);
-        admin::seedDemoData(*c, o);
         shell::AppContext &ctx = shell::appContext();
-        ctx.companyName = QStringLiteral("朔岚示范有限公司");
         for (int r = 1; r <= 6; ++r)
             ctx.userRights[r] = true;
 
@@ -60,10 +54,7 @@ protected:
         portrait.save(photo, "JPG");
         c->execute(data::Query("UPDATE 基本表 SET 照片 = ? WHERE 员工编号 = ?", {photo, ctx.selectedEmployeeNo}));
     }
-    void TearDown() override { data::setTodayForTesting(QDate()); }
 
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
     QTemporaryDir photos;
     QString photo;
 };

@@ -22,25 +22,15 @@ using namespace pelora;
 
 namespace {
 
-class ReportTour : public ::testing::Test {
+class ReportTour : public tour::DemoTour {
 protected:
     void SetUp() override
     {
-        shell::installFonts();
-        shell::resetAppContext();
-        auto c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 300;
-        o.today = QDate(2026, 12, 16);
-        admin::seedDemoData(*c, o);
+        DemoTour::SetUp();
         shell::AppContext &ctx = shell::appContext();
-        ctx.companyName = QStringLiteral("朔岚示范有限公司");
         ctx.periodStart = QDate(2000, 1, 1);
         ctx.periodEnd = QDate(2026, 12, 16);
     }
-
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
 };
 
 TEST_F(ReportTour, ThePreviewOnDemoData)

@@ -1,5 +1,12 @@
 #include "tour.h"
 
+#include "app/admin/seed.h"
+#include "data/connection.h"
+#include "data/dates.h"
+#include "organisation/departments.h"
+#include "shell/app_context.h"
+#include "shell/fonts.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +34,31 @@ void snap(QWidget *window, const QString &name, QSize size)
     QDir().mkpath(tourFolder());
     const QString file = tourFolder() + u'/' + name + QStringLiteral(".png");
     EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+}
+
+namespace {
+const QDate kTourDay(2026, 12, 16);
+const QString kCompany = QStringLiteral("朔岚示范有限公司");
+} // namespace
+
+void DemoTour::SetUp()
+{
+    shell::installFonts();
+    shell::resetAppContext();
+    data::setTodayForTesting(kTourDay);
+    auto c = inst.connect();
+    admin::SeedOptions o;
+    o.employees = employees_;
+    o.today = kTourDay;
+    admin::seedDemoData(*c, o);
+    organisation::storeCompanyInfo(*c, {kCompany, QStringLiteral("0571-88886666"),
+                                        QStringLiteral("杭州市西湖区文三路 398 号")});
+    shell::appContext().companyName = kCompany;
+}
+
+void DemoTour::TearDown()
+{
+    data::setTodayForTesting({});
 }
 
 } // namespace pelora::tour
