@@ -20,7 +20,9 @@ std::function<void()> &closedListener()
     return l;
 }
 
-// Ends a local event loop when the watched window closes or goes away.
+// Ends a local event loop when the watched window is hidden (a close the
+// window accepted hides it) or goes away. A close the window refuses (pending
+// edits kept on the user's word) leaves it open and the loop running.
 class CloseWatcher : public QObject {
 public:
     CloseWatcher(QWidget *w, QEventLoop *loop) : loop_(loop) { w->installEventFilter(this); }
@@ -28,7 +30,7 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Close || e->type() == QEvent::Hide)
+        if (e->type() == QEvent::Hide)
             loop_->quit();
         return false;
     }
