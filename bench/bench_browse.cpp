@@ -56,6 +56,22 @@ Node nodeNear(data::Connection &c, int target)
     return best;
 }
 
+// Moves in-service employees of other departments into the node until its
+// subtree holds `target` of them (the seeded tree has no department that
+// large).
+void fillNodeTo(data::Connection &c, Node &node, int target)
+{
+    if (node.employees >= target)
+        return;
+    c.execute(data::Query("UPDATE 基本表 SET 部门级码 = ? WHERE 员工编号 IN (SELECT 员工编号 FROM 基本表 "
+                          "WHERE 状态 = ? AND 部门级码 NOT LIKE ? ORDER BY 员工编号 LIMIT ?)",
+                          {node.code, QStringLiteral("在职"), node.code + u'%', target - node.employees}));
+    node.employees = static_cast<int>(
+        c.scalar(data::Query("SELECT count(*) FROM 基本表 WHERE 状态 = ? AND 部门级码 LIKE ?",
+                             {QStringLiteral("在职"), node.code + u'%'}))
+            .toInteger());
+}
+
 // The medians of two measurements taken in turns, so that a change in the
 // machine's load weighs on both alike.
 std::pair<double, double> pairedMedians(int runs, const std::function<void()> &a, const std::function<void()> &b)
@@ -110,6 +126,7 @@ int main(int argc, char **argv)
     {
         auto c = data::openConnection();
         node = nodeNear(*c, employees / 5);
+        fillNodeTo(*c, node, employees / 5);
         library = listAlone({});
     }
     std::printf("in service: %d employees; node %s holds %d of them\n", library, qPrintable(node.code),
