@@ -16,13 +16,6 @@ bool isSerial(QStringView s)
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
 }
 
-// No department is stored as null: an empty code would be a reference to a
-// department that does not exist.
-data::Value orNull(const QString &code)
-{
-    return code.isEmpty() ? data::Value() : data::Value(code);
-}
-
 QString padded(qint64 serial, int digits)
 {
     return QStringLiteral("%1").arg(serial, digits, 10, QLatin1Char('0'));
@@ -134,10 +127,12 @@ DrawnNumber nextEmployeeNumber(data::Connection &c, const QString &prefix, int w
 QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &saveDate)
 {
     data::Transaction work(c);
+    // No department is stored as null: an empty code would name a department
+    // that does not exist.
     c.execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 所属部门, 部门级码, 状态, 进本单位日期) "
                           "VALUES (?, ?, ?, ?, ?, ?)",
-                          {e.number, e.name, orNull(e.departmentName), orNull(e.departmentCode),
-                           QStringLiteral("在职"), e.hireDate}));
+                          {e.number, e.name, data::Value::textOrNull(e.departmentName),
+                           data::Value::textOrNull(e.departmentCode), QStringLiteral("在职"), e.hireDate}));
     c.execute(data::Query("INSERT INTO 工资表 (员工编号) VALUES (?)", {e.number}));
     QString recordNo;
     if (e.newHire) {
@@ -161,9 +156,9 @@ void updateHireRecord(data::Connection &c, const HireRecordCard &r)
 {
     data::Transaction work(c);
     c.execute(data::Query("UPDATE 基本表 SET 进本单位日期 = ?, 部门级码 = ? WHERE 员工编号 = ?",
-                          {r.date, orNull(r.departmentCode), r.employeeNo}));
+                          {r.date, data::Value::textOrNull(r.departmentCode), r.employeeNo}));
     c.execute(data::Query("UPDATE 调动记录 SET 变动日期 = ?, 部门级码 = ?, 部门 = ? WHERE 记录编号 = ?",
-                          {r.date, orNull(r.departmentCode), r.department, r.recordNo}));
+                          {r.date, data::Value::textOrNull(r.departmentCode), r.department, r.recordNo}));
     work.commit();
 }
 

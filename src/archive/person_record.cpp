@@ -171,7 +171,7 @@ QString readResume(data::Connection &c, const QString &employeeNo)
 void writeResume(data::Connection &c, const QString &employeeNo, const QString &resume)
 {
     c.execute(Query("UPDATE 基本表 SET 个人简历 = ? WHERE 员工编号 = ?",
-                    {resume.isEmpty() ? Value() : Value(resume), employeeNo}));
+                    {Value::textOrNull(resume), employeeNo}));
 }
 
 // --- derived values --------------------------------------------------------------

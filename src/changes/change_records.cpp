@@ -15,11 +15,6 @@ bool allDigits(QStringView s)
     return !s.isEmpty();
 }
 
-data::Value textOrNull(const QString &s)
-{
-    return s.isEmpty() ? data::Value() : data::Value(s);
-}
-
 } // namespace
 
 QString kindPrefix(ChangeKind kind)
@@ -123,7 +118,7 @@ QString writeHireRecord(data::Connection &c, const HireRecord &record, const QDa
         c.execute(data::Query("INSERT INTO 调动记录 (员工编号, 姓名, 变动日期, 变更说明, 部门, 部门级码, 记录编号) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?)",
                               {record.employeeNo, record.name, record.hireDate, kindText(ChangeKind::Hire),
-                               textOrNull(record.department), textOrNull(record.departmentCode), number}));
+                               data::Value::textOrNull(record.department), data::Value::textOrNull(record.departmentCode), number}));
     });
 }
 

@@ -28,6 +28,8 @@ public:
     Value(bool b) : v_(b) {}
     // An invalid date is an empty value.
     Value(const QDate &d);
+    // A text as the archive stores it: an empty text is no value (null).
+    static Value textOrNull(const QString &text) { return text.isEmpty() ? Value() : Value(text); }
 
     Kind kind() const;
     bool isNull() const { return std::holds_alternative<std::monostate>(v_); }

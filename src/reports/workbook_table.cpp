@@ -61,7 +61,7 @@ data::Value ListTable::value(int row, int column) const
     if (s >= 0)
         return listValue(row, s);
     const QString t = rowHeaderText(row);
-    return t.isEmpty() ? data::Value() : data::Value(t);
+    return data::Value::textOrNull(t);
 }
 
 data::Kind ListTable::kind(int column) const

@@ -338,7 +338,7 @@ bool ListGridModel::parseText(Kind kind, const QString &text, Value *out, QStrin
     };
     kind = displayKind(kind);
     if (kind == Kind::Text) {
-        *out = text.isEmpty() ? Value() : Value(text);
+        *out = Value::textOrNull(text);
         return true;
     }
     const QString t = text.trimmed();

@@ -944,11 +944,6 @@ QString insertSql(const char *table, std::initializer_list<const char16_t *> col
              marks.join(QStringLiteral(", ")));
 }
 
-Value orNull(const QString &s)
-{
-    return s.isEmpty() ? Value() : Value(s);
-}
-
 // A large load builds the secondary indexes of the tables it fills once at
 // the end instead of keeping them up to date row by row, which is several
 // times quicker for keys that arrive in no particular order. The indexes are
@@ -1985,8 +1980,8 @@ private:
         c_.execute(data::Query(
             sqlEmployee_,
             {number, name, age, S(c.male ? u"男" : u"女"), c.birth, identity, marital, political, nationPick_.pick(r),
-             edu.name, orNull(major), school, c.graduation, position, title, postNames_[currentPost], orNull(contractKind),
-             category, c.workStart, c.join, orNull(phone), orNull(cell), orNull(mail), address, S(region.native), status,
+             edu.name, Value::textOrNull(major), school, c.graduation, position, title, postNames_[currentPost], Value::textOrNull(contractKind),
+             category, c.workStart, c.join, Value::textOrNull(phone), Value::textOrNull(cell), Value::textOrNull(mail), address, S(region.native), status,
              home.code, resume.join(u'\n'), today_.year() - c.workStart.year(), today_.year() - c.join.year(),
              regular ? probationEnd : QDate(), regular, household, joinDept.name}));
 
@@ -2005,8 +2000,8 @@ private:
                 account = withLuhn(QStringLiteral("6228") + randomDigits(r, 14));
             const QString formerName = r.chance(0.015) ? surname + givenName(r, c.male, c.birth.year(), surname) : QString();
             c_.execute(data::Query(sqlSalary_, {number, current[0], current[1], current[2], current[3], inService,
-                                                gradeText, orNull(bank), account, QStringLiteral("3205") + randomDigits(r, 8),
-                                                QStringLiteral("120") + randomDigits(r, 9), orNull(formerName),
+                                                gradeText, Value::textOrNull(bank), account, QStringLiteral("3205") + randomDigits(r, 8),
+                                                QStringLiteral("120") + randomDigits(r, 9), Value::textOrNull(formerName),
                                                 std::round(pay.back().total / 10.0) * 10.0}));
         }
         for (const SalaryRow &row : pay) {
@@ -2018,8 +2013,8 @@ private:
         // Change journal.
         auto change = [&](const char16_t *prefix, const QDate &date, const QString &what, const Dept &dept,
                           const QString &oldDept, const QString &post, const QString &oldPost) {
-            c_.execute(data::Query(sqlChange_, {number, name, date, what, dept.name, orNull(oldDept), orNull(post),
-                                                orNull(oldPost), recordNumber(prefix, date), dept.code}));
+            c_.execute(data::Query(sqlChange_, {number, name, date, what, dept.name, Value::textOrNull(oldDept), Value::textOrNull(post),
+                                                Value::textOrNull(oldPost), recordNumber(prefix, date), dept.code}));
             ++summary_.changeRecords;
         };
         change(u"JZ", c.join, S(u"调入本单位"), joinDept, {}, {}, {});
@@ -2050,7 +2045,7 @@ private:
                 {contractNumber(c.join), number, name, contractKind, c.join, firstEnd,
                  data::calendarYearsBetween(c.join, firstEnd), probation, lastEnd, static_cast<int>(renewals.size()),
                  renewals.empty() ? Value() : Value(data::calendarYearsBetween(firstRenewal, lastEnd)),
-                 data::calendarYearsBetween(c.join, lastEnd), probationPay, regularPay, state, orNull(remark),
+                 data::calendarYearsBetween(c.join, lastEnd), probationPay, regularPay, state, Value::textOrNull(remark),
                  joinDept.code}));
             for (const Renewal &rn : renewals)
                 c_.execute(data::Query(sqlRenewal_, {number, rn.start, rn.end,
@@ -2117,7 +2112,7 @@ private:
             else if (score >= 60 && !internal && r.chance(0.3))
                 remark = method == u"送外委培" ? QStringLiteral("取得合格证书") : QStringLiteral("取得结业证书");
             c_.execute(data::Query(sqlTraining_, {number, name, course, method, provider, cost, score, S(result),
-                                                  orNull(remark), start, finish, depts_[stepAt(start).dept].code}));
+                                                  Value::textOrNull(remark), start, finish, depts_[stepAt(start).dept].code}));
             ++summary_.trainings;
         }
     }
@@ -2253,8 +2248,8 @@ private:
             if (age >= 16 && r.chance(0.9))
                 phone = mobile(r);
             const QDate birth = age >= 50 && r.chance(0.08) ? QDate() : rel.birth;
-            c_.execute(data::Query(sqlFamily_, {number, rel.name, S(rel.relation), birth, work, orNull(post), political,
-                                                orNull(phone)}));
+            c_.execute(data::Query(sqlFamily_, {number, rel.name, S(rel.relation), birth, work, Value::textOrNull(post), political,
+                                                Value::textOrNull(phone)}));
             ++summary_.familyMembers;
         }
     }
