@@ -166,7 +166,7 @@ struct RowLines {
 
 } // namespace
 
-TablePlacement PrintDocument::table(const TableSpec &t)
+TablePlacement PrintDocument::table(const TableDefinition &t)
 {
     TablePlacement placement;
     const int cols = static_cast<int>(t.columns.size());

@@ -109,7 +109,7 @@ struct TableColumn {
     double width = 0;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
 };
-struct TableSpec {
+struct TableDefinition {
     QStringList captions;
     std::vector<TableColumn> columns;
     int rows = 0;
@@ -168,7 +168,7 @@ public:
 
     // At the current position across the text width, continuing on new pages.
     void paragraph(const QString &text, const TextFormat &format);
-    TablePlacement table(const TableSpec &spec);
+    TablePlacement table(const TableDefinition &definition);
 
     // Writes onto every finished page (index from 0, page count).
     void forEachPage(const std::function<void(Page &page, int index, int count)> &write);

@@ -181,7 +181,7 @@ void TableReport::renderRecordset()
 void TableReport::layTable(const std::vector<double> &widths)
 {
     const int cols = tableBody_.columnCount();
-    TableSpec t;
+    TableDefinition t;
     t.captions = tableBody_.columnNames();
     t.columns.resize(cols);
     for (int c = 0; c < cols; ++c)

@@ -28,9 +28,9 @@ protected:
         doc.start();
     }
 
-    TableSpec numberedTable(int rows)
+    TableDefinition numberedTable(int rows)
     {
-        TableSpec t;
+        TableDefinition t;
         t.captions = {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("说明")};
         t.columns = {{1200, Qt::AlignRight | Qt::AlignVCenter}, {2000}, {3000}};
         t.rows = rows;
