@@ -2,7 +2,6 @@
 
 #include "archive/person_record.h"
 #include "data/data_source.h"
-#include "shell/app_context.h"
 #include "shell/interaction.h"
 #include "shell/ui/date_box.h"
 
@@ -14,11 +13,6 @@ namespace pelora::archive {
 dlgAddfamilymember::dlgAddfamilymember(QWidget *parent)
     : RowDialog(parent, "dlgAddfamilymember", QStringLiteral("[家庭成员 社会关系] 维护"))
 {
-    const shell::AppContext &ctx = shell::appContext();
-    employeeNo_ = ctx.selectedEmployeeNo;
-    editing_ = ctx.editingExistingRow;
-    rowId_ = ctx.selectedRowId;
-
     txtName_ = addText(QStringLiteral("成员姓名"), QStringLiteral("成员姓名"));
     txtRelation_ = new QComboBox(this);
     txtRelation_->setEditable(true);

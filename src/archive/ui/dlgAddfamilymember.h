@@ -20,9 +20,6 @@ protected:
     bool store() override;
 
 private:
-    QString employeeNo_;
-    bool editing_ = false;
-    qint64 rowId_ = 0;
     QLineEdit *txtName_;
     QComboBox *txtRelation_;
     shell::DateBox *txtBirth_;

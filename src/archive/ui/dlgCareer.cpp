@@ -3,7 +3,6 @@
 #include "archive/person_record.h"
 #include "data/data_source.h"
 #include "data/value.h"
-#include "shell/app_context.h"
 #include "shell/interaction.h"
 #include "shell/ui/date_box.h"
 
@@ -13,11 +12,6 @@ namespace pelora::archive {
 
 dlgCareer::dlgCareer(QWidget *parent) : RowDialog(parent, "dlgCareer", QStringLiteral("工作历程维护"))
 {
-    const shell::AppContext &ctx = shell::appContext();
-    employeeNo_ = ctx.selectedEmployeeNo;
-    editing_ = ctx.editingExistingRow;
-    rowId_ = ctx.selectedRowId;
-
     txtFrom_ = addDate(QStringLiteral("起始日期"), QStringLiteral("起始日期"));
     txtTo_ = addDate(QStringLiteral("终止日期"), QStringLiteral("终止日期"));
     txtEmployer_ = addText(QStringLiteral("服务机构"), QStringLiteral("服务机构"));

@@ -21,9 +21,6 @@ protected:
     bool store() override;
 
 private:
-    QString employeeNo_;
-    bool editing_ = false;
-    qint64 rowId_ = 0;
     shell::DateBox *txtFrom_;
     shell::DateBox *txtTo_;
     QLineEdit *txtEmployer_;

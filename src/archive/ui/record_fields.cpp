@@ -1,6 +1,7 @@
 #include "archive/ui/record_fields.h"
 
 #include "data/db_error.h"
+#include "shell/app_context.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/ui/date_box.h"
@@ -46,7 +47,9 @@ shell::DateBox *makeOptionalDateBox(QWidget *parent, const QString &column)
     return box;
 }
 
-RowDialog::RowDialog(QWidget *parent, const char *objectName, const QString &caption) : QDialog(parent)
+RowDialog::RowDialog(QWidget *parent, const char *objectName, const QString &caption)
+    : QDialog(parent), employeeNo_(shell::appContext().selectedEmployeeNo),
+      editing_(shell::appContext().editingExistingRow), rowId_(shell::appContext().selectedRowId)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);

@@ -34,9 +34,12 @@ protected:
 shell::DateBox *makeOptionalDateBox(QWidget *parent, const QString &column);
 
 // A fixed-size dialog centred on its owner with the tool bar "确  定" /
-// "取  消" and a column of labelled fields. "确  定" runs store(): true
-// closes the dialog; a database error is shown by its description and the
-// dialog stays open with what was typed.
+// "取  消" and a column of labelled fields, for one row of an employee's list.
+// It takes what the caller left in AppContext when it opens: the employee
+// (selectedEmployeeNo), whether it modifies a row (editingExistingRow) and
+// which (selectedRowId). "确  定" runs store(): true closes the dialog; a
+// database error is shown by its description and the dialog stays open with
+// what was typed.
 class RowDialog : public QDialog {
     Q_OBJECT
 public:
@@ -63,6 +66,10 @@ protected:
 
     // Enter confirms, Esc cancels.
     void keyPressEvent(QKeyEvent *e) override;
+
+    const QString employeeNo_;
+    const bool editing_;
+    const qint64 rowId_;
 
 private:
     QToolBar *Toolbar1_;
