@@ -62,11 +62,6 @@ QString listTable(PersonList list)
     }
 }
 
-Value dateValue(const QDate &d)
-{
-    return d.isValid() ? Value(d) : Value();
-}
-
 } // namespace
 
 // --- the record ----------------------------------------------------------------
@@ -109,9 +104,12 @@ Value PersonRecord::value(const QString &column) const
 
 std::optional<PersonRecord> readPersonRecord(data::Connection &c, const QString &employeeNo)
 {
-    const QString sql = QStringLiteral("SELECT %1, %2, d.部门名称 FROM 部门表 d "
-                                       "INNER JOIN 基本表 p ON d.部门级码 = p.部门级码 "
-                                       "INNER JOIN 工资表 s ON p.员工编号 = s.员工编号 WHERE p.员工编号 = ?")
+    // An employee saved without a department (or with a code no department
+    // has) is still shown, with no department name, so that one can be
+    // given to him here.
+    const QString sql = QStringLiteral("SELECT %1, %2, d.部门名称 FROM 基本表 p "
+                                       "INNER JOIN 工资表 s ON p.员工编号 = s.员工编号 "
+                                       "LEFT JOIN 部门表 d ON d.部门级码 = p.部门级码 WHERE p.员工编号 = ?")
                             .arg(columnList(QStringLiteral("s"), salaryQueryColumns()),
                                  columnList(QStringLiteral("p"), personQueryColumns()));
     const data::ResultSet rs = c.select(Query(sql, {employeeNo}));
@@ -150,7 +148,7 @@ void writePersonChanges(data::Connection &c, const QString &employeeNo, const st
         for (const auto &[column, value] : values) {
             sets << data::quoteIdentifier(column) + QStringLiteral(" = ?");
             // An empty text is no value.
-            params.push_back(value.kind() == data::Kind::Text && value.text().isEmpty() ? Value() : value);
+            params.push_back(value.kind() == data::Kind::Text ? Value::textOrNull(value.text()) : value);
         }
         params.push_back(employeeNo);
         c.execute(Query(QStringLiteral("UPDATE %1 SET %2 WHERE 员工编号 = ?")
@@ -194,9 +192,7 @@ QString derivedYearsColumn(const QString &dateColumn)
 
 QString salaryAmountText(const Value &amount, bool visible)
 {
-    const QString text = amount.kind() == data::Kind::Number || amount.kind() == data::Kind::Integer
-                             ? data::formatNumber(amount.toNumber())
-                             : amount.toText();
+    const QString text = amount.toText();
     return visible ? text : QString(text.size(), u'*');
 }
 
@@ -316,7 +312,7 @@ qint64 addFamilyMember(data::Connection &c, const QString &employeeNo, const Fam
     c.execute(Query("INSERT INTO 家庭成员与社会关系表 (成员姓名, 与本人关系, 工作单位, 担任职务, 政治面貌, 联系电话, "
                     "员工编号, 出生日期_) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                     {m.name, m.relation, m.employer, m.post, m.politicalStatus, m.phone, employeeNo,
-                     dateValue(m.birthDate)}));
+                     Value(m.birthDate)}));
     return c.lastInsertId();
 }
 
@@ -325,7 +321,7 @@ bool updateFamilyMember(data::Connection &c, qint64 id, const FamilyMember &m)
     return c.execute(Query("UPDATE 家庭成员与社会关系表 SET 成员姓名 = ?, 与本人关系 = ?, 工作单位 = ?, 担任职务 = ?, "
                            "政治面貌 = ?, 联系电话 = ?, 出生日期_ = ? WHERE id = ?",
                            {m.name, m.relation, m.employer, m.post, m.politicalStatus, m.phone,
-                            dateValue(m.birthDate), id})) > 0;
+                            Value(m.birthDate), id})) > 0;
 }
 
 std::optional<CareerEntry> readCareerEntry(data::Connection &c, qint64 id)
@@ -343,8 +339,8 @@ qint64 addCareerEntry(data::Connection &c, const QString &employeeNo, const Care
 {
     c.execute(Query("INSERT INTO 工作经历表 (服务机构, 担任职务, 工作内容, 离职原因, 工资待遇, 员工编号, 起始日期, "
                     "终止日期) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                    {e.employer, e.post, e.work, e.reasonForLeaving, e.pay, employeeNo, dateValue(e.from),
-                     dateValue(e.to)}));
+                    {e.employer, e.post, e.work, e.reasonForLeaving, e.pay, employeeNo, Value(e.from),
+                     Value(e.to)}));
     return c.lastInsertId();
 }
 
@@ -352,8 +348,8 @@ bool updateCareerEntry(data::Connection &c, qint64 id, const CareerEntry &e)
 {
     return c.execute(Query("UPDATE 工作经历表 SET 服务机构 = ?, 担任职务 = ?, 工作内容 = ?, 离职原因 = ?, 工资待遇 = ?, "
                            "起始日期 = ?, 终止日期 = ? WHERE id = ?",
-                           {e.employer, e.post, e.work, e.reasonForLeaving, e.pay, dateValue(e.from),
-                            dateValue(e.to), id})) > 0;
+                           {e.employer, e.post, e.work, e.reasonForLeaving, e.pay, Value(e.from),
+                            Value(e.to), id})) > 0;
 }
 
 } // namespace pelora::archive

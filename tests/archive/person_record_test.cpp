@@ -44,12 +44,18 @@ TEST_F(PersonRecordTest, ReadsTheRowWithItsSalaryRowAndDepartment)
     EXPECT_TRUE(r.value(u"核算"_qs).toYesNo());
     EXPECT_EQ(r.value(u"个人简历"_qs).toText(), u"简历"_qs);
 
-    // Without a salary row, or without a department, there is nothing to show.
+    // Without a salary row there is nothing to show.
     auto c = inst.connect();
     EXPECT_FALSE(readPersonRecord(*c, QStringLiteral("000002")));
     EXPECT_FALSE(readPersonRecord(*c, QStringLiteral("999999")));
+
+    // Without a department the record is shown, with no department name, so
+    // that one can be given to him.
     c->execute(data::Query("UPDATE 基本表 SET 部门级码 = NULL WHERE 员工编号 = '000001'"));
-    EXPECT_FALSE(readPersonRecord(*c, QStringLiteral("000001")));
+    const std::optional<PersonRecord> homeless = readPersonRecord(*c, QStringLiteral("000001"));
+    ASSERT_TRUE(homeless.has_value());
+    EXPECT_TRUE(homeless->departmentName.isEmpty());
+    EXPECT_EQ(homeless->value(u"姓名"_qs).toText(), u"张三"_qs);
 }
 
 TEST_F(PersonRecordTest, EveryEditedColumnRoundTripsAndEmptiesToNull)
@@ -79,8 +85,6 @@ TEST_F(PersonRecordTest, EveryEditedColumnRoundTripsAndEmptiesToNull)
         covered << column;
         write({{column, c.value}});
         EXPECT_EQ(read().value(column), c.value);
-        if (column == u"部门级码")
-            continue; // an employee without a department has no record to show
         // An empty text and a missing date or amount store null.
         const Value empty = c.value.kind() == data::Kind::Text ? Value(QString()) : Value();
         write({{column, empty}});
