@@ -14,9 +14,8 @@ struct AppContext;
 
 namespace pelora::archive {
 
-// The requesting name of the browse window and its stored column choice.
+// The requesting name of the browse window.
 inline constexpr char16_t BrowseRequester[] = u"人事管理";
-inline constexpr char16_t BrowseExportName[] = u" 人事基本信息表.xls";
 
 // The library an empty archiveStatus stands for.
 inline constexpr char16_t InServiceLibrary[] = u"在职";

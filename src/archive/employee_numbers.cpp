@@ -143,25 +143,6 @@ QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &
     return recordNo;
 }
 
-std::optional<HireRecordCard> readHireRecord(data::Connection &c, const QString &recordNo)
-{
-    const data::ResultSet rs = c.select(data::Query(
-        "SELECT 员工编号, 姓名, 变动日期, 部门, 部门级码 FROM 调动记录 WHERE 记录编号 = ?", {recordNo}));
-    if (rs.rowCount() == 0)
-        return std::nullopt;
-    return HireRecordCard{recordNo, rs.text(0, 0), rs.text(0, 1), rs.value(0, 2).toDate(), rs.text(0, 3), rs.text(0, 4)};
-}
-
-void updateHireRecord(data::Connection &c, const HireRecordCard &r)
-{
-    data::Transaction work(c);
-    c.execute(data::Query("UPDATE 基本表 SET 进本单位日期 = ?, 部门级码 = ? WHERE 员工编号 = ?",
-                          {r.date, data::Value::textOrNull(r.departmentCode), r.employeeNo}));
-    c.execute(data::Query("UPDATE 调动记录 SET 变动日期 = ?, 部门级码 = ?, 部门 = ? WHERE 记录编号 = ?",
-                          {r.date, data::Value::textOrNull(r.departmentCode), r.department, r.recordNo}));
-    work.commit();
-}
-
 std::optional<QString> employeeName(data::Connection &c, const QString &employeeNo)
 {
     const data::ResultSet rs =

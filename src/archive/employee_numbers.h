@@ -84,21 +84,6 @@ struct NewEmployee {
 // record's number (empty without one). Throws data::DbError.
 QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &saveDate);
 
-// --- the hire record on the card in edit mode ---------------------------------------
-struct HireRecordCard {
-    QString recordNo;
-    QString employeeNo;
-    QString name;
-    QDate date;
-    QString department;
-    QString departmentCode;
-};
-std::optional<HireRecordCard> readHireRecord(data::Connection &c, const QString &recordNo);
-
-// Sets the employee's 进本单位日期 and 部门级码 and the record's 变动日期,
-// 部门级码 and 部门, all or nothing. Throws data::DbError.
-void updateHireRecord(data::Connection &c, const HireRecordCard &record);
-
 // --- the number dialog -----------------------------------------------------------
 // The name of an employee; none when there is no such employee.
 std::optional<QString> employeeName(data::Connection &c, const QString &employeeNo);

@@ -122,4 +122,24 @@ QString writeHireRecord(data::Connection &c, const HireRecord &record, const QDa
     });
 }
 
+std::optional<HireRecord> readHireRecord(data::Connection &c, const QString &recordNo)
+{
+    const data::ResultSet rs = c.select(data::Query(
+        "SELECT 员工编号, 姓名, 变动日期, 部门, 部门级码 FROM 调动记录 WHERE 记录编号 = ?", {recordNo}));
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    return HireRecord{rs.text(0, 0), rs.text(0, 1), rs.value(0, 2).toDate(), rs.text(0, 3), rs.text(0, 4), recordNo};
+}
+
+void updateHireRecord(data::Connection &c, const HireRecord &r)
+{
+    const data::Value code = data::Value::textOrNull(r.departmentCode);
+    data::Transaction work(c);
+    c.execute(data::Query("UPDATE 基本表 SET 进本单位日期 = ?, 部门级码 = ? WHERE 员工编号 = ?",
+                          {r.hireDate, code, r.employeeNo}));
+    c.execute(data::Query("UPDATE 调动记录 SET 变动日期 = ?, 部门级码 = ?, 部门 = ? WHERE 记录编号 = ?",
+                          {r.hireDate, code, data::Value::textOrNull(r.department), r.recordNo}));
+    work.commit();
+}
+
 } // namespace pelora::changes

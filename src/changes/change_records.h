@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace pelora::data {
 class Connection;
@@ -74,10 +75,19 @@ struct HireRecord {
     QDate hireDate;         // 变动日期
     QString department;     // 部门: the department's name as shown
     QString departmentCode; // 部门级码; empty: none (stored as null)
+    QString recordNo = {};  // 记录编号; empty until the record is written
 };
 
 // Writes the hire record, its number drawn now with the stem of saveDate's
 // month (the day the card is saved, not the hire date). Returns the number.
 QString writeHireRecord(data::Connection &c, const HireRecord &record, const QDate &saveDate);
+
+// The hire record numbered recordNo; none when there is no such record.
+std::optional<HireRecord> readHireRecord(data::Connection &c, const QString &recordNo);
+
+// An edited hire record: its 变动日期, 部门级码 and 部门, and the employee's
+// 进本单位日期 and 部门级码 with them (a hire record always rules the
+// archive), all or nothing. Throws data::DbError.
+void updateHireRecord(data::Connection &c, const HireRecord &record);
 
 } // namespace pelora::changes

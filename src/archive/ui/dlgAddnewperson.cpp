@@ -193,9 +193,9 @@ bool dlgAddnewperson::load()
     if (mode_ != Mode::Edit)
         return true;
     shell::AppContext &ctx = shell::appContext();
-    std::optional<HireRecordCard> record;
+    std::optional<changes::HireRecord> record;
     try {
-        record = readHireRecord(*data::openConnection(), ctx.selectedRecordKey);
+        record = changes::readHireRecord(*data::openConnection(), ctx.selectedRecordKey);
     } catch (const data::DbError &e) {
         shell::say(e.description());
         return false;
@@ -207,7 +207,7 @@ bool dlgAddnewperson::load()
     record_ = *record;
     txtNumber_->setText(record_.employeeNo);
     txtName_->setText(record_.name);
-    txtDate_->setDate(record_.date);
+    txtDate_->setDate(record_.hireDate);
     txtRecordNo_->setText(record_.recordNo);
     ctx.pickedDepartmentName = record_.department;
     ctx.pickedDepartmentCode = record_.departmentCode;
@@ -343,12 +343,12 @@ void dlgAddnewperson::confirmEdit()
     if (mode_ != Mode::Edit || !hireDateGiven())
         return;
     const shell::AppContext &ctx = shell::appContext();
-    HireRecordCard changed = record_;
-    changed.date = txtDate_->date();
+    changes::HireRecord changed = record_;
+    changed.hireDate = txtDate_->date();
     changed.department = ctx.pickedDepartmentName;
     changed.departmentCode = ctx.pickedDepartmentCode;
     try {
-        updateHireRecord(*data::openConnection(), changed);
+        changes::updateHireRecord(*data::openConnection(), changed);
     } catch (const data::DbError &e) {
         shell::say(e.description());
         return;

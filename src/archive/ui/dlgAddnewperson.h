@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/employee_numbers.h"
+#include "changes/change_records.h"
 
 #include <QDialog>
 
@@ -62,7 +63,7 @@ private:
     bool hireDateGiven(); // the date required for a hire (told and focused when missing)
 
     Mode mode_;
-    HireRecordCard record_; // edit mode: the record as loaded
+    changes::HireRecord record_; // edit mode: the record as loaded
     QToolBar *Toolbar1_;
     QLineEdit *txtNumber_;
     QPushButton *cmdAutoNumber_;
