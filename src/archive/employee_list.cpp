@@ -1,5 +1,7 @@
 #include "archive/employee_list.h"
 
+#include "organisation/department_code.h"
+
 namespace pelora::archive {
 
 namespace {
@@ -19,7 +21,7 @@ data::Query build(const QStringList &expressions, const QString &status, const Q
                   + QStringLiteral(" WHERE 基本表.状态 = ?"));
     q.bind(status);
     if (!departmentCode.isEmpty())
-        q.append(" AND 基本表.部门级码 LIKE ?", {departmentCode + u'%'});
+        q.append(" AND 基本表.部门级码 LIKE ?", {organisation::subtreePattern(departmentCode)});
     q.append(orderBy);
     return q;
 }

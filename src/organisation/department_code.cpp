@@ -1,5 +1,7 @@
 #include "organisation/department_code.h"
 
+#include "data/schema.h"
+
 #include <vector>
 
 namespace pelora::organisation {
@@ -27,12 +29,12 @@ QString threeDigits(int n)
 
 QString rootDepartmentCode()
 {
-    return QStringLiteral("J");
+    return QString::fromUtf16(data::RootDepartmentCode);
 }
 
 bool isRootCode(QStringView code)
 {
-    return code == u"J";
+    return code == QStringView(data::RootDepartmentCode);
 }
 
 int departmentLevel(QStringView code)
