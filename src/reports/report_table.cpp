@@ -39,6 +39,7 @@ bool TableReport::open(const ReportRequest &request)
     tablePen_ = 0;
     setup_.orientation = reportOrientation(request.kind);
     error_.clear();
+    openingRead_.reset();
     reportQuery_ = request.query;
     parts_ = splitSelect(reportQuery_);
 
@@ -50,12 +51,13 @@ bool TableReport::open(const ReportRequest &request)
         }
     } else {
         // A list of all columns: one entry per column of the result.
-        data::ResultSet rs;
         try {
-            rs = runner_(reportQuery_);
+            openingRead_ = runner_(reportQuery_);
         } catch (const data::DbError &e) {
             error_ = e.description();
         }
+        static const data::ResultSet none;
+        const data::ResultSet &rs = openingRead_ ? *openingRead_ : none;
         const QStringList names = rs.columnNames();
         for (int c = 0; c < rs.columnCount(); ++c) {
             const data::ColumnInfo &info = rs.column(c);
@@ -90,13 +92,16 @@ bool TableReport::iniVp(bool redo)
     }
 
     tableBody_ = data::ResultSet();
-    if (!reportQuery_.isEmpty()) {
+    if (openingRead_ && !redo) {
+        tableBody_ = std::move(*openingRead_);
+    } else if (!reportQuery_.isEmpty()) {
         try {
             tableBody_ = runner_(reportQuery_);
         } catch (const data::DbError &e) {
             error_ = e.description();
         }
     }
+    openingRead_.reset();
     if (!redo) {
         title_ = reportTitle(request_.kind, request_.periodStart, request_.periodEnd);
         bodyFont_ = shell::songTi(bodyPointSize(tableBody_.columnCount()));
@@ -288,14 +293,14 @@ bool TableReport::drop(DragTarget target, int column, const QPointF &p)
             return false;
         m.left = x;
         iniVp(true);
-        redrawTable();
+        drawColumnMarks();
         return true;
     case DragTarget::RightMargin:
         if (!(m.left + MinTextArea < x && x < w))
             return false;
         m.right = w - x;
         iniVp(true);
-        redrawTable();
+        drawColumnMarks();
         return true;
     case DragTarget::TopMargin:
         if (!(0 < y && y < h - m.bottom - MinTextArea))

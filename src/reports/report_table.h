@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,9 @@ private:
     std::vector<ColumnChoice> choices_;
     data::Query reportQuery_;
     data::ResultSet tableBody_;
+    // The rows of an all-columns query, read when the window opened to list
+    // its columns; the first rendering takes them instead of reading again.
+    std::optional<data::ResultSet> openingRead_;
     std::vector<Qt::Alignment> aligns_;
     std::vector<double> columnEdges_;
     QString title_;

@@ -82,6 +82,7 @@ enum : unsigned {
 };
 
 constexpr int kMaxRecordData = 8224;
+constexpr qsizetype kMaxCellChars = 32767;
 constexpr int kRowsPerBlock = 32;
 constexpr int kRowRecordSize = 20;
 
@@ -446,6 +447,15 @@ struct XlsWriter::Impl {
         if (s.isEmpty()) {
             ++col;
             return;
+        }
+        // A cell holds at most 32,767 characters (the spreadsheet's own
+        // limit; the string table's length field has 16 bits): a longer text
+        // is cut there, never between the halves of a surrogate pair.
+        if (s.size() > kMaxCellChars) {
+            qsizetype n = kMaxCellChars;
+            if (s[n - 1].isHighSurrogate())
+                --n;
+            s = s.first(n);
         }
         beginCell();
         note(1u << static_cast<int>(data::Kind::Text), displayWidth(s));

@@ -393,8 +393,14 @@ TEST_F(TableReportTest, AQueryThatFailsLeavesPagesWithoutATable)
 TEST_F(TableReportTest, AListOfAllColumnsOffersTheResultColumns)
 {
     wideTable(3, 2);
-    TableReport report(runner());
+    int reads = 0;
+    TableReport report([&](const data::Query &q) {
+        ++reads;
+        return c->select(q);
+    });
     ASSERT_TRUE(report.open(request(data::Query("SELECT * FROM 报表测试"))));
+    EXPECT_EQ(reads, 1); // the rows read to list the columns are the rows shown
+    EXPECT_EQ(report.tableBody().rowCount(), 2);
     QStringList texts;
     for (const ColumnChoice &k : report.columnChoices())
         texts << k.text;

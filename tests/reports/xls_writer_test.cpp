@@ -164,6 +164,24 @@ TEST_F(XlsWriterTest, ManyLongTextsRunOnIntoFurtherRecords)
     EXPECT_EQ(cells[1001 + 1], QStringLiteral("1001\t0\ttext\t") + texts[1000]);
 }
 
+TEST_F(XlsWriterTest, ATextLongerThanACellHoldsIsCutAtTheCellLimit)
+{
+    // 70,000 characters would overflow the string's 16-bit length and spoil
+    // the workbook; the spreadsheet keeps 32,767 in a cell.
+    const QString longText = QString(40000, QChar(u'x')) + QString(30000, QChar(u'y'));
+    XlsWriter w(path());
+    w.setHeader({QStringLiteral("个人简历"), QStringLiteral("姓名")});
+    w.addText(longText);
+    w.addText(QStringLiteral("张三"));
+    w.endRow();
+    w.finish();
+
+    const QStringList cells = test::xlrdCells(path());
+    ASSERT_EQ(cells.size(), 5);
+    EXPECT_EQ(cells[3], QStringLiteral("1\t0\ttext\t") + longText.left(32767));
+    EXPECT_EQ(cells[4], QStringLiteral("1\t1\ttext\t张三"));
+}
+
 TEST_F(XlsWriterTest, OneSheetHoldsAtMost65536RowsWithItsHeader)
 {
     EXPECT_NO_THROW(reports::checkSheetRows(65535));

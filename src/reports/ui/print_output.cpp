@@ -85,12 +85,13 @@ bool printDocument(const PrintDocument &doc, const QString &title, QWidget *pare
     dialog.setWindowTitle(QStringLiteral("打印"));
     dialog.setMinMax(1, doc.pageCount());
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies
-                      | QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+                      | QAbstractPrintDialog::PrintToFile);
     if (shell::runModal(&dialog) != QDialog::Accepted)
         return false;
 
-    // The pages are laid out for this paper and orientation, whatever the
-    // chosen printer starts with.
+    // The pages are laid out for this paper and orientation (chosen with
+    // 边距/方向, so the dialog offers no paper size), whatever the chosen
+    // printer starts with.
     printer.setPageLayout(doc.setup().pageLayout());
     printer.setFullPage(true);
 
