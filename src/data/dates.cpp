@@ -1,5 +1,6 @@
 #include "data/dates.h"
 
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <optional>
@@ -83,6 +84,24 @@ void setTodayForTesting(const QDate &d)
 int calendarYearsBetween(const QDate &from, const QDate &to)
 {
     return to.year() - from.year();
+}
+
+QDate parseTypedDate(const QString &t)
+{
+    static const QRegularExpression separated(
+        QStringLiteral("^(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?$"));
+    static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    QRegularExpressionMatch m = separated.match(t);
+    if (!m.hasMatch())
+        m = compact.match(t);
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+QString notADateText(const QString &typed)
+{
+    return QStringLiteral("“%1”不是有效的日期，请按 yyyy-MM-dd 的格式输入，例如 2024-05-01。").arg(typed);
 }
 
 } // namespace pelora::data

@@ -14,6 +14,13 @@ QString dateText(const QDate &d);
 // Anything else gives an invalid date.
 QDate parseDateText(QStringView text);
 
+// A date as people type it into a date box or a grid cell: 2024-05-01,
+// 2024-5-1, 2024/5/1, 2024.5.1, 2024年5月1日 and 20240501. Anything else
+// gives an invalid date.
+QDate parseTypedDate(const QString &text);
+// What the system says of a typed text that is no date.
+QString notADateText(const QString &typed);
+
 // Today's date. Tests and demonstrations can fix it (setTodayForTesting, or
 // the environment variable PELORA_TODAY=yyyy-MM-dd); otherwise the clock.
 QDate today();

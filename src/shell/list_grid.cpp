@@ -2,7 +2,6 @@
 
 #include "data/dates.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -33,21 +32,6 @@ QString presented(const Value &v)
     if (v.kind() == Kind::YesNo)
         return v.yesNo() ? QStringLiteral("是") : QStringLiteral("否");
     return v.toText();
-}
-
-// Dates as people type them: 2024-05-01, 2024-5-1, 2024/5/1, 2024.5.1,
-// 2024年5月1日 and 20240501.
-QDate parseTypedDate(const QString &t)
-{
-    static const QRegularExpression separated(
-        QStringLiteral("^(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?$"));
-    static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
-    QRegularExpressionMatch m = separated.match(t);
-    if (!m.hasMatch())
-        m = compact.match(t);
-    if (!m.hasMatch())
-        return {};
-    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
 } // namespace
@@ -373,9 +357,9 @@ bool ListGridModel::parseText(Kind kind, const QString &text, Value *out, QStrin
         return refuse(QStringLiteral("“%1”不是整数，请输入整数。").arg(t));
     }
     case Kind::Date: {
-        const QDate d = parseTypedDate(t);
+        const QDate d = data::parseTypedDate(t);
         if (!d.isValid())
-            return refuse(QStringLiteral("“%1”不是有效的日期，请按 yyyy-MM-dd 的格式输入，例如 2024-05-01。").arg(t));
+            return refuse(data::notADateText(t));
         *out = Value(d);
         return true;
     }

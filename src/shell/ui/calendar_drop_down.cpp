@@ -1,7 +1,6 @@
 #include "shell/ui/calendar_drop_down.h"
 
 #include "data/dates.h"
-#include "shell/list_grid.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -75,9 +74,8 @@ void CalendarDropDown::show()
         connect(calendar_, &QCalendarWidget::clicked, this, &CalendarDropDown::pick);
         connect(calendar_, &QCalendarWidget::activated, this, &CalendarDropDown::pick);
     }
-    data::Value typed;
-    ListGridModel::parseText(data::Kind::Date, box_->text().trimmed(), &typed, nullptr);
-    calendar_->setSelectedDate(typed.kind() == data::Kind::Date ? typed.date() : data::today());
+    const QDate typed = data::parseTypedDate(box_->text().trimmed());
+    calendar_->setSelectedDate(typed.isValid() ? typed : data::today());
     popup_->adjustSize();
     QPoint at = box_->mapToGlobal(QPoint(0, box_->height()));
     if (const QScreen *s = box_->screen()) {

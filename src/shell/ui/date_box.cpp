@@ -4,7 +4,6 @@
 
 #include "data/dates.h"
 #include "shell/interaction.h"
-#include "shell/list_grid.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -20,15 +19,11 @@ constexpr char kSkipsCheck[] = "dateBoxSkipsCheck";
 
 QDate typedDate(const QString &text, QString *whyNot)
 {
-    data::Value v;
-    if (!ListGridModel::parseText(data::Kind::Date, text.trimmed(), &v, whyNot))
-        return {};
-    if (v.isNull()) { // an empty box
-        if (whyNot)
-            *whyNot = QStringLiteral("“”不是有效的日期，请按 yyyy-MM-dd 的格式输入，例如 2024-05-01。");
-        return {};
-    }
-    return v.date();
+    const QString t = text.trimmed();
+    const QDate d = data::parseTypedDate(t);
+    if (!d.isValid() && whyNot)
+        *whyNot = data::notADateText(t);
+    return d;
 }
 
 } // namespace
