@@ -140,7 +140,7 @@ int main(int argc, char **argv)
     std::printf("%-44s ours %9.1f ms\n", "opening a connection (key, check, pragmas)", open);
 
     // The browse list of the in-service library.
-    const data::Query list = archive::employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号"));
+    const data::Query list = archive::inServiceEmployeeList();
     int rows = 0;
     const double oursList = medianMs(runs, [&] {
         auto c = data::openDatabaseFile(file);

@@ -92,7 +92,7 @@ std::unique_ptr<data::Connection> connect()
 
 data::Query browseList()
 {
-    return archive::employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号"));
+    return archive::inServiceEmployeeList();
 }
 
 void makeArchive(Archive &a)

@@ -55,6 +55,11 @@ data::Query employeeListQuery(const QString &status, const QString &departmentCo
     return employeeListQuery(status, departmentCode, orderBy, std::vector<bool>(employeeListColumns().size(), true));
 }
 
+data::Query inServiceEmployeeList()
+{
+    return employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号"));
+}
+
 data::Query employeeListQuery(const QString &status, const QString &departmentCode, const QString &orderBy,
                               const std::vector<bool> &visible)
 {

@@ -24,6 +24,10 @@ QStringList employeeListColumnNames();
 // names (" ORDER BY 员工编号"; empty: none).
 data::Query employeeListQuery(const QString &status, const QString &departmentCode, const QString &orderBy);
 
+// The list as the browse window first shows it: the in-service library, all
+// departments, by employee number.
+data::Query inServiceEmployeeList();
+
 // The same list with only the columns whose flag is set (the printed list of
 // the columns the window shows).
 data::Query employeeListQuery(const QString &status, const QString &departmentCode, const QString &orderBy,

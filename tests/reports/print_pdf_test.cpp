@@ -104,7 +104,7 @@ TEST_F(PdfOutput, TheCommandLineWritesTheReportAsThePreviewOpensIt)
     TableReport preview([this](const data::Query &q) { return c->select(q); });
     ReportRequest r;
     r.kind = QStringLiteral("人事基本信息表");
-    r.query = archive::employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号"));
+    r.query = archive::inServiceEmployeeList();
     r.companyName = shell::readCompanyName(*c);
     ASSERT_TRUE(preview.open(r));
     const QStringList pages = pdfPages(file);

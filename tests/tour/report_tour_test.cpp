@@ -66,7 +66,7 @@ TEST_F(ReportTour, ThePreviewOnDemoData)
     }
 
     // All columns of the browse list, as the print menu hands them over.
-    ctx.printQuery = archive::employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号"));
+    ctx.printQuery = archive::inServiceEmployeeList();
     {
         reports::frmprint w;
         tour::snap(&w, QStringLiteral("23-报表预览-全部列"), QSize(1280, 860));

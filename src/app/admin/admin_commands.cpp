@@ -49,26 +49,11 @@ void addValueOptions(QCommandLineParser &p, const QStringList &options)
         p.addOption(QCommandLineOption(o, o, QStringLiteral("value")));
 }
 
-bool parse(QCommandLineParser &p, const QStringList &args, QTextStream &err)
-{
-    QStringList full = args;
-    full.prepend(QStringLiteral("pelora-admin"));
-    if (!p.parse(full)) {
-        err << p.errorText() << "\n" << kUsage;
-        return false;
-    }
-    if (p.positionalArguments().size() > 1) {
-        err << "多余的参数: " << p.positionalArguments().mid(1).join(u' ') << "\n" << kUsage;
-        return false;
-    }
-    return true;
-}
-
 int init(const QStringList &args, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
 {
     QCommandLineParser p;
     addValueOptions(p, {QStringLiteral("admin-password"), QStringLiteral("company")});
-    if (!parse(p, args, err))
+    if (!parseCommandLine(p, args, err))
         return 2;
     data::InstallationOptions o;
     o.folder = data::programFolder();
@@ -107,7 +92,7 @@ int seed(const QStringList &args, QTextStream &out, QTextStream &err)
     QCommandLineParser p;
     addValueOptions(p, {QStringLiteral("employees"), QStringLiteral("random-seed")});
     p.addOption(QCommandLineOption(QStringLiteral("if-empty"), QStringLiteral("only into an empty archive")));
-    if (!parse(p, args, err))
+    if (!parseCommandLine(p, args, err))
         return 2;
     bool ok = true;
     SeedOptions o;
@@ -149,7 +134,7 @@ int seed(const QStringList &args, QTextStream &out, QTextStream &err)
 int updateAllCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser p;
-    if (!parse(p, args, err))
+    if (!parseCommandLine(p, args, err))
         return 2;
     try {
         auto c = data::openDatabaseFile(data::localDatabaseFile());
@@ -163,6 +148,26 @@ int updateAllCommand(const QStringList &args, QTextStream &out, QTextStream &err
 }
 
 } // namespace
+
+bool parseCommandLine(QCommandLineParser &p, const QStringList &args, QTextStream &err, int operands)
+{
+    QStringList full = args;
+    full.prepend(QStringLiteral("pelora-admin"));
+    if (!p.parse(full)) {
+        err << p.errorText() << "\n" << kUsage;
+        return false;
+    }
+    const QStringList given = p.positionalArguments().mid(1);
+    if (given.size() > operands) {
+        err << "多余的参数: " << given.mid(operands).join(u' ') << "\n" << kUsage;
+        return false;
+    }
+    if (given.size() < operands) {
+        err << "缺少参数。\n" << kUsage;
+        return false;
+    }
+    return true;
+}
 
 int runAdminCommand(const QStringList &args, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
 {

@@ -1,5 +1,6 @@
 #include "app/admin/export_commands.h"
 
+#include "app/admin/admin_commands.h"
 #include "archive/employee_list.h"
 #include "data/data_source.h"
 #include "data/dates.h"
@@ -14,21 +15,6 @@
 namespace pelora::admin {
 
 namespace {
-
-bool parseArgs(QCommandLineParser &p, const QStringList &args, QTextStream &err, int positional)
-{
-    QStringList full = args;
-    full.prepend(QStringLiteral("pelora-admin"));
-    if (!p.parse(full)) {
-        err << p.errorText() << "\n";
-        return false;
-    }
-    if (p.positionalArguments().size() != positional + 1) {
-        err << (positional ? "read-xls 需要一个工作簿文件名。\n" : "多余的参数。\n");
-        return false;
-    }
-    return true;
-}
 
 QString kindName(data::Kind k)
 {
@@ -66,7 +52,7 @@ int exportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     QCommandLineParser p;
     p.addOption(QCommandLineOption(QStringLiteral("list"), QStringLiteral("list"), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("out"), QStringLiteral("out"), QStringLiteral("value")));
-    if (!parseArgs(p, args, err, 0))
+    if (!parseCommandLine(p, args, err))
         return 2;
     if (p.value(QStringLiteral("list")) != u"employees") {
         err << "--list 目前只支持 employees（在职人员库的员工列表）。\n";
@@ -82,7 +68,7 @@ int exportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         t.start();
         auto c = data::openDatabaseFile(data::localDatabaseFile());
         const data::ResultSet rows = c->select(
-            archive::employeeListQuery(QStringLiteral("在职"), QString(), QStringLiteral(" ORDER BY 员工编号")));
+            archive::inServiceEmployeeList());
         c.reset();
         reports::writeWorkbook(file, reports::ResultSetTable(rows, true));
         out << "已写入 " << QDir::toNativeSeparators(file) << "：" << rows.rowCount() << " 名员工，"
@@ -100,7 +86,7 @@ int exportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 int readXlsCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser p;
-    if (!parseArgs(p, args, err, 1))
+    if (!parseCommandLine(p, args, err, 1))
         return 2;
     try {
         const reports::Sheet sheet = reports::readWorkbook(p.positionalArguments().at(1));

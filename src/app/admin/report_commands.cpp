@@ -1,5 +1,6 @@
 #include "app/admin/report_commands.h"
 
+#include "app/admin/admin_commands.h"
 #include "archive/employee_list.h"
 #include "data/connection.h"
 #include "data/data_source.h"
@@ -32,7 +33,7 @@ const std::vector<CommandReport> &commandReports()
 {
     static const std::vector<CommandReport> reports = {
         {u"人事基本信息表",
-         [] { return archive::employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号")); }},
+         [] { return archive::inServiceEmployeeList(); }},
     };
     return reports;
 }
@@ -52,13 +53,9 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     QCommandLineParser p;
     p.addOption(QCommandLineOption(QStringLiteral("kind"), QStringLiteral("kind"), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("pdf"), QStringLiteral("value")));
-    QStringList full = args;
-    full.prepend(QStringLiteral("pelora-admin"));
-    if (!p.parse(full)) {
-        err << p.errorText() << "\n";
+    if (!parseCommandLine(p, args, err))
         return 2;
-    }
-    if (p.positionalArguments().size() > 1 || !p.isSet(QStringLiteral("kind")) || !p.isSet(QStringLiteral("pdf"))) {
+    if (!p.isSet(QStringLiteral("kind")) || !p.isSet(QStringLiteral("pdf"))) {
         err << "用法: pelora-admin report --kind 报表种类 --pdf 文件.pdf\n";
         return 2;
     }
