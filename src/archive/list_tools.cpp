@@ -93,11 +93,6 @@ const std::vector<TitleGroup> &titleGroups()
     return groups;
 }
 
-bool mayChangeSalaries(const shell::AppContext &ctx)
-{
-    return ctx.hasRight(shell::SalaryRight) || ctx.hasRight(shell::BrowseRight);
-}
-
 // The row of a table whose key field holds a name; null when none does.
 template <typename Row>
 const Row *rowOf(const std::vector<Row> &table, QString Row::*key, const QString &name)
@@ -257,7 +252,7 @@ QStringList offeredColumns(ListTool tool, const QString &requester,
         return queryColumnNames(*c, data::Query(QStringLiteral("SELECT * FROM ") + data::quoteIdentifier(columns.table)));
     }
     case ColumnSource::Fixed: {
-        const bool salaries = mayChangeSalaries(shell::appContext());
+        const bool salaries = shell::appContext().maySeeSalaries();
         QStringList out;
         for (const OfferedColumn &col : columns.fixed)
             if (!col.salary || salaries)

@@ -81,6 +81,9 @@ struct AppContext {
     std::shared_ptr<const data::ResultSet> printRecordset;
 
     bool hasRight(int index) const { return index >= 1 && index <= 6 && userRights[index]; }
+    // Salary amounts are shown to users with the salary right or the browse
+    // right; others see them masked.
+    bool maySeeSalaries() const { return hasRight(SalaryRight) || hasRight(BrowseRight); }
 };
 
 AppContext &appContext();

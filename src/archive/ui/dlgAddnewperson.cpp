@@ -9,6 +9,7 @@
 #include "organisation/ui/dlgSelectDeppartment.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
+#include "shell/ui/locked_box.h"
 #include "shell/interaction.h"
 #include "shell/ui/date_box.h"
 #include "shell/ui/modal.h"
@@ -36,13 +37,6 @@ namespace {
 const QString kEditMode = QStringLiteral("修改");
 
 // Boxes the user cannot change look so: the window's pale colour.
-void makePale(QLineEdit *box)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    box->setPalette(p);
-}
-
 QLineEdit *lineEdit(QWidget *parent, const char16_t *name)
 {
     auto *box = new QLineEdit(parent);
@@ -145,8 +139,7 @@ dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), 
     grid->addWidget(note, row++, 1);
 
     txtRecordNo_ = lineEdit(form, u"txt记录编号");
-    txtRecordNo_->setReadOnly(true);
-    makePale(txtRecordNo_);
+    shell::showLocked(txtRecordNo_);
     lblRecordNo_ = label(u"就职单编号", txtRecordNo_);
     grid->addWidget(txtRecordNo_, row++, 1);
     grid->setColumnMinimumWidth(1, 330);
@@ -165,10 +158,8 @@ dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), 
         cmdAutoNumber_->setEnabled(false);
         cmdDefaultWidth_->setEnabled(false);
         shell::findToolButton(Toolbar1_, QStringLiteral("填写档案表"))->setEnabled(false);
-        txtNumber_->setReadOnly(true);
-        txtName_->setReadOnly(true);
-        makePale(txtNumber_);
-        makePale(txtName_);
+        shell::showLocked(txtNumber_);
+        shell::showLocked(txtName_);
         chkNewHire_->setChecked(true);
     } else {
         ctx.pickedDepartmentName.clear();

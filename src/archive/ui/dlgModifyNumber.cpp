@@ -7,6 +7,7 @@
 #include "shell/app_context.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
+#include "shell/ui/locked_box.h"
 #include "shell/ui/login_windows.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/placement.h"
@@ -31,11 +32,8 @@ dlgModifyNumber::dlgModifyNumber(QWidget *parent) : QDialog(parent)
         b->setObjectName(QString::fromUtf16(name));
         b->setMinimumWidth(200);
         if (readOnly) {
-            b->setReadOnly(true);
+            shell::showLocked(b);
             b->setFocusPolicy(Qt::ClickFocus);
-            QPalette p = b->palette();
-            p.setColor(QPalette::Base, p.color(QPalette::Window));
-            b->setPalette(p);
         }
         return b;
     };

@@ -12,6 +12,7 @@
 #include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/ui/ListGrid.h"
+#include "shell/ui/locked_box.h"
 #include "shell/ui/date_box.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/placement.h"
@@ -77,14 +78,6 @@ QString col(const char16_t *name)
 }
 
 // A box that cannot be typed into shows so: the window's colour behind it.
-void showLocked(QLineEdit *box, bool locked)
-{
-    box->setReadOnly(locked);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, locked ? p.color(QPalette::Window) : QApplication::palette(box).color(QPalette::Base));
-    box->setPalette(p);
-}
-
 void setComboText(QComboBox *box, const QString &text)
 {
     if (box->isEditable()) {
@@ -111,7 +104,7 @@ frmPersonDetail::frmPersonDetail(QWidget *parent)
     setFont(shell::uiFont());
     const shell::AppContext &ctx = shell::appContext();
     employeeNo_ = ctx.selectedEmployeeNo;
-    salaryVisible_ = shell::hasRight(shell::SalaryRight) || shell::hasRight(shell::BrowseRight);
+    salaryVisible_ = ctx.maySeeSalaries();
 
     Toolbar1_ = shell::makeToolBar(this, {
         {u"保存记录", QStyle::SP_DialogSaveButton, [this] { saveRecord(); }},
@@ -242,7 +235,7 @@ QLineEdit *frmPersonDetail::readOnlyBox(QWidget *parent, const QString &name)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setFocusPolicy(Qt::ClickFocus);
-    showLocked(box, true);
+    shell::showLocked(box, true);
     return box;
 }
 
@@ -701,7 +694,7 @@ void frmPersonDetail::setSalaryEditable(bool on)
 {
     salaryEditable_ = on;
     for (const QString &column : salaryFieldColumns())
-        showLocked(static_cast<QLineEdit *>(fields_[column].widget), !on);
+        shell::showLocked(static_cast<QLineEdit *>(fields_[column].widget), !on);
 }
 
 // --- the choices with a word of their own ----------------------------------------------

@@ -3,6 +3,7 @@
 #include "data/data_source.h"
 #include "organisation/department_code.h"
 #include "organisation/ui/DepartmentTree.h"
+#include "shell/ui/locked_box.h"
 #include "shell/ui/placement.h"
 #include "shell/ui/tool_bar.h"
 #include "shell/app_context.h"
@@ -66,13 +67,8 @@ frmDepartment::frmDepartment(QWidget *parent) : QDialog(parent)
     txtPhone_->setObjectName(QStringLiteral("txt部门电话"));
     txtCode_ = new QLineEdit(this);
     txtCode_->setObjectName(QStringLiteral("txt部门级码"));
-    txtCode_->setReadOnly(true);
+    shell::showLocked(txtCode_);
     txtCode_->setFocusPolicy(Qt::ClickFocus);
-    {
-        QPalette p = txtCode_->palette();
-        p.setColor(QPalette::Base, p.color(QPalette::Window));
-        txtCode_->setPalette(p);
-    }
     cmdChangeCode_ = new QPushButton(QStringLiteral("修改后三位代码"), this);
     cmdChangeCode_->setObjectName(QStringLiteral("cmdChangeCode"));
     cmdChangeCode_->setToolTip(QStringLiteral("修改后三位代码的目的是改变显示顺序。"));
