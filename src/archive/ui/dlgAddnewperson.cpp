@@ -49,9 +49,7 @@ QLineEdit *lineEdit(QWidget *parent, const char16_t *name)
 dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), mode_(mode)
 {
     const bool edit = mode_ == Mode::Edit;
-    setObjectName(QStringLiteral("dlgAddnewperson"));
-    setWindowTitle(edit ? QStringLiteral("修改员工入职单") : QStringLiteral("新添员工入职单"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    shell::shapeFixedDialog(this, QStringLiteral("dlgAddnewperson"), edit ? QStringLiteral("修改员工入职单") : QStringLiteral("新添员工入职单"));
     setFont(shell::uiFont());
 
     Toolbar1_ = shell::makeToolBar(this, {

@@ -22,9 +22,7 @@ namespace pelora::archive {
 
 dlgModifyNumber::dlgModifyNumber(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("dlgModifyNumber"));
-    setWindowTitle(QStringLiteral("员工编号维护"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    shell::shapeFixedDialog(this, QStringLiteral("dlgModifyNumber"), QStringLiteral("员工编号维护"));
     setFont(shell::uiFont());
 
     auto box = [this](const char16_t *name, bool readOnly) {

@@ -19,7 +19,6 @@
 #include "shell/ui/tool_bar.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>

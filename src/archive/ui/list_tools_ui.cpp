@@ -11,6 +11,7 @@
 #include "shell/app_context.h"
 #include "shell/interaction.h"
 #include "shell/ui/modal.h"
+#include "shell/ui/placement.h"
 
 #include <QApplication>
 
@@ -41,10 +42,7 @@ std::optional<QStringList> offeredColumnsFor(ListTool tool, const QString &reque
 
 void shapeDialog(QDialog *dialog, const char *objectName, const char16_t *caption)
 {
-    dialog->setObjectName(QString::fromLatin1(objectName));
-    dialog->setWindowTitle(QString::fromUtf16(caption));
-    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint);
+    shell::shapeFixedDialog(dialog, QString::fromLatin1(objectName), QString::fromUtf16(caption));
 }
 
 QWidget *dialogParentFor(const QString &requester)

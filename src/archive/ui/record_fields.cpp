@@ -51,9 +51,7 @@ RowDialog::RowDialog(QWidget *parent, const char *objectName, const QString &cap
     : QDialog(parent), employeeNo_(shell::appContext().selectedEmployeeNo),
       editing_(shell::appContext().editingExistingRow), rowId_(shell::appContext().selectedRowId)
 {
-    setObjectName(QString::fromLatin1(objectName));
-    setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    shell::shapeFixedDialog(this, QString::fromLatin1(objectName), caption);
     setFont(shell::uiFont());
 
     Toolbar1_ = shell::makeToolBar(this, {

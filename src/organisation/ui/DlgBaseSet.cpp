@@ -78,9 +78,7 @@ const QIcon &selectedIcon()
 
 DlgBaseSet::DlgBaseSet(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("DlgBaseSet"));
-    setWindowTitle(QStringLiteral("基本代码设置"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    shell::shapeFixedDialog(this, QStringLiteral("DlgBaseSet"), QStringLiteral("基本代码设置"));
     setFont(shell::songTi(10.5));
 
     const CodeTableEntry *entry = findCodeTable(shell::appContext().codeTableName);

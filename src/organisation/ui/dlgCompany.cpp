@@ -19,9 +19,7 @@ namespace pelora::organisation {
 
 dlgCompany::dlgCompany(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("dlgCompany"));
-    setWindowTitle(QStringLiteral("公司名称"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    shell::shapeFixedDialog(this, QStringLiteral("dlgCompany"), QStringLiteral("公司名称"));
     setFont(shell::uiFont());
 
     Toolbar1_ = shell::makeToolBar(this, {

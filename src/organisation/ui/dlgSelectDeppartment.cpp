@@ -15,9 +15,7 @@ namespace pelora::organisation {
 
 dlgSelectDeppartment::dlgSelectDeppartment(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("dlgSelectDeppartment"));
-    setWindowTitle(QStringLiteral("选择部门"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    shell::shapeFixedDialog(this, QStringLiteral("dlgSelectDeppartment"), QStringLiteral("选择部门"));
     setFont(shell::uiFont());
 
     shell::AppContext &ctx = shell::appContext();

@@ -43,9 +43,7 @@ void keepPlaceWhenHidden(QWidget *w)
 
 frmDepartment::frmDepartment(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmDepartment"));
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    shell::shapeFixedDialog(this, QStringLiteral("frmDepartment"), kTitle);
     setFont(shell::uiFont());
     shell::appContext().requestingWindow = QStringLiteral("定位部门");
 

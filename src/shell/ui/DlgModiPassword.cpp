@@ -36,10 +36,7 @@ void focusAndSelect(QLineEdit *e)
 
 DlgModiPassword::DlgModiPassword(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("DlgModiPassword"));
-    setWindowTitle(QStringLiteral("修改密码"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    shapeFixedDialog(this, QStringLiteral("DlgModiPassword"), QStringLiteral("修改密码"));
 
     cmbUserName_ = new QComboBox(this);
     cmbUserName_->setObjectName(QStringLiteral("cmbUserName"));

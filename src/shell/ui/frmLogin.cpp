@@ -81,10 +81,7 @@ QPixmap frmLogin::emblem(const QSize &size, qreal devicePixelRatio)
 
 frmLogin::frmLogin(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(QString::fromUtf16(ProductName));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    shapeFixedDialog(this, QStringLiteral("frmLogin"), QString::fromUtf16(ProductName));
 
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("picture"));

@@ -93,10 +93,7 @@ void UserListGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHi
 
 frmUser1::frmUser1(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmUser1"));
-    setWindowTitle(QStringLiteral("用户管理"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    shapeFixedDialog(this, QStringLiteral("frmUser1"), QStringLiteral("用户管理"));
 
     Toolbar1_ = makeToolBar(this, {
                                       {u"添加用户", QStyle::SP_FileDialogNewFolder, [this] { addUser(); }},

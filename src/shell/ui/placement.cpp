@@ -16,6 +16,14 @@ QRect workArea(const QWidget *window)
 
 } // namespace
 
+void shapeFixedDialog(QWidget *window, const QString &objectName, const QString &caption)
+{
+    window->setObjectName(objectName);
+    window->setWindowTitle(caption);
+    window->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint);
+}
+
 void fixSize(QWidget *window)
 {
     window->setFixedSize(window->sizeHint().expandedTo(window->minimumSize()));

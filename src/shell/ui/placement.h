@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace pelora::shell {
 
+// A fixed-size dialog of the system: its object name (the window's name),
+// its caption, a title bar with only the close box, not in the task bar.
+void shapeFixedDialog(QWidget *window, const QString &objectName, const QString &caption);
 // Fixes a window at its size hint (fixed-size windows).
 void fixSize(QWidget *window);
 // Centred across the screen's work area, its top a quarter of the screen
