@@ -1,5 +1,6 @@
 #include "reports/xls_reader.h"
 
+#include "data/dates.h"
 #include "data/value.h"
 #include "reports/xls_precheck.h"
 
@@ -242,7 +243,7 @@ QString cellText(const Cell &c)
     case CellKind::Number: return data::formatNumber(c.number);
     case CellKind::Date: {
         const QDate d = c.text ? readerDate(c.text) : c.date;
-        return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString::fromUtf8(c.text);
+        return d.isValid() ? data::dateText(d) : QString::fromUtf8(c.text);
     }
     case CellKind::Text:
     case CellKind::Time: return QString::fromUtf8(c.text);

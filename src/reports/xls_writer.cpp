@@ -1,5 +1,7 @@
 #include "reports/xls_writer.h"
 
+#include "data/dates.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -601,7 +603,7 @@ void XlsWriter::addDate(const QDate &date)
     }
     const double serial = dateSerial(date);
     if (serial <= 0) {
-        d->text(date.toString(QStringLiteral("yyyy-MM-dd")), XfText);
+        d->text(data::dateText(date), XfText);
         return;
     }
     d->beginCell();
