@@ -26,6 +26,15 @@ QStringList ResultSet::columnNames() const
     return out;
 }
 
+QStringList ResultSet::columnTexts(int col) const
+{
+    QStringList out;
+    out.reserve(rows_);
+    for (int r = 0; r < rows_; ++r)
+        out << text(r, col);
+    return out;
+}
+
 int ResultSet::columnIndex(QStringView name) const
 {
     for (int i = 0; i < columnCount(); ++i)

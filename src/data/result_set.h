@@ -33,6 +33,8 @@ public:
     const ColumnInfo &column(int c) const { return cols_[c].info; }
     std::vector<ColumnInfo> columns() const;
     QStringList columnNames() const;
+    // The display texts of one column, row by row.
+    QStringList columnTexts(int col) const;
     // Position of a column by name, letters compared without regard to case;
     // -1 when there is none.
     int columnIndex(QStringView name) const;

@@ -17,11 +17,7 @@ QStringList childCodes(data::Connection &c, const QString &parent)
                                               "AND substr(部门级码, 1, ?) = ?",
                                               {static_cast<int>(parent.size() + CodeStep),
                                                static_cast<int>(parent.size()), parent}));
-    QStringList out;
-    out.reserve(rs.rowCount());
-    for (int r = 0; r < rs.rowCount(); ++r)
-        out << rs.text(r, 0);
-    return out;
+    return rs.columnTexts(0);
 }
 
 } // namespace

@@ -26,10 +26,7 @@ protected:
     QStringList numbers(const data::Query &q)
     {
         const data::ResultSet rs = c->select(q);
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << rs.text(r, 0);
-        return out;
+        return rs.columnTexts(0);
     }
     test::TestInstallation inst;
     std::unique_ptr<data::Connection> c;

@@ -33,10 +33,7 @@ protected:
     QStringList numbers()
     {
         const data::ResultSet rs = c->select(data::Query("SELECT 记录编号 FROM 调动记录 ORDER BY 记录编号"));
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << rs.text(r, 0);
-        return out;
+        return rs.columnTexts(0);
     }
 
     test::TestInstallation inst;

@@ -107,10 +107,7 @@ TEST_F(SchemaTest, SubtreesAndChildrenBySimplePatterns)
 {
     auto codes = [&](const QString &pattern) {
         const ResultSet rs = c->select(Query("SELECT 部门级码 FROM 部门表 WHERE 部门级码 LIKE ? ORDER BY 部门级码", {pattern}));
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << rs.text(r, 0);
-        return out;
+        return rs.columnTexts(0);
     };
     EXPECT_EQ(codes(QStringLiteral("J001%")), (QStringList{"J001", "J001001", "J001001001", "J001002"}));
     EXPECT_EQ(codes(QStringLiteral("J001___")), (QStringList{"J001001", "J001002"}));

@@ -59,10 +59,7 @@ protected:
     QStringList column(const data::Query &q)
     {
         const data::ResultSet rs = inst.connect()->select(q);
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << rs.text(r, 0);
-        return out;
+        return rs.columnTexts(0);
     }
 
     QString text(const data::Query &q) { return inst.connect()->scalar(q).toText(); }

@@ -67,10 +67,7 @@ protected:
     QStringList storedUserNames()
     {
         const auto rs = db->select(Query("SELECT 用户名 FROM 用户管理 WHERE 用户名 <> '系统管理员' ORDER BY 用户名"));
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << rs.text(r, 0);
-        return out;
+        return rs.columnTexts(0);
     }
     void openUsers(ListGridModel &m)
     {
