@@ -10,10 +10,10 @@
 #include "archive/employee_list.h"
 #include "archive/ui/frmBrowse.h"
 #include "data/connection.h"
-#include "organisation/ui/DepartmentTree.h"
+#include "organisation/ui/department_tree.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -11,7 +11,7 @@
 #include "data/data_source.h"
 #include "data/installation.h"
 #include "data/password_hash.h"
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

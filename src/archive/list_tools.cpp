@@ -4,7 +4,7 @@
 #include "data/data_source.h"
 #include "data/dates.h"
 #include "shell/app_context.h"
-#include "shell/list_grid.h"
+#include "shell/list_grid_model.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "data/connection.h"
 #include "data/schema.h"
-#include "shell/list_grid.h"
+#include "shell/list_grid_model.h"
 
 #include <QString>
 #include <QStringList>

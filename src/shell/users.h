@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/connection.h"
-#include "shell/list_grid.h"
+#include "shell/list_grid_model.h"
 
 #include <QString>
 #include <QStringList>

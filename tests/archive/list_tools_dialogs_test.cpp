@@ -12,7 +12,7 @@
 #include "data/connection.h"
 #include "data/dates.h"
 #include "shell/app_context.h"
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 #include "support/scripted_interaction.h"
 #include "support/test_installation.h"
 

@@ -3,7 +3,7 @@
 #include "data/connection.h"
 #include "data/dates.h"
 #include "shell/app_context.h"
-#include "shell/list_grid.h"
+#include "shell/list_grid_model.h"
 #include "support/test_installation.h"
 
 #include <gtest/gtest.h>

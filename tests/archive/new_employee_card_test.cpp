@@ -6,7 +6,7 @@
 #include "data/connection.h"
 #include "data/dates.h"
 #include "data/settings.h"
-#include "organisation/ui/DepartmentTree.h"
+#include "organisation/ui/department_tree.h"
 #include "shell/app_context.h"
 #include "shell/ui/date_box.h"
 #include "shell/ui/tool_bar.h"

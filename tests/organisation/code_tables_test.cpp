@@ -2,7 +2,7 @@
 #include "organisation/ui/DlgBaseSet.h"
 #include "organisation/ui/organisation_commands.h"
 #include "shell/commands.h"
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 
 #include "organisation_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "organisation/ui/DepartmentTree.h"
+#include "organisation/ui/department_tree.h"
 #include "organisation/ui/dlgCompany.h"
 #include "organisation/ui/organisation_commands.h"
 #include "shell/commands.h"

@@ -1,4 +1,4 @@
-#include "organisation/ui/DepartmentTree.h"
+#include "organisation/ui/department_tree.h"
 #include "organisation/ui/dlgSelectDeppartment.h"
 
 #include "organisation_fixture.h"

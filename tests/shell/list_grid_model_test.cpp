@@ -1,4 +1,4 @@
-#include "shell/list_grid.h"
+#include "shell/list_grid_model.h"
 
 #include "data/dates.h"
 #include "support/test_installation.h"

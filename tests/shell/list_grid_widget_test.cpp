@@ -1,4 +1,4 @@
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 
 #include "support/test_installation.h"
 

@@ -1,6 +1,6 @@
 #include "data/data_source.h"
 #include "data/password_hash.h"
-#include "shell/list_grid.h"
+#include "shell/list_grid_model.h"
 #include "shell/login.h"
 #include "shell/ui/frmUser1.h"
 #include "shell/ui/login_windows.h"

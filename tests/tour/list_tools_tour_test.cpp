@@ -11,7 +11,7 @@
 #include "data/dates.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 #include "support/scripted_interaction.h"
 #include "support/test_installation.h"
 #include "tour.h"

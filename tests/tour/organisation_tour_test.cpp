@@ -1,7 +1,7 @@
 #include "app/admin/seed.h"
 #include "data/connection.h"
 #include "organisation/departments.h"
-#include "organisation/ui/DepartmentTree.h"
+#include "organisation/ui/department_tree.h"
 #include "organisation/ui/DlgBaseSet.h"
 #include "organisation/ui/dlgCompany.h"
 #include "organisation/ui/dlgSelectDeppartment.h"

@@ -4,7 +4,7 @@
 #include "archive/ui/list_window.h"
 #include "shell/app_context.h"
 #include "shell/interaction.h"
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 #include "shell/ui/login_windows.h"
 #include "shell/ui/placement.h"
 

@@ -11,7 +11,7 @@
 #include "shell/app_context.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 #include "shell/ui/locked_box.h"
 #include "shell/ui/date_box.h"
 #include "shell/ui/modal.h"

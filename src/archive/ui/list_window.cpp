@@ -3,7 +3,7 @@
 #include "archive/list_tools.h"
 #include "data/data_source.h"
 #include "shell/app_context.h"
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 
 #include <QWidget>
 

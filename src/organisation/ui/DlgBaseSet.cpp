@@ -7,7 +7,7 @@
 #include "shell/app_context.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "organisation/ui/dlgSelectDeppartment.h"
 
-#include "organisation/ui/DepartmentTree.h"
+#include "organisation/ui/department_tree.h"
 #include "shell/ui/placement.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"

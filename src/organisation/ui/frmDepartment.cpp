@@ -2,7 +2,7 @@
 
 #include "data/data_source.h"
 #include "organisation/department_code.h"
-#include "organisation/ui/DepartmentTree.h"
+#include "organisation/ui/department_tree.h"
 #include "shell/ui/locked_box.h"
 #include "shell/ui/placement.h"
 #include "shell/ui/tool_bar.h"

@@ -2,7 +2,7 @@
 
 #include "reports/excel_export.h"
 #include "reports/workbook_table.h"
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 
 #include <QString>
 

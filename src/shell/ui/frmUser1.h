@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/ListGrid.h"
+#include "shell/ui/list_grid.h"
 
 #include <QDialog>
 #include <QPersistentModelIndex>

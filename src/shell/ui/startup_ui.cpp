@@ -9,7 +9,7 @@
 #include "shell/interaction.h"
 #include "shell/startup.h"
 #include "shell/ui/MDIForm1.h"
-#include "shell/ui/QtInteraction.h"
+#include "shell/ui/qt_interaction.h"
 #include "shell/ui/dlgNewInstallation.h"
 #include "shell/ui/login_windows.h"
 #include "shell/ui/modal.h"

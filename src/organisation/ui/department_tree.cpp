@@ -1,4 +1,4 @@
-#include "organisation/ui/DepartmentTree.h"
+#include "organisation/ui/department_tree.h"
 
 #include "data/data_source.h"
 #include "organisation/department_code.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/QtInteraction.h"
+#include "shell/ui/qt_interaction.h"
 
 #include <QApplication>
 #include <QDesktopServices>

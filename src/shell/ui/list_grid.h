@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/list_grid.h"
+#include "shell/list_grid_model.h"
 
 #include <QColor>
 #include <QPersistentModelIndex>
