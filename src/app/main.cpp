@@ -1,6 +1,7 @@
 // pelora: the program.
 
 #include "archive/ui/archive_commands.h"
+#include "data/process_guard.h"
 #include "organisation/ui/organisation_commands.h"
 #include "shell/ui/startup_ui.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    pelora::data::protectProcessMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelora"));
     QApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));

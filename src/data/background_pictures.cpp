@@ -4,8 +4,12 @@
 
 #include "data/installation.h"
 
+#include "data/atomic_file.h"
+
 #include <QDir>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -298,10 +302,16 @@ void writeBackgroundPictures(const QString &folder)
     const QStringList names = backgroundPictureNames();
     for (int i = 0; i < names.size(); ++i) {
         const QString path = folder + u'/' + names[i];
-        if (QFileInfo::exists(path))
+        // A picture cut short by an interrupted installation is made again.
+        if (QFileInfo::exists(path) && !QImageReader(path).read().isNull())
             continue;
         const QImage img = i == 0 ? blueSky() : i == 1 ? starryNight() : officeDesk();
-        if (!img.save(path, "JPG", 88)) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const bool encoded = img.save(&buffer, "JPG", 88);
+        const QString failure = encoded ? writeFileAtomically(path, bytes, false) : QStringLiteral("JPEG");
+        if (!failure.isEmpty()) {
             throw InstallationError(
                 QStringLiteral("不能写入背景图片“%1”。").arg(QDir::toNativeSeparators(path)));
         }

@@ -26,6 +26,29 @@ QString afterColon(const QString &msg)
     return i < 0 ? QString() : msg.mid(i + 1).trimmed();
 }
 
+// Why a database file could not be opened, as far as the file system tells.
+QString cantOpenCause(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("文件夹“%1”不存在").arg(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return QStringLiteral("“%1”不是文件夹").arg(folder.absoluteFilePath());
+    if (!folder.isExecutable() || !folder.isReadable())
+        return QStringLiteral("没有访问文件夹“%1”的权限").arg(folder.absoluteFilePath());
+    if (!file.exists())
+        return folder.isWritable() ? QStringLiteral("文件不存在")
+                                   : QStringLiteral("文件不存在，且文件夹“%1”是只读的").arg(folder.absoluteFilePath());
+    if (file.isDir())
+        return QStringLiteral("这是一个文件夹，不是文件");
+    if (!file.isReadable())
+        return QStringLiteral("没有读取该文件的权限");
+    if (!file.isWritable() || !folder.isWritable())
+        return QStringLiteral("文件或其所在文件夹是只读的");
+    return QStringLiteral("文件或文件夹不存在，或者没有访问权限");
+}
+
 } // namespace
 
 DbError makeDbError(int rc, int extendedRc, const QString &engineMessage, const QString &file)
@@ -71,8 +94,7 @@ DbError makeDbError(int rc, int extendedRc, const QString &engineMessage, const 
                     QStringLiteral("无法打开数据库文件“%1”：数据库密码不对，或者该文件不是本系统的数据库")
                         .arg(fileName));
     case SQLITE_CANTOPEN:
-        return make(DbCondition::CantOpen,
-                    QStringLiteral("无法打开数据库文件“%1”：文件或文件夹不存在，或者没有访问权限").arg(fileName));
+        return make(DbCondition::CantOpen, QStringLiteral("无法打开数据库文件“%1”：%2").arg(fileName, cantOpenCause(fileName)));
     case SQLITE_READONLY:
         return make(DbCondition::ReadOnly,
                     QStringLiteral("数据库文件“%1”或其所在文件夹是只读的，不能写入").arg(fileName));

@@ -1,5 +1,6 @@
 #include "data/data_source.h"
 
+#include "data/atomic_file.h"
 #include "data/paths.h"
 #include "data/settings.h"
 
@@ -100,21 +101,10 @@ void writePasswordFile(const QString &file, const QByteArray &password)
     const QString dir = QFileInfo(file).absolutePath();
     QDir().mkpath(dir);
     ::chmod(QFile::encodeName(dir).constData(), 0700);
-    // Owner-only from the moment the file exists.
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        throw DbError(DbCondition::CantOpen,
-                      QStringLiteral("不能写入数据库密码文件“%1”：%2").arg(file, QString::fromLocal8Bit(strerror(errno))));
-    }
-    ::fchmod(fd, 0600);
-    const QByteArray content = password + '\n';
-    const bool ok = ::write(fd, content.constData(), content.size()) == content.size() && ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!ok) {
-        throw DbError(DbCondition::IO,
-                      QStringLiteral("不能写入数据库密码文件“%1”：%2").arg(file, QString::fromLocal8Bit(strerror(err))));
-    }
+    // Owner-only from the moment the file exists, and whole or not at all.
+    const QString failure = writeFileAtomically(file, password + '\n', true);
+    if (!failure.isEmpty())
+        throw DbError(DbCondition::IO, QStringLiteral("不能写入数据库密码文件“%1”：%2").arg(file, failure));
 }
 
 QByteArray readDatabasePassword(const QString &databaseFile)

@@ -1,5 +1,6 @@
 #include "data/installation.h"
 
+#include "data/atomic_file.h"
 #include "data/connection.h"
 #include "data/data_source.h"
 #include "data/password_hash.h"
@@ -18,9 +19,50 @@ QStringList backgroundPictureNames()
     return {QStringLiteral("蓝天白云.jpg"), QStringLiteral("星光灿烂.jpg"), QStringLiteral("我的办公桌.jpg")};
 }
 
+namespace {
+
+QString completeMark(const QString &folder)
+{
+    return folder + QStringLiteral("/private/installed");
+}
+
+QString databaseFileIn(const QString &folder)
+{
+    return folder + QStringLiteral("/database/") + QString::fromUtf16(DatabaseFileName);
+}
+
+QString keyFileIn(const QString &folder)
+{
+    return folder + QStringLiteral("/private/pelora.key");
+}
+
+} // namespace
+
 bool installationExists(const QString &folder)
 {
-    return QFileInfo::exists(folder + QStringLiteral("/database/") + QString::fromUtf16(DatabaseFileName));
+    return QFileInfo::exists(completeMark(QDir(folder).absolutePath()));
+}
+
+DatabaseState databaseState(const QString &folder)
+{
+    const QString file = databaseFileIn(QDir(folder).absolutePath());
+    const QFileInfo info(file);
+    if (!info.exists())
+        return DatabaseState::Missing;
+    if (info.isFile() && info.size() == 0)
+        return DatabaseState::Empty;
+    try {
+        auto c = Connection::open({file, readDatabasePassword(file), false});
+        if (c->scalar(Query("SELECT count(*) FROM sqlite_master")).toInteger() == 0)
+            return DatabaseState::Empty;
+        if (!c->tableExists(QStringLiteral("用户管理")))
+            return DatabaseState::Unusable;
+        return c->scalar(Query("SELECT count(*) FROM 用户管理")).toInteger() > 0 ? DatabaseState::Usable
+                                                                               : DatabaseState::Unusable;
+    } catch (const DbError &) {
+        // Unreadable with this installation's password: not ours to touch.
+        return DatabaseState::Unusable;
+    }
 }
 
 QString builtHelpFile()
@@ -47,11 +89,84 @@ void makeFolder(const QString &path)
 
 } // namespace
 
+namespace {
+
+// The database password of the installation: the one in its password file
+// when that holds one (an interrupted installation wrote it; an empty database
+// left beside it was made with it), a new one otherwise.
+QByteArray installationPassword(const QString &folder)
+{
+    const QString dbFile = databaseFileIn(folder);
+    try {
+        const QByteArray existing = readDatabasePassword(dbFile);
+        if (existing.size() == generateDatabasePassword().size())
+            return existing;
+    } catch (const DbError &) {
+        // No password file yet, or an unreadable one: a new password follows.
+    }
+    const QByteArray password = generateDatabasePassword();
+    try {
+        writePasswordFile(keyFileIn(folder), password);
+    } catch (const DbError &e) {
+        throw InstallationError(e.description());
+    }
+    return password;
+}
+
+// Builds the database beside its place and moves it there when it is whole.
+void buildDatabase(const QString &folder, const QByteArray &password, const InstallationOptions &o,
+                   const QString &adminHash)
+{
+    const QString dbFile = databaseFileIn(folder);
+    const QString building = partFileFor(dbFile);
+    const auto removeBuilding = [&] {
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
+    };
+    removeBuilding();
+    try {
+        auto c = Connection::open({building, password, true});
+        Transaction tx(*c);
+        createSchema(*c);
+        insertInitialContent(*c, o.companyName, adminHash);
+        tx.commit();
+    } catch (const DbError &e) {
+        removeBuilding();
+        throw InstallationError(QStringLiteral("不能建立数据库“%1”：%2")
+                                    .arg(QDir::toNativeSeparators(dbFile), e.description()));
+    }
+    // A journal left beside an empty database would be rolled into the new one.
+    QFile::remove(dbFile + QStringLiteral("-journal"));
+    const QString failure = moveIntoPlace(building, dbFile);
+    if (!failure.isEmpty()) {
+        removeBuilding();
+        throw InstallationError(QStringLiteral("不能建立数据库“%1”：%2")
+                                    .arg(QDir::toNativeSeparators(dbFile), failure));
+    }
+}
+
+void copyHelpFile(const QString &folder)
+{
+    const QString help = folder + u'/' + QString::fromUtf16(HelpFileName);
+    const QString built = builtHelpFile();
+    if (built.isEmpty() || QFileInfo::exists(help) || QFileInfo(built).absoluteFilePath() == help)
+        return;
+    QFile source(built);
+    if (!source.open(QIODevice::ReadOnly))
+        throw InstallationError(QStringLiteral("不能读取帮助文件“%1”。").arg(QDir::toNativeSeparators(built)));
+    const QString failure = writeFileAtomically(help, source.readAll(), false);
+    if (!failure.isEmpty())
+        throw InstallationError(
+            QStringLiteral("不能写入帮助文件“%1”：%2").arg(QDir::toNativeSeparators(help), failure));
+}
+
+} // namespace
+
 void createInstallation(const InstallationOptions &o)
 {
     const QString folder = QDir(o.folder).absolutePath();
-    const QString dbFile = folder + QStringLiteral("/database/") + QString::fromUtf16(DatabaseFileName);
-    if (QFileInfo::exists(dbFile))
+    const QString dbFile = databaseFileIn(folder);
+    if (installationExists(folder))
         throw InstallationError(
             QStringLiteral("“%1”已有数据库文件，不会覆盖它。").arg(QDir::toNativeSeparators(dbFile)));
 
@@ -60,36 +175,29 @@ void createInstallation(const InstallationOptions &o)
     makeFolder(folder + QStringLiteral("/database/backup"));
     makeFolder(folder + QStringLiteral("/report"));
 
-    // The password file goes where the program will look for it: the private
-    // folder of this installation.
-    const QString keyFile = folder + QStringLiteral("/private/pelora.key");
-    const QByteArray password = generateDatabasePassword();
-    try {
-        writePasswordFile(keyFile, password);
-    } catch (const DbError &e) {
-        throw InstallationError(e.description());
+    switch (databaseState(folder)) {
+    case DatabaseState::Usable:
+        break;
+    case DatabaseState::Unusable:
+        throw InstallationError(QStringLiteral("“%1”已有数据库文件，但不能用本安装的数据库密码读取，或其中没有用户；"
+                                               "不会改动它。")
+                                    .arg(QDir::toNativeSeparators(dbFile)));
+    case DatabaseState::Missing:
+    case DatabaseState::Empty: {
+        // The slow hash comes before anything is written.
+        const QString adminHash = hashPassword(o.adminPassword);
+        buildDatabase(folder, installationPassword(folder), o, adminHash);
+        break;
     }
-
-    try {
-        ConnectionTarget t{dbFile, password, true};
-        auto c = Connection::open(t);
-        Transaction tx(*c);
-        createSchema(*c);
-        insertInitialContent(*c, o.companyName, hashPassword(o.adminPassword));
-        tx.commit();
-    } catch (const DbError &e) {
-        QFile::remove(dbFile);
-        QFile::remove(dbFile + QStringLiteral("-journal"));
-        throw InstallationError(QStringLiteral("不能建立数据库“%1”：%2")
-                                    .arg(QDir::toNativeSeparators(dbFile), e.description()));
     }
 
     writeBackgroundPictures(folder);
+    copyHelpFile(folder);
 
-    const QString help = folder + u'/' + QString::fromUtf16(HelpFileName);
-    const QString built = builtHelpFile();
-    if (!built.isEmpty() && !QFileInfo::exists(help) && QFileInfo(built).absoluteFilePath() != help)
-        QFile::copy(built, help);
+    const QString failure = writeFileAtomically(completeMark(folder), QByteArrayLiteral("1\n"), true);
+    if (!failure.isEmpty())
+        throw InstallationError(QStringLiteral("不能写入安装标记“%1”：%2")
+                                    .arg(QDir::toNativeSeparators(completeMark(folder)), failure));
 }
 
 } // namespace pelora::data

@@ -32,14 +32,31 @@ struct InstallationOptions {
 QStringList backgroundPictureNames(); // "蓝天白云.jpg", "星光灿烂.jpg", "我的办公桌.jpg"
 inline constexpr char16_t HelpFileName[] = u"tarvichelp.chm";
 
-// True when the folder holds a database file.
+// An installation is complete when its mark (private/installed) exists: the
+// mark is written last, once the database, its password, the folders, the
+// background pictures and the help file are all in place.
 bool installationExists(const QString &folder);
 
-// Makes a new installation in the folder: database/pelora.mdb (encrypted with
-// a new random database password, kept in private/pelora.key readable only by
-// its owner), database/backup/, report/, the background pictures, the help
-// file, and the initial content of the database. An existing database is
-// never overwritten. On failure nothing half-made is left behind.
+// What the database file of a folder holds, as far as making the installation
+// is concerned.
+enum class DatabaseState {
+    Missing,  // no file
+    Empty,    // a file without tables (left by an interrupted installation)
+    Usable,   // the tables and at least one user: a database to keep
+    Unusable, // a file that cannot be read with the installation's password,
+              // or tables without any user: left alone, never overwritten
+};
+DatabaseState databaseState(const QString &folder);
+
+// Makes or finishes the installation in the folder: database/pelora.mdb
+// (encrypted with a new random database password, kept in private/pelora.key
+// readable only by its owner), database/backup/, report/, the background
+// pictures, the help file, and the initial content of the database. The
+// database is built beside its place and moved there when it is whole, so an
+// interruption leaves either no database or a whole one. A usable database
+// that is there already is kept as it is (the options' company name and
+// password are then not used): only what is missing is added. A complete
+// installation or an unusable database is refused (InstallationError).
 void createInstallation(const InstallationOptions &options);
 
 // Writes the background pictures that are missing in the folder.

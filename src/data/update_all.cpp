@@ -33,8 +33,11 @@ std::vector<Query> updateAllStatements(const Dialect &d, int year)
 
 void updateAll(Connection &c, const QDate &today)
 {
+    // Ages, both seniorities and the journal's names change together or not at all.
+    Transaction tx(c);
     for (const Query &q : updateAllStatements(c.dialect(), today.year()))
         c.execute(q);
+    tx.commit();
 }
 
 void updateAll()

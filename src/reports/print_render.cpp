@@ -1,7 +1,9 @@
 #include "reports/print_render.h"
 
+#include "data/atomic_file.h"
 #include "shell/app_context.h"
 
+#include <QDir>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -88,9 +90,15 @@ bool paintPages(QPagedPaintDevice &device, const PrintDocument &doc, const std::
     return p.end();
 }
 
-bool writePdf(const PrintDocument &doc, const QString &file, const QString &title)
+QString writePdf(const PrintDocument &doc, const QString &file, const QString &title)
 {
-    QPdfWriter writer(file);
+    const auto cannotWrite = [&](const QString &why) {
+        return QStringLiteral("无法写入文件“%1”：%2。").arg(QDir::toNativeSeparators(file), why);
+    };
+    data::PartFile part(file);
+    if (const QString problem = part.open(); !problem.isEmpty())
+        return data::outputFileProblem(file).isEmpty() ? cannotWrite(problem) : problem;
+    QPdfWriter writer(&part.file());
     writer.setResolution(1200);
     writer.setPageLayout(doc.setup().pageLayout());
     writer.setTitle(title);
@@ -98,7 +106,11 @@ bool writePdf(const PrintDocument &doc, const QString &file, const QString &titl
     std::vector<int> all(doc.pageCount());
     for (int i = 0; i < doc.pageCount(); ++i)
         all[i] = i;
-    return paintPages(writer, doc, all);
+    if (!paintPages(writer, doc, all))
+        return cannotWrite(QStringLiteral("不能生成 PDF 页面"));
+    if (const QString failure = part.commit(); !failure.isEmpty())
+        return data::outputFileProblem(file).isEmpty() ? cannotWrite(failure) : failure;
+    return {};
 }
 
 } // namespace pelora::reports

@@ -27,8 +27,10 @@ void paintPage(QPainter &painter, const Page &page, PaintTarget target = PaintTa
 // paper. False when the device cannot be painted.
 bool paintPages(QPagedPaintDevice &device, const PrintDocument &doc, const std::vector<int> &pages);
 
-// Writes the whole document into a PDF file. False when the file cannot be
-// written.
-bool writePdf(const PrintDocument &doc, const QString &file, const QString &title = {});
+// Writes the whole document into a PDF file, readable by its owner only (it
+// holds personnel data). Empty when written; otherwise the message that says
+// why not (the file named). A file that cannot be written whole leaves the old
+// one; a folder, device, pipe or symbolic link is refused.
+QString writePdf(const PrintDocument &doc, const QString &file, const QString &title = {});
 
 } // namespace pelora::reports

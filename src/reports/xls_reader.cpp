@@ -383,8 +383,14 @@ Sheet readWorkbook(const QString &path, const QString &sheetName, const Progress
         QString name = rows > 0 ? cellText(readCell(src, 0, static_cast<unsigned short>(c))).trimmed() : QString();
         if (name.isEmpty())
             name = QStringLiteral("F%1").arg(c + 1);
-        if (used.contains(name.toLower()))
-            name += QStringLiteral("_%1").arg(c + 1);
+        // A repeated name takes its column number; should that name be taken
+        // too (a header "B_3" before two "B"), a further number follows.
+        if (used.contains(name.toLower())) {
+            const QString base = name + QStringLiteral("_%1").arg(c + 1);
+            name = base;
+            for (int k = 2; used.contains(name.toLower()); ++k)
+                name = base + QStringLiteral("_%1").arg(k);
+        }
         used.insert(name.toLower());
         const Tally &t = tally[c];
         Kind kind = Kind::Text;

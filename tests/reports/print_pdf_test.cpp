@@ -9,11 +9,15 @@
 #include "shell/startup.h"
 #include "support/test_installation.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace pelora;
 using namespace pelora::reports;
@@ -54,7 +58,7 @@ TEST_F(PdfOutput, APdfCarriesTitleFooterPageNumbersAndTheRows)
     ASSERT_GE(n, 2);
 
     const QString file = dir.filePath(QStringLiteral("通讯录.pdf"));
-    ASSERT_TRUE(writePdf(report.document(), file, report.title()));
+    ASSERT_EQ(writePdf(report.document(), file, report.title()), QString());
     const QString info = runTool(QStringLiteral("pdfinfo"), {file});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(n)))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("Title:           通讯录"))) << info.toStdString();
@@ -80,7 +84,50 @@ TEST_F(PdfOutput, APdfCarriesTitleFooterPageNumbersAndTheRows)
 TEST_F(PdfOutput, AFileThatCannotBeWrittenIsAFailure)
 {
     PrintDocument doc;
-    EXPECT_FALSE(writePdf(doc, dir.filePath(QStringLiteral("没有的文件夹/报表.pdf"))));
+    EXPECT_NE(writePdf(doc, dir.filePath(QStringLiteral("没有的文件夹/报表.pdf"))), QString());
+}
+
+// Personnel data lands only in a regular file where it was asked to go,
+// readable by its owner alone; anything else is refused and left as it was.
+TEST_F(PdfOutput, WritesOnlyRegularFilesAndKeepsThemPrivate)
+{
+    PrintDocument doc;
+    const QString plain = dir.filePath(QStringLiteral("报表.pdf"));
+    ASSERT_EQ(writePdf(doc, plain), QString());
+    EXPECT_EQ(QFileInfo(plain).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    const QString folder = dir.filePath(QStringLiteral("文件夹.pdf"));
+    QDir().mkpath(folder);
+    const QString fifo = dir.filePath(QStringLiteral("管道.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.filePath(QStringLiteral("链接.pdf"));
+    const QString elsewhere = dir.filePath(QStringLiteral("别处.txt"));
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("untouched");
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    const struct {
+        QString target;
+        const char *says;
+    } refused[] = {
+        {folder, "文件夹"},
+        {fifo, "不是普通文件"},
+        {QStringLiteral("/dev/null"), "不是普通文件"},
+        {link, "符号链接"},
+    };
+    for (const auto &k : refused) {
+        const QString failure = writePdf(doc, k.target);
+        EXPECT_TRUE(failure.contains(QString::fromUtf8(k.says))) << failure.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile f(elsewhere);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("untouched"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(PdfOutput, TheCommandLineWritesTheReportAsThePreviewOpensIt)
@@ -113,7 +160,7 @@ TEST_F(PdfOutput, TheCommandLineWritesTheReportAsThePreviewOpensIt)
     EXPECT_TRUE(pages[0].contains(QStringLiteral("测试公司")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("EMAIL")));
     const QString again = dir.filePath(QStringLiteral("预览.pdf"));
-    ASSERT_TRUE(writePdf(preview.document(), again, preview.title()));
+    ASSERT_EQ(writePdf(preview.document(), again, preview.title()), QString());
     EXPECT_EQ(pdfPages(again), pages);
 
     // Wrong use.

@@ -131,6 +131,31 @@ TEST(XlsReaderKinds, TheMajorityDecidesAndMisfitsReadEmpty)
         EXPECT_EQ(rowTexts(sheet.rows, r), expected[r]) << r;
 }
 
+// Header names become column names of a work table: they must differ, also
+// when a renamed repetition meets a name the sheet has already.
+TEST(XlsReaderKinds, HeaderNamesComeOutDistinct)
+{
+    const struct {
+        QStringList header;
+        QStringList expected;
+    } cases[] = {
+        {{"B_3", "B", "B"}, {"B_3", "B", "B_3_2"}},
+        {{"B", "b", "B_2"}, {"B", "b_2", "B_2_3"}},
+        {{"", "F1", ""}, {"F1", "F1_2", "F3"}},
+    };
+    for (const auto &k : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("names.xls"));
+        reports::XlsWriter w(path);
+        w.setHeader(k.header);
+        for (int i = 0; i < k.header.size(); ++i)
+            w.addText(u"x");
+        w.endRow();
+        w.finish();
+        EXPECT_EQ(reports::readWorkbook(path).rows.columnNames(), k.expected) << k.header.join(u',').toStdString();
+    }
+}
+
 TEST(XlsReaderErrors, MissingAndBrokenWorkbooksAreToldApart)
 {
     QTemporaryDir dir;

@@ -13,9 +13,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -28,12 +30,16 @@ const char *kUsage =
     "用法: pelora-admin <命令> [选项]\n"
     "\n"
     "命令:\n"
-    "  init [--admin-password 密码] [--company 公司名称]\n"
+    "  init [--admin-password-file 文件] [--company 公司名称]\n"
     "        在程序文件夹（PELORA_HOME 或程序所在文件夹）建立新的安装：加密的数据库、\n"
-    "        备份与报表文件夹、背景图片和帮助文件。没有给出管理员密码时会询问。\n"
+    "        备份与报表文件夹、背景图片和帮助文件；补全被中断的安装（已有数据的数据库不会改动）。\n"
+    "        管理员的初始密码取自文件的第一行（文件为 - 时取自标准输入）；没有给出时会询问。\n"
+    "        也可以用 --admin-password 密码，但命令行上的密码会被本机其他用户在进程列表中看到。\n"
     "  seed --employees N [--random-seed S] [--if-empty]\n"
     "        向安装中加入 N 名演示员工及其部门、合同、变动、工资、培训、奖惩、家庭成员和工作经历；\n"
     "        有 --if-empty 时只在档案中还没有员工时加入。\n"
+    "  check\n"
+    "        检查安装：安装是否完整，数据库能否用其密码打开，数据页和表之间的引用是否完好，是否有用户。\n"
     "  update-all\n"
     "        重新计算年龄、工龄、本单位工龄和变动记录中的部门名称。\n"
     "  export --list employees --out 文件.xls\n"
@@ -49,10 +55,30 @@ void addValueOptions(QCommandLineParser &p, const QStringList &options)
         p.addOption(QCommandLineOption(o, o, QStringLiteral("value")));
 }
 
+// The first line of a file, or of standard input for "-"; nothing when it
+// cannot be read.
+std::optional<QString> firstLineOf(const QString &file)
+{
+    if (file == u"-") {
+        std::string line;
+        if (!std::getline(std::cin, line))
+            return std::nullopt;
+        return QString::fromStdString(line).remove(u'\r');
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray line = f.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
 int init(const QStringList &args, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
 {
     QCommandLineParser p;
-    addValueOptions(p, {QStringLiteral("admin-password"), QStringLiteral("company")});
+    addValueOptions(p, {QStringLiteral("admin-password"), QStringLiteral("admin-password-file"),
+                        QStringLiteral("company")});
     if (!parseCommandLine(p, args, err))
         return 2;
     data::InstallationOptions o;
@@ -63,16 +89,29 @@ int init(const QStringList &args, QTextStream &out, QTextStream &err, const Secr
         err << "“" << QDir::toNativeSeparators(data::localDatabaseFile()) << "”已有数据库，不会覆盖它。\n";
         return 1;
     }
-    if (p.isSet(QStringLiteral("admin-password"))) {
-        o.adminPassword = p.value(QStringLiteral("admin-password"));
-    } else {
-        const QString first = ask(QStringLiteral("请设定系统管理员的初始密码: "));
-        const QString second = ask(QStringLiteral("请再输入一次: "));
-        if (first != second) {
-            err << "两次输入的密码不一致，没有建立安装。\n";
-            return 1;
+    // An interrupted installation whose database is whole is finished without
+    // asking: its users are in the database already.
+    const bool finishing = data::databaseState(o.folder) == data::DatabaseState::Usable;
+    if (!finishing) {
+        if (p.isSet(QStringLiteral("admin-password-file"))) {
+            const QString file = p.value(QStringLiteral("admin-password-file"));
+            const std::optional<QString> line = firstLineOf(file);
+            if (!line) {
+                err << "不能读取密码文件“" << QDir::toNativeSeparators(file) << "”，没有建立安装。\n";
+                return 1;
+            }
+            o.adminPassword = *line;
+        } else if (p.isSet(QStringLiteral("admin-password"))) {
+            o.adminPassword = p.value(QStringLiteral("admin-password"));
+        } else {
+            const QString first = ask(QStringLiteral("请设定系统管理员的初始密码: "));
+            const QString second = ask(QStringLiteral("请再输入一次: "));
+            if (first != second) {
+                err << "两次输入的密码不一致，没有建立安装。\n";
+                return 1;
+            }
+            o.adminPassword = first;
         }
-        o.adminPassword = first;
     }
     try {
         data::createInstallation(o);
@@ -80,7 +119,7 @@ int init(const QStringList &args, QTextStream &out, QTextStream &err, const Secr
         err << e.message() << "\n";
         return 1;
     }
-    out << "已建立安装: " << QDir::toNativeSeparators(o.folder) << "\n"
+    out << (finishing ? "已补全安装: " : "已建立安装: ") << QDir::toNativeSeparators(o.folder) << "\n"
         << "数据库: " << QDir::toNativeSeparators(data::localDatabaseFile()) << "\n"
         << "数据库密码保存在: " << QDir::toNativeSeparators(data::passwordFileFor(data::localDatabaseFile()))
         << "（只有本用户可读；请勿外传）\n";
@@ -147,6 +186,39 @@ int updateAllCommand(const QStringList &args, QTextStream &out, QTextStream &err
     return 0;
 }
 
+int checkCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QCommandLineParser p;
+    if (!parseCommandLine(p, args, err))
+        return 2;
+    const QString folder = data::programFolder();
+    if (!data::installationExists(folder)) {
+        err << "“" << QDir::toNativeSeparators(folder) << "”中没有完整的安装（可以用 init 建立或补全）。\n";
+        return 1;
+    }
+    try {
+        auto c = data::openDatabaseFile(data::localDatabaseFile());
+        const QString integrity = c->scalar(data::Query("PRAGMA integrity_check")).toText();
+        if (integrity != u"ok") {
+            err << "数据库已损坏: " << integrity << "\n";
+            return 1;
+        }
+        if (c->select(data::Query("PRAGMA foreign_key_check")).rowCount() > 0) {
+            err << "数据库中有引用不存在的记录的行。\n";
+            return 1;
+        }
+        if (c->scalar(data::Query("SELECT count(*) FROM 用户管理")).toInteger() == 0) {
+            err << "数据库中没有用户。\n";
+            return 1;
+        }
+    } catch (const data::DbError &e) {
+        err << e.description() << "\n";
+        return 1;
+    }
+    out << "安装完整，数据库完好。\n";
+    return 0;
+}
+
 } // namespace
 
 bool parseCommandLine(QCommandLineParser &p, const QStringList &args, QTextStream &err, int operands)
@@ -180,6 +252,8 @@ int runAdminCommand(const QStringList &args, QTextStream &out, QTextStream &err,
         return init(args, out, err, ask);
     if (cmd == u"seed")
         return seed(args, out, err);
+    if (cmd == u"check")
+        return checkCommand(args, out, err);
     if (cmd == u"update-all")
         return updateAllCommand(args, out, err);
     if (cmd == u"export")

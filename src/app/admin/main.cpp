@@ -1,15 +1,30 @@
 // pelora-admin: the administrator's command-line tool (no windows).
 
 #include "app/admin/admin_commands.h"
+#include "data/process_guard.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
 
+namespace {
+
+// A command-line tool prints only its own output: the library's notes about
+// the session it runs in (no runtime folder, fonts, ...) are kept out of it.
+void keepLibraryNotesOut(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    pelora::data::protectProcessMemory();
     // Painting the delivered pictures needs the GUI library, not a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(keepLibraryNotesOut);
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

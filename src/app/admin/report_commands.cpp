@@ -94,8 +94,8 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         err << report.error() << "\n";
         return 1;
     }
-    if (!reports::writePdf(report.document(), file, report.title())) {
-        err << "无法写入文件“" << QDir::toNativeSeparators(file) << "”。\n";
+    if (const QString failure = reports::writePdf(report.document(), file, report.title()); !failure.isEmpty()) {
+        err << failure << "\n";
         return 1;
     }
     out << "已写入 " << QDir::toNativeSeparators(file) << ": " << report.tableBody().rowCount() << " 行, "

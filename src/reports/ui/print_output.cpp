@@ -47,8 +47,8 @@ bool printToPdf(const PrintDocument &doc, const QString &title)
     QString file = *path;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
-    if (!writePdf(doc, file, title)) {
-        shell::say(QStringLiteral("无法写入文件“") + QDir::toNativeSeparators(file) + QStringLiteral("”。"));
+    if (const QString failure = writePdf(doc, file, title); !failure.isEmpty()) {
+        shell::say(failure);
         return false;
     }
     return true;

@@ -58,11 +58,25 @@ int startUp(QApplication &app)
     setInteraction(&qtInteraction);
     app.setQuitOnLastWindowClosed(false);
 
-    // A program folder without a database: make the installation first.
-    if (data::currentMode() == data::DataMode::Local && !data::installationExists(data::programFolder())) {
-        dlgNewInstallation first;
-        if (runModal(&first) != QDialog::Accepted)
-            return 0;
+    // A program folder without a whole installation: an interrupted one whose
+    // database is whole is finished as it is; otherwise the installation is
+    // made first.
+    const QString folder = data::programFolder();
+    if (data::currentMode() == data::DataMode::Local && !data::installationExists(folder)) {
+        if (data::databaseState(folder) == data::DatabaseState::Usable) {
+            try {
+                data::InstallationOptions finish;
+                finish.folder = folder;
+                data::createInstallation(finish);
+            } catch (const data::InstallationError &e) {
+                say(e.message(), {}, Icon::Critical);
+                return 1;
+            }
+        } else {
+            dlgNewInstallation first;
+            if (runModal(&first) != QDialog::Accepted)
+                return 0;
+        }
     }
 
     // 1. The data source of the current mode.

@@ -1,0 +1,149 @@
+#include "data/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pelora::data {
+
+namespace {
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Flushes a file or folder to the disk; false when that failed.
+bool syncPath(const QByteArray &path, int flags)
+{
+    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+QString partFileFor(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+}
+
+QString writeFileAtomically(const QString &target, const QByteArray &content, bool ownerOnly)
+{
+    const QString part = partFileFor(target);
+    const QByteArray partName = QFile::encodeName(part);
+    ::unlink(partName.constData());
+    const mode_t mode = ownerOnly ? 0600 : 0644;
+    const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0)
+        return systemError(errno);
+    if (ownerOnly)
+        ::fchmod(fd, 0600);
+    qsizetype written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + written, size_t(content.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const bool ok = written == content.size() && ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(partName.constData());
+        return systemError(err == 0 ? EIO : err);
+    }
+    const QString moved = moveIntoPlace(part, target);
+    if (!moved.isEmpty())
+        ::unlink(partName.constData());
+    return moved;
+}
+
+QString moveIntoPlace(const QString &finished, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(finished);
+    const QByteArray to = QFile::encodeName(target);
+    if (!syncPath(from, O_RDONLY))
+        return systemError(errno);
+    if (::rename(from.constData(), to.constData()) != 0)
+        return systemError(errno);
+    // The rename itself is kept only once the folder is on the disk.
+    syncPath(QFile::encodeName(QFileInfo(target).absolutePath()), O_RDONLY | O_DIRECTORY);
+    return {};
+}
+
+QString outputFileProblem(const QString &target)
+{
+    const QString shown = QDir::toNativeSeparators(target);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(target).constData(), &st) != 0)
+        return {};
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("“%1”是一个符号链接，不会写到它所指向的地方；请换一个文件名。").arg(shown);
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("“%1”是一个文件夹，不能写成文件；请换一个文件名。").arg(shown);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("“%1”不是普通文件（设备、管道或套接字），不能写入；请换一个文件名。").arg(shown);
+    return {};
+}
+
+PartFile::PartFile(QString target, bool ownerOnly) : target_(std::move(target)), ownerOnly_(ownerOnly) {}
+
+PartFile::~PartFile()
+{
+    if (!committed_ && !part_.isEmpty()) {
+        file_.close();
+        QFile::remove(part_);
+    }
+}
+
+QString PartFile::open()
+{
+    if (const QString problem = outputFileProblem(target_); !problem.isEmpty())
+        return problem;
+    const QString part = partFileFor(target_);
+    const QByteArray partName = QFile::encodeName(part);
+    ::unlink(partName.constData());
+    const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          ownerOnly_ ? 0600 : 0644);
+    if (fd < 0)
+        return systemError(errno);
+    if (ownerOnly_)
+        ::fchmod(fd, 0600);
+    if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(partName.constData());
+        return file_.errorString();
+    }
+    part_ = part;
+    return {};
+}
+
+QString PartFile::commit()
+{
+    const bool written = file_.flush() && file_.error() == QFileDevice::NoError;
+    const QString error = file_.errorString();
+    file_.close();
+    if (!written)
+        return error;
+    // The target may have become something else while the file was written.
+    if (const QString problem = outputFileProblem(target_); !problem.isEmpty())
+        return problem;
+    const QString moved = moveIntoPlace(part_, target_);
+    committed_ = moved.isEmpty();
+    return moved;
+}
+
+} // namespace pelora::data
