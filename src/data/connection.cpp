@@ -2,8 +2,12 @@
 
 #include "data/dates.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <mutex>
+#include <sys/stat.h>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -163,19 +167,134 @@ std::unique_ptr<Connection> Connection::open(const ConnectionTarget &t)
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // The first read tells a wrong password or a file that is no database.
     c->scalar(Query("SELECT count(*) FROM sqlite_master"));
-    // A page cache of up to 64 MB: an update of the whole archive then stays
-    // in memory until it is written once.
-    c->executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536;"));
+    // A page cache of up to 256 MB: the archive of a large company stays
+    // decrypted in memory between operations on a kept connection, and an
+    // update of the whole archive stays in memory until it is written once.
+    // The engine takes the memory only as pages are read.
+    c->executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -262144;"));
     return c;
 }
 
 Connection::Connection(sqlite3 *db, QString file) : db_(db), file_(std::move(file)) {}
 
+namespace {
+
+// The connections kept for reuse, newest last, with the key (file and
+// password) they were opened with.
+struct KeptConnections {
+    std::mutex mutex;
+    std::vector<std::pair<QByteArray, std::unique_ptr<Connection>>> idle;
+};
+
+KeptConnections &kept()
+{
+    static KeptConnections k;
+    return k;
+}
+
+// At most this many idle connections are kept: one per database is the
+// common case; a second covers an operation that runs while another holds one.
+constexpr std::size_t kKeptConnections = 3;
+
+bool identityOf(const QString &file, quint64 (&identity)[2])
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return false;
+    identity[0] = static_cast<quint64>(st.st_dev);
+    identity[1] = static_cast<quint64>(st.st_ino);
+    return true;
+}
+
+QByteArray keyOf(const ConnectionTarget &t)
+{
+    return QFileInfo(t.file).absoluteFilePath().toUtf8() + '\0' + t.password;
+}
+
+} // namespace
+
+std::unique_ptr<Connection> Connection::openKept(const ConnectionTarget &t)
+{
+    const QByteArray key = keyOf(t);
+    quint64 identity[2] = {0, 0};
+    const bool known = identityOf(t.file, identity);
+    {
+        std::unique_ptr<Connection> found;
+        std::vector<std::unique_ptr<Connection>> stale;
+        {
+            KeptConnections &k = kept();
+            std::lock_guard lock(k.mutex);
+            for (std::size_t i = k.idle.size(); i-- > 0 && !found;) {
+                if (k.idle[i].first != key)
+                    continue;
+                const Connection &c = *k.idle[i].second;
+                const bool sameFile = known && c.fileIdentity_[0] == identity[0] && c.fileIdentity_[1] == identity[1];
+                (sameFile ? found : stale.emplace_back()) = std::move(k.idle[i].second);
+                k.idle.erase(k.idle.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        // Connections to a file that has been replaced close outside the lock.
+        stale.clear();
+        if (found) {
+            found->keptKey_ = key;
+            // Work tables may have been made anew meanwhile with other columns.
+            found->counterCache_.clear();
+            return found;
+        }
+    }
+    std::unique_ptr<Connection> c = open(t);
+    c->keptKey_ = key;
+    identityOf(t.file, c->fileIdentity_);
+    return c;
+}
+
+void Connection::closeKeptConnections()
+{
+    std::vector<std::pair<QByteArray, std::unique_ptr<Connection>>> idle;
+    {
+        KeptConnections &k = kept();
+        std::lock_guard lock(k.mutex);
+        idle.swap(k.idle);
+    }
+}
+
+bool Connection::reusable() const
+{
+    if (!db_ || keptKey_.isEmpty() || sqlite3_get_autocommit(db_) == 0)
+        return false;
+    for (sqlite3_stmt *st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
+        if (sqlite3_stmt_busy(st))
+            return false;
+    return true;
+}
+
 Connection::~Connection()
 {
+    if (reusable()) {
+        // The engine connection moves into a keeper object; this one ends empty.
+        std::unique_ptr<Connection> keeper(new Connection(db_, file_));
+        keeper->cache_ = std::move(cache_);
+        keeper->counterCache_ = std::move(counterCache_);
+        keeper->fileIdentity_[0] = fileIdentity_[0];
+        keeper->fileIdentity_[1] = fileIdentity_[1];
+        db_ = nullptr;
+        std::unique_ptr<Connection> dropped;
+        {
+            KeptConnections &k = kept();
+            std::lock_guard lock(k.mutex);
+            k.idle.emplace_back(keptKey_, std::move(keeper));
+            if (k.idle.size() > kKeptConnections) {
+                dropped = std::move(k.idle.front().second);
+                k.idle.erase(k.idle.begin());
+            }
+        }
+        return;
+    }
     for (auto &[sql, stmt] : cache_)
         sqlite3_finalize(stmt);
-    sqlite3_close_v2(db_);
+    cache_.clear();
+    if (db_)
+        sqlite3_close_v2(db_);
 }
 
 void Connection::fail(int rc, const QString &sql)

@@ -56,6 +56,19 @@ private:
 class Connection {
 public:
     static std::unique_ptr<Connection> open(const ConnectionTarget &target);
+    // The same through the program's connection keeping: a connection that is
+    // let go is kept open, with its page cache and prepared statements, and
+    // the next operation on the same file and password takes it instead of
+    // opening, reading the schema and decrypting the pages again. The engine
+    // checks at the start of every transaction whether another workstation
+    // wrote the file and drops the cache then, so a kept connection never
+    // reads stale pages. A connection is kept only when it is left without an
+    // open transaction or statement; a file that was replaced since (restore)
+    // is opened anew.
+    static std::unique_ptr<Connection> openKept(const ConnectionTarget &target);
+    // Closes the connections kept (before the database file is replaced, and
+    // for tests).
+    static void closeKeptConnections();
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -98,8 +111,13 @@ private:
     Kind columnKind(sqlite3_stmt *stmt, int i, const QString &table, const QString &origin);
     [[noreturn]] void fail(int rc, const QString &sql = {});
 
+    // Whether the connection can go back to the keeping when let go.
+    bool reusable() const;
+
     sqlite3 *db_;
     QString file_;
+    QByteArray keptKey_; // set while the connection belongs to the keeping
+    quint64 fileIdentity_[2] = {0, 0}; // device and inode when opened
     SqliteDialect dialect_;
     std::unordered_map<QString, sqlite3_stmt *> cache_;
     std::unordered_map<QString, Kind> counterCache_;

@@ -141,7 +141,7 @@ std::unique_ptr<Connection> openDatabaseFile(const QString &databaseFile)
                       QStringLiteral("找不到数据库文件“%1”。").arg(QDir::toNativeSeparators(t.file)));
     }
     t.password = readDatabasePassword(databaseFile);
-    return Connection::open(t);
+    return Connection::openKept(t);
 }
 
 std::unique_ptr<Connection> openConnection()
