@@ -1,6 +1,7 @@
 #include "app/admin/seed.h"
 #include "archive/employee_list.h"
 #include "archive/list_rows.h"
+#include "changes/list_rows.h"
 #include "lists/ui/DlgView1Control.h"
 #include "shell/ui/date_box.h"
 #include "lists/ui/dlgOrderby.h"
@@ -34,10 +35,15 @@ using namespace pelora;
 
 namespace {
 
-// The browse window's rows, as the program registers them at its start.
+// The rows of the browse and the change windows, as the program registers
+// them at its start.
 class ArchiveListRows : public ::testing::Environment {
 public:
-    void SetUp() override { archive::registerArchiveListRows(); }
+    void SetUp() override
+    {
+        archive::registerArchiveListRows();
+        changes::registerChangeListRows();
+    }
 };
 [[maybe_unused]] const ::testing::Environment *const registration =
     ::testing::AddGlobalTestEnvironment(new ArchiveListRows);
