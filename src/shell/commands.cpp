@@ -76,10 +76,11 @@ bool runCommand(const QString &name)
 
 void runWindowCommand(const QString &name)
 {
-    if (runCommand(name))
-        return;
     const WindowCommand *c = windowCommand(name);
-    say(QString::fromUtf16(c ? c->button : u"") + QStringLiteral("：尚未提供。"));
+    if (!c)
+        throw std::invalid_argument("no window command " + name.toStdString());
+    if (!runCommand(name))
+        say(QString::fromUtf16(c->button) + QStringLiteral("：尚未提供。"));
 }
 
 void clearCommands()

@@ -31,7 +31,8 @@ bool hasCommand(const QString &name);
 // does not exist yet does nothing).
 bool runCommand(const QString &name);
 // Runs a window command; without a registration the person is told that it
-// is not provided yet ("<button>：尚未提供。").
+// is not provided yet ("<button>：尚未提供。"). A menu item is not a window
+// command (std::invalid_argument).
 void runWindowCommand(const QString &name);
 void clearCommands(); // tests
 

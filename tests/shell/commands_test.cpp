@@ -41,6 +41,8 @@ TEST_F(Commands, AWindowCommandWithoutItsWindowSaysSo)
     runWindowCommand(import);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(ui.messageTexts().size(), 1);
+
+    EXPECT_THROW(runWindowCommand(QStringLiteral("mnuBrowse")), std::invalid_argument);
 }
 
 } // namespace
