@@ -8,6 +8,7 @@
 
 #include "bench_support.h"
 #include "archive/employee_list.h"
+#include "archive/list_rows.h"
 #include "archive/ui/frmBrowse.h"
 #include "data/connection.h"
 #include "organisation/ui/department_tree.h"
@@ -116,6 +117,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     bench::seededInstallation(dir, employees);
 
+    archive::registerArchiveListRows();
     shell::AppContext &ctx = shell::appContext();
     ctx.companyName = QStringLiteral("朔岚示范有限公司");
     ctx.userRights[shell::PersonnelRight] = true;

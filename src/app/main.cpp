@@ -1,8 +1,15 @@
 // pelora: the program.
 
+#include "archive/list_rows.h"
 #include "archive/ui/archive_commands.h"
+#include "changes/list_rows.h"
+#include "contracts/list_rows.h"
 #include "data/process_guard.h"
 #include "organisation/ui/organisation_commands.h"
+#include "queries/list_rows.h"
+#include "rewards/list_rows.h"
+#include "salary/list_rows.h"
+#include "training/list_rows.h"
 #include "shell/ui/startup_ui.h"
 
 #include <QApplication>
@@ -16,5 +23,13 @@ int main(int argc, char **argv)
     // The windows of the subsystems behind the commands of the main menu.
     pelora::organisation::registerOrganisationCommands();
     pelora::archive::registerArchiveCommands();
+    // What the list tools know of each list window.
+    pelora::archive::registerArchiveListRows();
+    pelora::changes::registerChangeListRows();
+    pelora::contracts::registerContractListRows();
+    pelora::salary::registerSalaryListRows();
+    pelora::training::registerTrainingListRows();
+    pelora::rewards::registerRewardListRows();
+    pelora::queries::registerQueryListRows();
     return pelora::shell::startUp(app);
 }

@@ -3,6 +3,8 @@
 // The rules of the employee browse window that need no window: its status
 // texts and captions, and the deletion of an employee.
 
+#include "lists/personnel_libraries.h"
+
 #include <QString>
 
 namespace pelora::data {
@@ -18,7 +20,7 @@ namespace pelora::archive {
 inline constexpr char16_t BrowseRequester[] = u"人事管理";
 
 // The library an empty archiveStatus stands for.
-inline constexpr char16_t InServiceLibrary[] = u"在职";
+using lists::InServiceLibrary;
 
 // "是否要永久性删除员工  <姓名>  的档案资料，" + line break + "删除后该员工资料将无法恢复！"
 QString deleteEmployeeQuestion(const QString &name);

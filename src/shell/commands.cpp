@@ -1,36 +1,86 @@
 #include "shell/commands.h"
 
+#include "shell/interaction.h"
+#include "shell/menu_table.h"
+
 #include <QHash>
+
+#include <stdexcept>
 
 namespace pelora::shell {
 
 namespace {
+
+struct WindowCommand {
+    const char16_t *name;
+    const char16_t *button; // the button's caption, as the person knows it
+};
+
+// The buttons that run a command of another subsystem.
+constexpr WindowCommand kWindowCommands[] = {
+    {ImportEmployeesCommand, u"导入"},
+    {PrintCardCommand, u"打印档案卡片"},
+    {AttendanceSheetCommand, u"出勤采集表"},
+};
+
+const WindowCommand *windowCommand(const QString &name)
+{
+    for (const WindowCommand &c : kWindowCommands)
+        if (name == QStringView(c.name))
+            return &c;
+    return nullptr;
+}
+
 QHash<QString, Command> &registry()
 {
     static QHash<QString, Command> r;
     return r;
 }
+
+void requireKnown(const QString &name)
+{
+    if (!isKnownCommand(name))
+        throw std::invalid_argument("no menu item or window command " + name.toStdString());
+}
+
 } // namespace
 
-void registerCommand(const QString &menuItemName, Command command)
+bool isKnownCommand(const QString &name)
 {
-    registry().insert(menuItemName, std::move(command));
+    return menuItem(name) || windowCommand(name);
 }
 
-bool hasCommand(const QString &menuItemName)
+void registerCommand(const QString &name, Command command)
 {
-    return registry().contains(menuItemName);
+    requireKnown(name);
+    registry().insert(name, std::move(command));
 }
 
-bool runCommand(const QString &menuItemName)
+bool hasCommand(const QString &name)
 {
-    const auto it = registry().constFind(menuItemName);
+    requireKnown(name);
+    return registry().contains(name);
+}
+
+bool runCommand(const QString &name)
+{
+    requireKnown(name);
+    const auto it = registry().constFind(name);
     if (it == registry().cend() || !*it)
         return false;
     // A copy: the command may register or clear commands while it runs.
     const Command c = *it;
     c();
     return true;
+}
+
+void runWindowCommand(const QString &name)
+{
+    const WindowCommand *c = windowCommand(name);
+    if (!c)
+        throw std::invalid_argument("no window command " + name.toStdString());
+    if (!runCommand(name))
+        say(QString::fromUtf16(c->button) + QStringLiteral("：尚未提供。"));
 }
 
 void clearCommands()

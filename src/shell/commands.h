@@ -6,16 +6,34 @@
 
 namespace pelora::shell {
 
-// What a menu command of the main window does, by the name of its menu item
-// (mnuBrowse, ...). The windows of the subsystems register their commands
-// when the program starts; the main window knows only the names. A command
-// without a registration does nothing.
+// What a command does, by its name: the name of a main-menu item (mnuBrowse,
+// ...) or of a window command, a button whose window comes from another
+// subsystem (the browse window's 导入). The windows of the subsystems
+// register their commands when the program starts; the main window and the
+// buttons know only the names.
+//
+// A name that is neither an item of the menu table nor in the table of
+// window commands is a fault: registering it or looking it up throws
+// std::invalid_argument naming it.
 using Command = std::function<void()>;
 
-void registerCommand(const QString &menuItemName, Command command);
-bool hasCommand(const QString &menuItemName);
-// Runs the command; false when none is registered.
-bool runCommand(const QString &menuItemName);
+// The window commands.
+inline constexpr char16_t ImportEmployeesCommand[] = u"frmBrowse.导入";
+inline constexpr char16_t PrintCardCommand[] = u"frmBrowse.打印档案卡片";
+inline constexpr char16_t AttendanceSheetCommand[] = u"frmBrowse.出勤采集表";
+
+// Whether a name may be registered and run.
+bool isKnownCommand(const QString &name);
+
+void registerCommand(const QString &name, Command command);
+bool hasCommand(const QString &name);
+// Runs the command; false when none is registered (a menu item whose window
+// does not exist yet does nothing).
+bool runCommand(const QString &name);
+// Runs a window command; without a registration the person is told that it
+// is not provided yet ("<button>：尚未提供。"). A menu item is not a window
+// command (std::invalid_argument).
+void runWindowCommand(const QString &name);
 void clearCommands(); // tests
 
 } // namespace pelora::shell

@@ -1,12 +1,13 @@
 #include "app/admin/seed.h"
 #include "archive/employee_browse.h"
 #include "archive/employee_list.h"
-#include "archive/list_tools.h"
-#include "archive/ui/DlgView1Control.h"
+#include "archive/list_rows.h"
 #include "archive/ui/archive_commands.h"
 #include "archive/ui/archive_windows.h"
-#include "archive/ui/dlgOrderby.h"
 #include "archive/ui/frmBrowse.h"
+#include "lists/list_tools.h"
+#include "lists/ui/DlgView1Control.h"
+#include "lists/ui/dlgOrderby.h"
 #include "data/connection.h"
 #include "data/dates.h"
 #include "data/paths.h"
@@ -36,6 +37,14 @@ using namespace pelora;
 namespace {
 
 const QString kCompany = QStringLiteral("测试公司");
+
+// The archive's list rows, as the program registers them at its start.
+class ArchiveListRows : public ::testing::Environment {
+public:
+    void SetUp() override { archive::registerArchiveListRows(); }
+};
+[[maybe_unused]] const ::testing::Environment *const registration =
+    ::testing::AddGlobalTestEnvironment(new ArchiveListRows);
 
 // Accepts whatever window opens (rejecting dialogs) and notes its name: for
 // the windows built elsewhere, which answer through a message until they
@@ -126,7 +135,7 @@ TEST_F(BrowseWindow, OpensOnTheInServiceLibraryOfTheWholeCompany)
     EXPECT_EQ(ctx.archiveStatus, QStringLiteral("在职")) << "no library chosen yet";
     EXPECT_EQ(ctx.requestingWindow, QStringLiteral("人事管理"));
     EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 员工编号"));
-    EXPECT_EQ(archive::ListWindow::forRequester(QStringLiteral("人事管理")), &w);
+    EXPECT_EQ(lists::ListWindow::forRequester(QStringLiteral("人事管理")), &w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("员工浏览"));
     ASSERT_NE(w.tree(), nullptr);
     EXPECT_EQ(w.tree()->objectName(), QStringLiteral("TreeView1"));
@@ -464,7 +473,7 @@ TEST_F(BrowseWindow, SortFindAndColumnsReachTheirDialogs)
     shell::AppContext &ctx = shell::appContext();
     test::ModalScript windows;
     windows.expect(QStringLiteral("dlgOrderby"), [](QWidget *d) {
-        static_cast<archive::dlgOrderby *>(d)->sequence(0)->setCurrentText(QStringLiteral("姓名"));
+        static_cast<lists::dlgOrderby *>(d)->sequence(0)->setCurrentText(QStringLiteral("姓名"));
         d->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         return 0;
     });
@@ -478,7 +487,7 @@ TEST_F(BrowseWindow, SortFindAndColumnsReachTheirDialogs)
     button(w, u"查找")->trigger();
 
     windows.expect(QStringLiteral("DlgView1Control"), [](QWidget *d) {
-        auto *chooser = static_cast<archive::DlgView1Control *>(d);
+        auto *chooser = static_cast<lists::DlgView1Control *>(d);
         EXPECT_EQ(chooser->list()->count(), 33);
         chooser->setTicked(2, false); // 年龄
         chooser->cmdOK_Click();

@@ -40,7 +40,7 @@ protected:
             w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
             return static_cast<QDialog *>(w)->result();
         });
-        const bool chosen = pickDepartment();
+        const bool chosen = pickDepartment().has_value();
         EXPECT_EQ(shell::appContext().requestingWindow, QStringLiteral("变动管理"));
         return chosen;
     }
@@ -118,7 +118,9 @@ TEST_F(DepartmentPicker, TheCloseBoxCancelsAndADoubleClickPicks)
         EXPECT_FALSE(w->isVisible());
         return static_cast<QDialog *>(w)->result();
     });
-    EXPECT_TRUE(pickDepartment());
+    const std::optional<PickedDepartment> department = pickDepartment();
+    ASSERT_TRUE(department);
+    EXPECT_EQ(std::pair(department->code, department->name), pair("J002001", u"一车间"));
     EXPECT_EQ(picked(), pair("J002001", u"一车间"));
 }
 

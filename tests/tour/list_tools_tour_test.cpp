@@ -1,12 +1,14 @@
 #include "app/admin/seed.h"
 #include "archive/employee_list.h"
-#include "archive/ui/DlgView1Control.h"
+#include "archive/list_rows.h"
+#include "changes/list_rows.h"
+#include "lists/ui/DlgView1Control.h"
 #include "shell/ui/date_box.h"
-#include "archive/ui/dlgOrderby.h"
-#include "archive/ui/dlgSelectdate.h"
-#include "archive/ui/dlgSelectperson.h"
-#include "archive/ui/list_tools_ui.h"
-#include "archive/ui/list_window.h"
+#include "lists/ui/dlgOrderby.h"
+#include "lists/ui/dlgSelectdate.h"
+#include "lists/ui/dlgSelectperson.h"
+#include "lists/ui/list_tools_ui.h"
+#include "lists/ui/list_window.h"
 #include "data/connection.h"
 #include "data/dates.h"
 #include "shell/app_context.h"
@@ -33,10 +35,23 @@ using namespace pelora;
 
 namespace {
 
-// The employee list as the browse window shows it, for the dialogs to work on.
-class EmployeeList : public QWidget, public archive::ListWindow {
+// The rows of the browse and the change windows, as the program registers
+// them at its start.
+class ArchiveListRows : public ::testing::Environment {
 public:
-    EmployeeList() : ListWindow(QString::fromUtf16(archive::windows::Browse))
+    void SetUp() override
+    {
+        archive::registerArchiveListRows();
+        changes::registerChangeListRows();
+    }
+};
+[[maybe_unused]] const ::testing::Environment *const registration =
+    ::testing::AddGlobalTestEnvironment(new ArchiveListRows);
+
+// The employee list as the browse window shows it, for the dialogs to work on.
+class EmployeeList : public QWidget, public lists::ListWindow {
+public:
+    EmployeeList() : ListWindow(QString::fromUtf16(archive::BrowseWindow))
     {
         setWindowTitle(QStringLiteral("员工浏览"));
         grid_ = new shell::ListGrid(this);
@@ -83,16 +98,16 @@ TEST_F(ListToolsTour, TheListDialogsOnDemoData)
         tour::snap(w, QStringLiteral("40-列表字段选择"));
         return 0;
     });
-    archive::showColumnChooser();
+    lists::showColumnChooser();
 
     windows.expect(QStringLiteral("dlgOrderby"), [](QWidget *w) {
-        auto *d = static_cast<archive::dlgOrderby *>(w);
+        auto *d = static_cast<lists::dlgOrderby *>(w);
         d->sequence(0)->setCurrentText(QStringLiteral("部门名称"));
         d->sequence(1)->setCurrentText(QStringLiteral("员工编号"));
         tour::snap(w, QStringLiteral("41-排序设定"));
         return 0;
     });
-    archive::showSortDialog();
+    lists::showSortDialog();
 
     windows.expect(QStringLiteral("dlgSSearch"), [&](QWidget *w) {
         w->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("质量管理部"));
@@ -101,7 +116,7 @@ TEST_F(ListToolsTour, TheListDialogsOnDemoData)
         tour::snap(&list, QStringLiteral("43-查找-找到的行"));
         return 0;
     });
-    archive::showFindDialog();
+    lists::showFindDialog();
 
     windows.expect(QStringLiteral("dlgSelectperson"), [](QWidget *w) {
         w->show();
@@ -111,19 +126,19 @@ TEST_F(ListToolsTour, TheListDialogsOnDemoData)
         tour::snap(w, QStringLiteral("44-选择员工"));
         return 0;
     });
-    archive::pickEmployee(QStringLiteral("调动"));
+    lists::pickEmployee(lists::PickMode::Transfer);
 
     ctx.requestingWindow = QStringLiteral("变动管理");
     windows.expect(QStringLiteral("dlgSelectdate"), [](QWidget *w) {
         tour::snap(w, QStringLiteral("45-选择日期时段"));
-        auto *d = static_cast<archive::dlgSelectdate *>(w);
+        auto *d = static_cast<lists::dlgSelectdate *>(w);
         d->endBox()->showCalendar();
         QWidget *popup = d->endBox()->calendar()->window();
         tour::snap(popup, QStringLiteral("46-选择日期时段-日历"));
         popup->hide();
         return 0;
     });
-    archive::pickPeriod();
+    lists::pickPeriod();
 }
 
 } // namespace

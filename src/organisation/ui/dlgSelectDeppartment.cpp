@@ -106,10 +106,13 @@ void dlgSelectDeppartment::restoreRequestingWindow()
     shell::appContext().requestingWindow = requestingBefore_;
 }
 
-bool pickDepartment()
+std::optional<PickedDepartment> pickDepartment()
 {
     dlgSelectDeppartment picker(QApplication::activeWindow());
-    return shell::runModal(&picker) == QDialog::Accepted;
+    if (shell::runModal(&picker) != QDialog::Accepted)
+        return std::nullopt;
+    const shell::AppContext &ctx = shell::appContext();
+    return PickedDepartment{ctx.pickedDepartmentCode, ctx.pickedDepartmentName};
 }
 
 } // namespace pelora::organisation

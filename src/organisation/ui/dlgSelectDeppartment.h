@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <optional>
 
 class QPushButton;
 
@@ -42,8 +45,15 @@ private:
     bool restored_ = false;
 };
 
-// Shows the picker modally; the result is in AppContext. True when the person
-// pressed "选择" (or double-clicked a node).
-bool pickDepartment();
+// The department the picker returns ("J" and the company's name for the
+// company).
+struct PickedDepartment {
+    QString code;
+    QString name;
+};
+// Shows the picker modally: the department picked when the person pressed
+// "选择" (or double-clicked a node), nothing otherwise. pickedDepartmentCode
+// and pickedDepartmentName hold the pick too.
+std::optional<PickedDepartment> pickDepartment();
 
 } // namespace pelora::organisation

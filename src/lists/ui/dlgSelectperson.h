@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/list_tools.h"
+#include "lists/list_tools.h"
 
 #include <QDialog>
 
@@ -13,7 +13,7 @@ class QModelIndex;
 class QPushButton;
 class QStringListModel;
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 // The employee picker: the employees the operation in dialogMode may be
 // applied to, as "员工编号      姓名" sorted (List1). Typing a number or a
@@ -51,4 +51,4 @@ private:
     QPushButton *cmdCancel_;
 };
 
-} // namespace pelora::archive
+} // namespace pelora::lists

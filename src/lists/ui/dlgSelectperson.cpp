@@ -1,6 +1,7 @@
-#include "archive/ui/dlgSelectperson.h"
+#include "lists/ui/dlgSelectperson.h"
 
-#include "archive/ui/list_tools_ui.h"
+#include "lists/personnel_libraries.h"
+#include "lists/ui/list_tools_ui.h"
 #include "data/data_source.h"
 #include "shell/app_context.h"
 #include "shell/interaction.h"
@@ -14,7 +15,7 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 dlgSelectperson::dlgSelectperson(QWidget *parent) : QDialog(parent)
 {
@@ -66,7 +67,7 @@ void dlgSelectperson::load()
 {
     shell::AppContext &ctx = shell::appContext();
     if (ctx.archiveStatus.isEmpty())
-        ctx.archiveStatus = QStringLiteral("在职");
+        ctx.archiveStatus = QString::fromUtf16(InServiceLibrary);
     entries_.clear();
     try {
         auto c = data::openConnection();
@@ -145,4 +146,4 @@ void dlgSelectperson::reject()
     QDialog::reject();
 }
 
-} // namespace pelora::archive
+} // namespace pelora::lists

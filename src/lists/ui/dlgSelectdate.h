@@ -10,7 +10,7 @@ namespace pelora::shell {
 class DateBox;
 }
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 // The period picker: "自" (txtStart) and "至" (txtEnd), each a date box with
 // a calendar drop-down, starting at the requester's period. 确定 makes the
@@ -42,4 +42,4 @@ private:
     QPushButton *cmdCancel_;
 };
 
-} // namespace pelora::archive
+} // namespace pelora::lists

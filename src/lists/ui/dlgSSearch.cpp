@@ -1,7 +1,7 @@
-#include "archive/ui/dlgSSearch.h"
+#include "lists/ui/dlgSSearch.h"
 
-#include "archive/ui/list_tools_ui.h"
-#include "archive/ui/list_window.h"
+#include "lists/ui/list_tools_ui.h"
+#include "lists/ui/list_window.h"
 #include "shell/app_context.h"
 #include "shell/interaction.h"
 #include "shell/ui/list_grid.h"
@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 dlgSSearch::dlgSSearch(QWidget *parent) : QDialog(parent)
 {
@@ -161,4 +161,4 @@ void dlgSSearch::cmdClose_Click()
     accept();
 }
 
-} // namespace pelora::archive
+} // namespace pelora::lists

@@ -1,8 +1,8 @@
-#include "archive/ui/dlgSelectdate.h"
+#include "lists/ui/dlgSelectdate.h"
 
-#include "archive/list_tools.h"
+#include "lists/list_tools.h"
 #include "shell/ui/date_box.h"
-#include "archive/ui/list_tools_ui.h"
+#include "lists/ui/list_tools_ui.h"
 #include "data/db_error.h"
 #include "data/dates.h"
 #include "shell/app_context.h"
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 dlgSelectdate::dlgSelectdate(QWidget *parent) : QDialog(parent)
 {
@@ -99,4 +99,4 @@ void dlgSelectdate::reject()
     QDialog::reject();
 }
 
-} // namespace pelora::archive
+} // namespace pelora::lists

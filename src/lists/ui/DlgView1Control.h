@@ -7,7 +7,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 // The column chooser: one check box per column of the requesting window's
 // list (List1, laid out in four columns), ticked for the columns shown.
@@ -48,4 +48,4 @@ private:
     QPushButton *cmdOK_;
 };
 
-} // namespace pelora::archive
+} // namespace pelora::lists

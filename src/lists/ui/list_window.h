@@ -9,13 +9,13 @@ namespace pelora::shell {
 class ListGrid;
 }
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 // What a list window offers the shared list tools: its grid, the columns of
 // its list and a way to run its list again. A window derives from it (beside
 // QWidget), names itself by its window name ("frmBrowse", "frmQuery", ...)
 // and is found by the dialogs through the requesting name it answers for
-// (the window table in archive/list_tools.h). The tools keep their state in
+// (the window table in lists/list_tools.h). The tools keep their state in
 // AppContext: currentQuery, currentOrderBy, columnVisibility,
 // columnSortDescending, savedPosition.
 class ListWindow {
@@ -63,4 +63,4 @@ private:
     QString windowName_;
 };
 
-} // namespace pelora::archive
+} // namespace pelora::lists

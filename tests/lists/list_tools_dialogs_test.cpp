@@ -1,14 +1,15 @@
 #include "app/admin/seed.h"
 #include "archive/employee_list.h"
-#include "archive/list_tools.h"
-#include "archive/ui/DlgView1Control.h"
+#include "lists/list_tools.h"
+#include "lists/test_windows.h"
+#include "lists/ui/DlgView1Control.h"
 #include "shell/ui/date_box.h"
-#include "archive/ui/dlgOrderby.h"
-#include "archive/ui/dlgSSearch.h"
-#include "archive/ui/dlgSelectdate.h"
-#include "archive/ui/dlgSelectperson.h"
-#include "archive/ui/list_tools_ui.h"
-#include "archive/ui/list_window.h"
+#include "lists/ui/dlgOrderby.h"
+#include "lists/ui/dlgSSearch.h"
+#include "lists/ui/dlgSelectdate.h"
+#include "lists/ui/dlgSelectperson.h"
+#include "lists/ui/list_tools_ui.h"
+#include "lists/ui/list_window.h"
 #include "data/connection.h"
 #include "data/dates.h"
 #include "shell/app_context.h"
@@ -37,9 +38,9 @@ namespace {
 
 // A list window as the list windows are built: a grid showing currentQuery
 // with currentOrderBy, the header sort and the shared column choice.
-class TestListWindow : public QWidget, public archive::ListWindow {
+class TestListWindow : public QWidget, public lists::ListWindow {
 public:
-    explicit TestListWindow(const char16_t *name = archive::windows::Browse) : ListWindow(QString::fromUtf16(name))
+    explicit TestListWindow(const char16_t *name = windows::Browse) : ListWindow(QString::fromUtf16(name))
     {
         grid_ = new shell::ListGrid(this);
         auto *layout = new QVBoxLayout(this);
@@ -106,7 +107,7 @@ protected:
 
     std::vector<bool> storedChoice(int columns)
     {
-        return archive::readColumnChoice(*c, QStringLiteral("personbrowse"), columns);
+        return lists::readColumnChoice(*c, QStringLiteral("personbrowse"), columns);
     }
 
     test::TestInstallation inst;
@@ -152,7 +153,7 @@ TEST_F(ListToolsDialogs, AnOrderingTheDatabaseRefusesLeavesTheListAsItWas)
     shell::appContext().currentQuery = data::Query("SELECT 合同表.员工编号, 基本表.性别 FROM 合同表 "
                                                    "INNER JOIN 基本表 ON 合同表.员工编号 = 基本表.员工编号");
     shell::appContext().currentOrderBy.clear();
-    TestListWindow list(archive::windows::Contract);
+    TestListWindow list(windows::Contract);
     list.activate();
     const QString firstBefore = list.cell(0, u"员工编号");
     emit list.listGrid()->headerClicked(0);
@@ -176,7 +177,7 @@ TEST_F(ListToolsDialogs, AHiddenColumnStaysHiddenAfterASortAFindAndARequery)
     {
         test::ModalScript windows;
         windows.expect(QStringLiteral("DlgView1Control"), [](QWidget *w) {
-            auto *d = static_cast<archive::DlgView1Control *>(w);
+            auto *d = static_cast<lists::DlgView1Control *>(w);
             EXPECT_EQ(d->list()->count(), 33);
             EXPECT_EQ(d->list()->item(1)->text(), QStringLiteral("姓名"));
             EXPECT_TRUE(d->isTicked(1));
@@ -184,7 +185,7 @@ TEST_F(ListToolsDialogs, AHiddenColumnStaysHiddenAfterASortAFindAndARequery)
             click(w, "cmdOK");
             return d->result();
         });
-        EXPECT_TRUE(archive::showColumnChooser());
+        EXPECT_TRUE(lists::showColumnChooser());
     }
     EXPECT_FALSE(grid->isColumnVisible(1));
     EXPECT_TRUE(grid->isColumnVisible(0));
@@ -204,7 +205,7 @@ TEST_F(ListToolsDialogs, AHiddenColumnStaysHiddenAfterASortAFindAndARequery)
             click(w, "cmdClose");
             return 0;
         });
-        archive::showFindDialog();
+        lists::showFindDialog();
     }
     EXPECT_EQ(grid->currentRowIndex(), 5);
     EXPECT_FALSE(grid->isColumnVisible(1)) << "after a find";
@@ -226,7 +227,7 @@ TEST_F(ListToolsDialogs, TheChooserTicksAllNoneOrCancels)
 
     test::ModalScript windows;
     windows.expect(QStringLiteral("DlgView1Control"), [](QWidget *w) {
-        auto *d = static_cast<archive::DlgView1Control *>(w);
+        auto *d = static_cast<lists::DlgView1Control *>(w);
         EXPECT_FALSE(d->isTicked(3));
         EXPECT_TRUE(d->isTicked(4));
         d->list()->setCurrentRow(20);
@@ -245,7 +246,7 @@ TEST_F(ListToolsDialogs, TheChooserTicksAllNoneOrCancels)
         click(w, "cmdCancel");
         return d->result();
     });
-    EXPECT_FALSE(archive::showColumnChooser());
+    EXPECT_FALSE(lists::showColumnChooser());
     EXPECT_EQ(shell::appContext().columnVisibility, before);
     EXPECT_EQ(storedChoice(33), storedBefore);
     EXPECT_FALSE(list.listGrid()->isColumnVisible(3));
@@ -258,19 +259,19 @@ TEST_F(ListToolsDialogs, TheChangeBrowseChoiceIsStoredInItsOwnRow)
     ctx.currentQuery = data::Query("SELECT 员工编号, 姓名, 变动日期, 变更说明, 部门, 原部门, 职务, 原职务, 记录编号, ID, 部门级码 "
                                    "FROM 调动记录");
     ctx.currentOrderBy.clear();
-    TestListWindow list(archive::windows::ChangeBrowse);
+    TestListWindow list(windows::ChangeBrowse);
     list.activate();
     test::ModalScript windows;
     windows.expect(QStringLiteral("DlgView1Control"), [](QWidget *w) {
-        auto *d = static_cast<archive::DlgView1Control *>(w);
+        auto *d = static_cast<lists::DlgView1Control *>(w);
         EXPECT_EQ(d->list()->count(), 11);
         d->setTicked(9, false); // ID
         click(w, "cmdOK");
         return d->result();
     });
-    EXPECT_TRUE(archive::showColumnChooser());
+    EXPECT_TRUE(lists::showColumnChooser());
     EXPECT_FALSE(list.listGrid()->isColumnVisible(9));
-    const std::vector<bool> changes = archive::readColumnChoice(*c, QStringLiteral("changebrowse"), 11);
+    const std::vector<bool> changes = lists::readColumnChoice(*c, QStringLiteral("changebrowse"), 11);
     EXPECT_FALSE(changes[9]);
     EXPECT_TRUE(changes[10]);
     EXPECT_EQ(storedChoice(33), std::vector<bool>(33, true)) << "the employee browse row is not touched";
@@ -285,7 +286,7 @@ TEST_F(ListToolsDialogs, TheSortDialogOrdersByTheChosenColumns)
     {
         test::ModalScript windows;
         windows.expect(QStringLiteral("dlgOrderby"), [](QWidget *w) {
-            auto *d = static_cast<archive::dlgOrderby *>(w);
+            auto *d = static_cast<lists::dlgOrderby *>(w);
             EXPECT_EQ(d->sequence(0)->currentText(), QStringLiteral("员工编号")) << "the first list starts on its first column";
             EXPECT_EQ(d->sequence(0)->count(), 29);
             for (int i = 1; i < 4; ++i)
@@ -296,7 +297,7 @@ TEST_F(ListToolsDialogs, TheSortDialogOrdersByTheChosenColumns)
             click(w, "cmdOK");
             return d->result();
         });
-        EXPECT_TRUE(archive::showSortDialog());
+        EXPECT_TRUE(lists::showSortDialog());
     }
     EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 部门名称,部门名称,基本表.姓名"));
     EXPECT_NO_THROW(list.rerunList()) << "the same column twice is accepted";
@@ -305,12 +306,12 @@ TEST_F(ListToolsDialogs, TheSortDialogOrdersByTheChosenColumns)
 
     test::ModalScript windows;
     windows.expect(QStringLiteral("dlgOrderby"), [](QWidget *w) {
-        auto *d = static_cast<archive::dlgOrderby *>(w);
+        auto *d = static_cast<lists::dlgOrderby *>(w);
         d->sequence(0)->setCurrentText(QStringLiteral("年龄"));
         click(w, "cmdCancel");
         return d->result();
     });
-    EXPECT_FALSE(archive::showSortDialog());
+    EXPECT_FALSE(lists::showSortDialog());
     EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 部门名称,部门名称,基本表.姓名"));
 }
 
@@ -363,7 +364,7 @@ TEST_F(ListToolsDialogs, FindGoesFromMatchToMatchUntilTheEnd)
         click(w, "cmdClose");
         return 0;
     });
-    archive::showFindDialog();
+    lists::showFindDialog();
     EXPECT_EQ(grid->currentRowIndex(), women[0]);
 }
 
@@ -392,7 +393,7 @@ TEST_F(ListToolsDialogs, FindOverAllColumnsTakesWholeValuesOnly)
         click(w, "cmdClose");
         return 0;
     });
-    archive::showFindDialog();
+    lists::showFindDialog();
 }
 
 // --- the employee picker ---------------------------------------------------------------------------------
@@ -413,7 +414,7 @@ TEST_F(ListToolsDialogs, ThePickerListsTheOperationsEmployeesAndReturnsTheChosen
 
     test::ModalScript windows;
     windows.expect(QStringLiteral("dlgSelectperson"), [&](QWidget *w) {
-        auto *d = static_cast<archive::dlgSelectperson *>(w);
+        auto *d = static_cast<lists::dlgSelectperson *>(w);
         EXPECT_EQ(static_cast<int>(d->entries().size()), expected.rowCount());
         for (int r = 0; r < expected.rowCount(); ++r)
             EXPECT_EQ(d->entries()[r].number, expected.text(r, 0));
@@ -422,10 +423,13 @@ TEST_F(ListToolsDialogs, ThePickerListsTheOperationsEmployeesAndReturnsTheChosen
         click(w, "cmdOK");
         return d->result();
     });
-    EXPECT_TRUE(archive::pickEmployee(QStringLiteral("新签合同")));
+    const std::optional<lists::PickedEmployee> picked = lists::pickEmployee(lists::PickMode::NewContract);
+    ASSERT_TRUE(picked);
     shell::AppContext &ctx = shell::appContext();
     EXPECT_EQ(ctx.dialogMode, QStringLiteral("新签合同"));
     EXPECT_EQ(ctx.selectedEmployeeNo, expected.text(1, 0));
+    EXPECT_EQ(picked->number, ctx.selectedEmployeeNo);
+    EXPECT_EQ(picked->name, ctx.selectedEmployeeName);
     EXPECT_EQ(ctx.selectedEmployeeName,
               c->scalar(data::Query("SELECT 姓名 FROM 基本表 WHERE 员工编号 = ?", {ctx.selectedEmployeeNo})).toText());
 }
@@ -434,7 +438,7 @@ TEST_F(ListToolsDialogs, ThePickerFindsAsYouTypeInUpperCase)
 {
     test::ModalScript windows;
     windows.expect(QStringLiteral("dlgSelectperson"), [&](QWidget *w) {
-        auto *d = static_cast<archive::dlgSelectperson *>(w);
+        auto *d = static_cast<lists::dlgSelectperson *>(w);
         auto *text = child<QLineEdit>(w, "Text1");
         d->show();
         QTest::keyClicks(text, QStringLiteral("abc"));
@@ -446,7 +450,7 @@ TEST_F(ListToolsDialogs, ThePickerFindsAsYouTypeInUpperCase)
         EXPECT_EQ(d->selectedEntry(), 0) << "the first entry containing 00";
 
         // A name further down the list, typed, selects its entry.
-        const archive::PickerEntry &wanted = d->entries()[17];
+        const lists::PickerEntry &wanted = d->entries()[17];
         int first = 0;
         while (!d->entries()[first].text.contains(wanted.name))
             ++first;
@@ -463,12 +467,12 @@ TEST_F(ListToolsDialogs, ThePickerFindsAsYouTypeInUpperCase)
         EXPECT_FALSE(d->isVisible());
         return d->result();
     });
-    EXPECT_TRUE(archive::pickEmployee(QStringLiteral("档案维护")));
+    EXPECT_TRUE(lists::pickEmployee(lists::PickMode::RecordMaintenance));
     EXPECT_FALSE(shell::appContext().selectedEmployeeNo.isEmpty());
 
     // A double click picks; cancelling leaves nobody.
     windows.expect(QStringLiteral("dlgSelectperson"), [&](QWidget *w) {
-        auto *d = static_cast<archive::dlgSelectperson *>(w);
+        auto *d = static_cast<lists::dlgSelectperson *>(w);
         d->show();
         auto *list = child<QListView>(w, "List1");
         const QRect entry = list->visualRect(list->model()->index(2, 0));
@@ -476,21 +480,21 @@ TEST_F(ListToolsDialogs, ThePickerFindsAsYouTypeInUpperCase)
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry.center());
         return d->result();
     });
-    EXPECT_TRUE(archive::pickEmployee(QStringLiteral("调动")));
+    EXPECT_TRUE(lists::pickEmployee(lists::PickMode::Transfer));
     windows.expect(QStringLiteral("dlgSelectperson"), [&](QWidget *w) {
-        auto *d = static_cast<archive::dlgSelectperson *>(w);
+        auto *d = static_cast<lists::dlgSelectperson *>(w);
         d->selectEntry(3);
         click(w, "cmdCancel");
         return d->result();
     });
-    EXPECT_FALSE(archive::pickEmployee(QStringLiteral("调动")));
+    EXPECT_FALSE(lists::pickEmployee(lists::PickMode::Transfer));
     EXPECT_TRUE(shell::appContext().selectedEmployeeNo.isEmpty());
     EXPECT_TRUE(shell::appContext().selectedEmployeeName.isEmpty());
     windows.expect(QStringLiteral("dlgSelectperson"), [&](QWidget *w) {
         click(w, "cmdOK"); // nothing selected
-        return static_cast<archive::dlgSelectperson *>(w)->result();
+        return static_cast<lists::dlgSelectperson *>(w)->result();
     });
-    EXPECT_FALSE(archive::pickEmployee(QStringLiteral("调动")));
+    EXPECT_FALSE(lists::pickEmployee(lists::PickMode::Transfer));
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -500,11 +504,11 @@ TEST_F(ListToolsDialogs, ThePickerTellsWhenNobodyQualifies)
     shell::appContext().archiveStatus.clear();
     test::ModalScript windows;
     windows.expect(QStringLiteral("dlgSelectperson"), [](QWidget *w) {
-        EXPECT_TRUE(static_cast<archive::dlgSelectperson *>(w)->entries().empty());
+        EXPECT_TRUE(static_cast<lists::dlgSelectperson *>(w)->entries().empty());
         click(w, "cmdOK");
         return 0;
     });
-    EXPECT_FALSE(archive::pickEmployee(QStringLiteral("转正")));
+    EXPECT_FALSE(lists::pickEmployee(lists::PickMode::EndOfProbation));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("数据库内没有符合你所要求的员工名单(目前是 离职/未转正 状态)。"));
     EXPECT_TRUE(ui.messages[0].title.isEmpty());
@@ -518,13 +522,13 @@ TEST_F(ListToolsDialogs, ThePeriodPickerStartsAtTheRequestersPeriodAndCancelRest
     shell::AppContext &ctx = shell::appContext();
     ctx.periodStart = QDate(2024, 1, 1);
     ctx.periodEnd = QDate(2024, 12, 31);
-    const archive::Period journal = archive::dateSpan(*c, QStringLiteral("调动记录"), QStringLiteral("变动日期"));
+    const lists::Period journal = lists::dateSpan(*c, QStringLiteral("调动记录"), QStringLiteral("变动日期"));
     ASSERT_TRUE(journal.start.isValid());
 
     ctx.requestingWindow = QStringLiteral("变动管理");
     test::ModalScript windows;
     windows.expect(QStringLiteral("dlgSelectdate"), [&](QWidget *w) {
-        auto *d = static_cast<archive::dlgSelectdate *>(w);
+        auto *d = static_cast<lists::dlgSelectdate *>(w);
         EXPECT_EQ(d->startBox()->text(), data::dateText(journal.start));
         EXPECT_EQ(d->endBox()->text(), data::dateText(journal.end));
         d->startBox()->setText(QStringLiteral("2023/2/1")); // read and shown as yyyy-mm-dd
@@ -532,13 +536,13 @@ TEST_F(ListToolsDialogs, ThePeriodPickerStartsAtTheRequestersPeriodAndCancelRest
         EXPECT_EQ(d->startBox()->text(), QStringLiteral("2023-02-01"));
         return d->result();
     });
-    EXPECT_TRUE(archive::pickPeriod());
+    EXPECT_TRUE(lists::pickPeriod());
     EXPECT_EQ(ctx.periodStart, QDate(2023, 2, 1));
     EXPECT_EQ(ctx.periodEnd, journal.end);
 
     ctx.requestingWindow = QStringLiteral("合同管理");
     windows.expect(QStringLiteral("dlgSelectdate"), [&](QWidget *w) {
-        auto *d = static_cast<archive::dlgSelectdate *>(w);
+        auto *d = static_cast<lists::dlgSelectdate *>(w);
         EXPECT_EQ(d->startBox()->date(), QDate(2023, 2, 1));
         EXPECT_EQ(d->endBox()->date(), journal.end);
         d->startBox()->setDate(QDate(2000, 1, 1));
@@ -546,7 +550,7 @@ TEST_F(ListToolsDialogs, ThePeriodPickerStartsAtTheRequestersPeriodAndCancelRest
         click(w, "cmdCancel");
         return d->result();
     });
-    EXPECT_FALSE(archive::pickPeriod());
+    EXPECT_FALSE(lists::pickPeriod());
     EXPECT_EQ(ctx.periodStart, QDate(2023, 2, 1));
     EXPECT_EQ(ctx.periodEnd, journal.end);
     EXPECT_TRUE(ui.messages.empty()) << "cancelling checks no date";
@@ -560,7 +564,7 @@ TEST_F(ListToolsDialogs, ADateBoxWithoutADateIsToldAndKeepsTheFocus)
     ctx.periodEnd = QDate(2024, 12, 31);
     test::ModalScript windows;
     windows.expect(QStringLiteral("dlgSelectdate"), [&](QWidget *w) {
-        auto *d = static_cast<archive::dlgSelectdate *>(w);
+        auto *d = static_cast<lists::dlgSelectdate *>(w);
         d->show();
         QApplication::setActiveWindow(d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
@@ -588,7 +592,7 @@ TEST_F(ListToolsDialogs, ADateBoxWithoutADateIsToldAndKeepsTheFocus)
         click(w, "cmdOK");
         return d->result();
     });
-    EXPECT_TRUE(archive::pickPeriod());
+    EXPECT_TRUE(lists::pickPeriod());
     EXPECT_EQ(ctx.periodStart, QDate(2024, 3, 5));
     EXPECT_EQ(ctx.periodEnd, QDate(2024, 12, 31));
 }

@@ -1,5 +1,6 @@
 #include "archive/employee_list.h"
-#include "archive/list_tools.h"
+#include "lists/list_tools.h"
+#include "lists/test_windows.h"
 #include "data/connection.h"
 #include "data/dates.h"
 #include "shell/app_context.h"
@@ -9,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelora;
-using archive::FindOptions;
+using lists::FindOptions;
 
 namespace {
 
@@ -19,32 +20,32 @@ TEST(HeaderSort, EachClickOnAColumnTurnsItsDirection)
 {
     shell::resetAppContext();
     shell::AppContext &ctx = shell::appContext();
-    archive::sizeColumnArrays(ctx, QString::fromUtf16(archive::windows::Contract), 3);
-    const QString window = QString::fromUtf16(archive::windows::Contract);
+    lists::sizeColumnArrays(ctx, QString::fromUtf16(windows::Contract), 3);
+    const QString window = QString::fromUtf16(windows::Contract);
     QStringList orders;
     for (int click = 0; click < 3; ++click) {
-        ASSERT_TRUE(archive::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
+        ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
         orders << ctx.currentOrderBy;
     }
     EXPECT_EQ(orders, (QStringList{" ORDER BY 姓名 desc", " ORDER BY 姓名", " ORDER BY 姓名 desc"}));
 
     // Each column keeps its own direction until the arrays are sized again.
-    ASSERT_TRUE(archive::applyHeaderSort(ctx, window, 0, u"合同编号"_qs));
+    ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 0, u"合同编号"_qs));
     EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 合同编号 desc"_qs);
-    ASSERT_TRUE(archive::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
+    ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
     EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 姓名"_qs);
-    archive::sizeColumnArrays(ctx, window, 3);
-    ASSERT_TRUE(archive::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
+    lists::sizeColumnArrays(ctx, window, 3);
+    ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
     EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 姓名 desc"_qs);
 
     // A column beyond the sized arrays still sorts.
-    ASSERT_TRUE(archive::applyHeaderSort(ctx, window, 7, u"备注"_qs));
+    ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 7, u"备注"_qs));
     EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 备注 desc"_qs);
 }
 
 TEST(HeaderSort, QualifiesTheNamesTheWindowsJoinMakesAmbiguous)
 {
-    using namespace archive::windows;
+    using namespace windows;
     const struct {
         const char16_t *window;
         const char *title;
@@ -73,7 +74,7 @@ TEST(HeaderSort, QualifiesTheNamesTheWindowsJoinMakesAmbiguous)
         shell::resetAppContext();
         shell::AppContext &ctx = shell::appContext();
         ctx.queryTitle = QString::fromUtf8(c.title);
-        ASSERT_TRUE(archive::applyHeaderSort(ctx, QString::fromUtf16(c.window), 0, QString::fromUtf8(c.column)))
+        ASSERT_TRUE(lists::applyHeaderSort(ctx, QString::fromUtf16(c.window), 0, QString::fromUtf8(c.column)))
             << c.title;
         EXPECT_EQ(ctx.currentOrderBy, QString::fromUtf8(c.orderBy)) << c.column << " " << c.title;
     }
@@ -82,7 +83,7 @@ TEST(HeaderSort, QualifiesTheNamesTheWindowsJoinMakesAmbiguous)
     shell::resetAppContext();
     shell::appContext().queryTitle = u"2024-01-01至2024-12-31 培训经费查询"_qs;
     shell::appContext().currentOrderBy = u" ORDER BY 部门级码"_qs;
-    EXPECT_FALSE(archive::applyHeaderSort(shell::appContext(), QString::fromUtf16(Query), 0, u"部门名称"_qs));
+    EXPECT_FALSE(lists::applyHeaderSort(shell::appContext(), QString::fromUtf16(Query), 0, u"部门名称"_qs));
     EXPECT_EQ(shell::appContext().currentOrderBy, u" ORDER BY 部门级码"_qs);
 }
 
@@ -103,7 +104,7 @@ TEST(SortDialog, OrdersByTheChosenColumnsQualifiedForTheRequester)
         {"人事管理", {"", "", "", ""}, ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(archive::sortDialogOrderBy(QString::fromUtf8(c.requester), c.choices), QString::fromUtf8(c.orderBy))
+        EXPECT_EQ(lists::sortDialogOrderBy(QString::fromUtf8(c.requester), c.choices), QString::fromUtf8(c.orderBy))
             << c.requester;
 }
 
@@ -111,7 +112,7 @@ TEST(SortDialog, OrdersByTheChosenColumnsQualifiedForTheRequester)
 
 TEST(OfferedColumns, FollowTheRequesterTable)
 {
-    using archive::ListTool;
+    using lists::ListTool;
     shell::resetAppContext();
     const QStringList target{"甲", "乙"};
     int asked = 0;
@@ -119,24 +120,24 @@ TEST(OfferedColumns, FollowTheRequesterTable)
         ++asked;
         return target;
     };
-    EXPECT_EQ(archive::offeredColumns(ListTool::ColumnChooser, u"人事管理"_qs, targetColumns), target);
-    EXPECT_EQ(archive::offeredColumns(ListTool::FindDialog, u"奖惩查询"_qs, targetColumns),
+    EXPECT_EQ(lists::offeredColumns(ListTool::ColumnChooser, u"人事管理"_qs, targetColumns), target);
+    EXPECT_EQ(lists::offeredColumns(ListTool::FindDialog, u"奖惩查询"_qs, targetColumns),
               (QStringList{"员工编号", "姓名", "部门名称", "奖惩日期", "奖惩类别", "次数", "提案人", "事件发生日期",
                            "奖惩说明"}));
     EXPECT_EQ(asked, 1) << "a fixed list does not ask the window";
 
-    const QStringList sortColumns = archive::offeredColumns(ListTool::SortDialog, u"人事管理"_qs, targetColumns);
+    const QStringList sortColumns = lists::offeredColumns(ListTool::SortDialog, u"人事管理"_qs, targetColumns);
     EXPECT_EQ(sortColumns.size(), 29);
     EXPECT_EQ(sortColumns.front(), u"员工编号"_qs);
     EXPECT_EQ(sortColumns.back(), u"是否转正"_qs);
 
-    const QStringList change = archive::offeredColumns(ListTool::ColumnChooser, u"变动管理"_qs, targetColumns);
+    const QStringList change = lists::offeredColumns(ListTool::ColumnChooser, u"变动管理"_qs, targetColumns);
     EXPECT_EQ(change.size(), 11);
     EXPECT_EQ(change.back(), u"部门级码"_qs);
 
     // The contract salaries only for those who may see salaries.
     const auto contract = [&](ListTool tool) {
-        return archive::offeredColumns(tool, u"合同管理"_qs, targetColumns);
+        return lists::offeredColumns(tool, u"合同管理"_qs, targetColumns);
     };
     EXPECT_EQ(contract(ListTool::ColumnChooser).size(), 15);
     EXPECT_FALSE(contract(ListTool::FindDialog).contains(u"转正工资"_qs));
@@ -155,11 +156,11 @@ TEST(OfferedColumns, FollowTheRequesterTable)
 TEST(OfferedColumns, TheCostSummarySortsByTheColumnsOfItsTable)
 {
     test::TestInstallation inst;
-    EXPECT_EQ(archive::offeredColumns(archive::ListTool::SortDialog, u"培训经费查询"_qs, {}),
+    EXPECT_EQ(lists::offeredColumns(lists::ListTool::SortDialog, u"培训经费查询"_qs, {}),
               (QStringList{"部门名称", "经费小计", "培训人数", "及格人数", "平均成绩", "部门级码"}));
-    EXPECT_EQ(archive::targetWindow(u"培训经费查询"_qs), QString::fromUtf16(archive::windows::Query));
-    EXPECT_EQ(archive::targetWindow(u"人事管理"_qs), QString::fromUtf16(archive::windows::Browse));
-    EXPECT_TRUE(archive::targetWindow(u"没有这个窗口"_qs).isEmpty());
+    EXPECT_EQ(lists::targetWindow(u"培训经费查询"_qs), QString::fromUtf16(windows::Query));
+    EXPECT_EQ(lists::targetWindow(u"人事管理"_qs), QString::fromUtf16(windows::Browse));
+    EXPECT_TRUE(lists::targetWindow(u"没有这个窗口"_qs).isEmpty());
 }
 
 // --- stored column choices ------------------------------------------------------------------
@@ -179,20 +180,20 @@ TEST_F(StoredChoice, IsReadBackAsStoredAndOnlyTrueShowsAColumn)
 {
     std::vector<bool> chosen(33, true);
     chosen[1] = chosen[14] = chosen[32] = false;
-    archive::storeColumnChoice(*c, u"personbrowse"_qs, chosen);
-    EXPECT_EQ(archive::readColumnChoice(*c, u"personbrowse"_qs, 33), chosen);
+    lists::storeColumnChoice(*c, u"personbrowse"_qs, chosen);
+    EXPECT_EQ(lists::readColumnChoice(*c, u"personbrowse"_qs, 33), chosen);
 
     c->execute(data::Query("UPDATE visibledTable SET w3 = NULL WHERE wname = 'personbrowse'"));
     chosen[3] = false;
-    EXPECT_EQ(archive::readColumnChoice(*c, u"personbrowse"_qs, 33), chosen) << "an empty flag hides its column";
+    EXPECT_EQ(lists::readColumnChoice(*c, u"personbrowse"_qs, 33), chosen) << "an empty flag hides its column";
 
     // The employee browse window sizes its arrays from the stored row.
     shell::AppContext &ctx = shell::appContext();
     ctx.columnSortDescending.assign(5, true);
-    archive::sizeColumnArrays(ctx, QString::fromUtf16(archive::windows::Browse), 33);
+    lists::sizeColumnArrays(ctx, QString::fromUtf16(windows::Browse), 33);
     EXPECT_EQ(ctx.columnVisibility, chosen);
     EXPECT_EQ(ctx.columnSortDescending, std::vector<bool>(33, false));
-    archive::sizeColumnArrays(ctx, QString::fromUtf16(archive::windows::Query), 4);
+    lists::sizeColumnArrays(ctx, QString::fromUtf16(windows::Query), 4);
     EXPECT_EQ(ctx.columnVisibility, std::vector<bool>(4, true));
 }
 
@@ -201,22 +202,22 @@ TEST_F(StoredChoice, FlagsBeyondTheListKeepTheirValues)
     c->execute(data::Query("UPDATE visibledTable SET w11 = 0, w12 = 1 WHERE wname = 'changebrowse'"));
     std::vector<bool> chosen(11, false);
     chosen[0] = true;
-    archive::storeColumnChoice(*c, u"changebrowse"_qs, chosen);
-    const std::vector<bool> all = archive::readColumnChoice(*c, u"changebrowse"_qs, 13);
+    lists::storeColumnChoice(*c, u"changebrowse"_qs, chosen);
+    const std::vector<bool> all = lists::readColumnChoice(*c, u"changebrowse"_qs, 13);
     EXPECT_EQ(std::vector<bool>(all.begin(), all.begin() + 11), chosen);
     EXPECT_FALSE(all[11]);
     EXPECT_TRUE(all[12]);
     // More list columns than the table keeps: the extra flags are not stored.
-    archive::storeColumnChoice(*c, u"changebrowse"_qs, std::vector<bool>(40, true));
-    EXPECT_EQ(archive::readColumnChoice(*c, u"changebrowse"_qs, 33), std::vector<bool>(33, true));
+    lists::storeColumnChoice(*c, u"changebrowse"_qs, std::vector<bool>(40, true));
+    EXPECT_EQ(lists::readColumnChoice(*c, u"changebrowse"_qs, 33), std::vector<bool>(33, true));
 }
 
 TEST_F(StoredChoice, AMissingRowShowsAllAndIsWrittenAgain)
 {
     c->execute(data::Query("DELETE FROM visibledTable WHERE wname = 'changebrowse'"));
-    EXPECT_EQ(archive::readColumnChoice(*c, u"changebrowse"_qs, 3), std::vector<bool>(3, true));
-    archive::storeColumnChoice(*c, u"changebrowse"_qs, {true, false, true});
-    EXPECT_EQ(archive::readColumnChoice(*c, u"changebrowse"_qs, 3), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(lists::readColumnChoice(*c, u"changebrowse"_qs, 3), std::vector<bool>(3, true));
+    lists::storeColumnChoice(*c, u"changebrowse"_qs, {true, false, true});
+    EXPECT_EQ(lists::readColumnChoice(*c, u"changebrowse"_qs, 3), (std::vector<bool>{true, false, true}));
 }
 
 // --- finding -------------------------------------------------------------------------------------
@@ -273,13 +274,13 @@ TEST(Find, RowTextsAndMatches)
         if (*c.column)
             o.column = QString::fromUtf8(c.column);
         o.wholeWord = c.whole;
-        EXPECT_EQ(archive::findRow(model, o, c.from), c.row)
+        EXPECT_EQ(lists::findRow(model, o, c.from), c.row)
             << "\"" << c.text << "\" in " << (*c.column ? c.column : "所有列") << " from " << c.from;
     }
     FindOptions whole;
     whole.text = u"x"_qs;
     whole.wholeWord = true;
-    EXPECT_EQ(archive::findSearchText(whole), u" x "_qs);
+    EXPECT_EQ(lists::findSearchText(whole), u" x "_qs);
 }
 
 // --- the employee picker --------------------------------------------------------------------------
@@ -310,7 +311,7 @@ protected:
     QStringList numbers(const char *mode)
     {
         QStringList out;
-        for (const archive::PickerEntry &e : archive::readPickerEntries(*c, QString::fromUtf8(mode)))
+        for (const lists::PickerEntry &e : lists::readPickerEntries(*c, QString::fromUtf8(mode)))
             out << e.number;
         return out;
     }
@@ -334,7 +335,7 @@ TEST_F(Picker, ListsWhomTheOperationAllows)
     for (const auto &m : cases)
         EXPECT_EQ(numbers(m.mode), m.numbers) << m.mode;
 
-    const auto entries = archive::readPickerEntries(*c, u"离职"_qs);
+    const auto entries = lists::readPickerEntries(*c, u"离职"_qs);
     EXPECT_EQ(entries.front().text, u"0001      张三"_qs);
     EXPECT_EQ(entries.front().name, u"张三"_qs);
 }
@@ -342,7 +343,7 @@ TEST_F(Picker, ListsWhomTheOperationAllows)
 TEST_F(Picker, ReinstatementWithoutLeaveKindsUsesTheFourLeaveLibraries)
 {
     c->execute(data::Query("DELETE FROM 离职类别表"));
-    EXPECT_EQ(archive::reinstatementKinds(*c), (QStringList{"请辞", "退休", "停薪留职", "外调"}));
+    EXPECT_EQ(lists::reinstatementKinds(*c), (QStringList{"请辞", "退休", "停薪留职", "外调"}));
     EXPECT_EQ(numbers("复职"), (QStringList{"0003", "0004"}));
     c->execute(data::Query("INSERT INTO 离职类别表 (编码, 离职类别) VALUES ('01', '病假')"));
     EXPECT_EQ(numbers("复职"), QStringList{"0007"});
@@ -350,16 +351,16 @@ TEST_F(Picker, ReinstatementWithoutLeaveKindsUsesTheFourLeaveLibraries)
 
 TEST(PickerEntries, TheFirstEntryContainingTheTypedText)
 {
-    const std::vector<archive::PickerEntry> entries = {
-        {"0100", "SMITH", archive::pickerEntryText("0100", "SMITH")},
-        {"1001", "张三", archive::pickerEntryText("1001", "张三")},
-        {"1002", "王五", archive::pickerEntryText("1002", "王五")},
+    const std::vector<lists::PickerEntry> entries = {
+        {"0100", "SMITH", lists::pickerEntryText("0100", "SMITH")},
+        {"1001", "张三", lists::pickerEntryText("1001", "张三")},
+        {"1002", "王五", lists::pickerEntryText("1002", "王五")},
     };
-    EXPECT_EQ(archive::firstEntryContaining(entries, u"00"_qs), 0);
-    EXPECT_EQ(archive::firstEntryContaining(entries, u"张"_qs), 1);
-    EXPECT_EQ(archive::firstEntryContaining(entries, u"02"_qs), 2);
-    EXPECT_EQ(archive::firstEntryContaining(entries, u"smith"_qs), -1);
-    EXPECT_EQ(archive::firstEntryContaining(entries, u"9"_qs), -1);
+    EXPECT_EQ(lists::firstEntryContaining(entries, u"00"_qs), 0);
+    EXPECT_EQ(lists::firstEntryContaining(entries, u"张"_qs), 1);
+    EXPECT_EQ(lists::firstEntryContaining(entries, u"02"_qs), 2);
+    EXPECT_EQ(lists::firstEntryContaining(entries, u"smith"_qs), -1);
+    EXPECT_EQ(lists::firstEntryContaining(entries, u"9"_qs), -1);
 }
 
 // --- periods -------------------------------------------------------------------------------------------
@@ -383,18 +384,18 @@ TEST_F(Periods, AlldateSpansTheWindowsDatesOrLeavesThePeriod)
     shell::AppContext &ctx = shell::appContext();
     ctx.periodStart = QDate(2020, 1, 1);
     ctx.periodEnd = QDate(2020, 12, 31);
-    using namespace archive::windows;
+    using namespace windows;
     for (const char16_t *w : {Contract, Train, RewardPunish}) {
-        EXPECT_FALSE(archive::alldate(*c, ctx, QString::fromUtf16(w)));
+        EXPECT_FALSE(lists::alldate(*c, ctx, QString::fromUtf16(w)));
         EXPECT_EQ(ctx.periodStart, QDate(2020, 1, 1));
         EXPECT_EQ(ctx.periodEnd, QDate(2020, 12, 31));
     }
     for (const char *d : {"2023-05-01", "2021-02-03", "2022-11-30"})
         c->execute(data::Query("INSERT INTO 奖惩表 (员工编号, 奖惩日期) VALUES ('0001', ?)", {data::parseDateText(QString::fromUtf8(d))}));
-    EXPECT_TRUE(archive::alldate(*c, ctx, QString::fromUtf16(RewardPunish)));
+    EXPECT_TRUE(lists::alldate(*c, ctx, QString::fromUtf16(RewardPunish)));
     EXPECT_EQ(ctx.periodStart, QDate(2021, 2, 3));
     EXPECT_EQ(ctx.periodEnd, QDate(2023, 5, 1));
-    EXPECT_FALSE(archive::alldate(*c, ctx, QString::fromUtf16(Browse))) << "a window without dates";
+    EXPECT_FALSE(lists::alldate(*c, ctx, QString::fromUtf16(Browse))) << "a window without dates";
 }
 
 TEST_F(Periods, ThePeriodPickerStartsAtTheJournalForTheChangeBrowse)
@@ -402,19 +403,19 @@ TEST_F(Periods, ThePeriodPickerStartsAtTheJournalForTheChangeBrowse)
     shell::AppContext &ctx = shell::appContext();
     ctx.periodStart = QDate(2020, 1, 1);
     ctx.periodEnd = QDate(2020, 12, 31);
-    archive::Period p = archive::periodPickerStart(ctx, u"变动管理"_qs);
+    lists::Period p = lists::periodPickerStart(ctx, u"变动管理"_qs);
     EXPECT_EQ(p.start, QDate(2024, 2, 9));
     EXPECT_EQ(p.end, QDate(2024, 3, 10));
 
     for (const char *d : {"2019-07-01", "2018-01-15"})
         c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 变动日期, 记录编号) VALUES ('0001', ?, ?)",
                                {data::parseDateText(QString::fromUtf8(d)), QString::fromUtf8(d)}));
-    p = archive::periodPickerStart(ctx, u"变动管理"_qs);
+    p = lists::periodPickerStart(ctx, u"变动管理"_qs);
     EXPECT_EQ(p.start, QDate(2018, 1, 15));
     EXPECT_EQ(p.end, QDate(2019, 7, 1));
 
     for (const char *requester : {"合同管理", "培训管理", "奖惩管理", "人事变动查询", "人事查询"}) {
-        p = archive::periodPickerStart(ctx, QString::fromUtf8(requester));
+        p = lists::periodPickerStart(ctx, QString::fromUtf8(requester));
         EXPECT_EQ(p.start, QDate(2020, 1, 1)) << requester;
         EXPECT_EQ(p.end, QDate(2020, 12, 31)) << requester;
     }
@@ -434,9 +435,9 @@ TEST(Orderings, TheDatabaseTakesTheQualifiedOrderings)
     };
     shell::resetAppContext();
     shell::AppContext &ctx = shell::appContext();
-    ASSERT_TRUE(archive::applyHeaderSort(ctx, QString::fromUtf16(archive::windows::Browse), 27, u"部门级码"_qs));
+    ASSERT_TRUE(lists::applyHeaderSort(ctx, QString::fromUtf16(windows::Browse), 27, u"部门级码"_qs));
     EXPECT_NO_THROW(run(ctx.currentOrderBy));
-    EXPECT_NO_THROW(run(archive::sortDialogOrderBy(u"人事管理"_qs, {"部门名称", "部门名称", "姓名", "员工编号"})));
+    EXPECT_NO_THROW(run(lists::sortDialogOrderBy(u"人事管理"_qs, {"部门名称", "部门名称", "姓名", "员工编号"})));
     EXPECT_THROW(run(u" ORDER BY 部门级码"_qs), data::DbError) << "the name both tables have needs its table";
 }
 

@@ -7,7 +7,9 @@
 // periods of the period picker and of `alldate`.
 //
 // A list window is one row of the window table and one or more rows of the
-// requester table below; the dialogs read nothing else about it.
+// requester table below, which its subsystem registers when the program
+// starts (src/<subsystem>/list_rows.cpp); the dialogs read nothing else
+// about it, and this library names no window of another subsystem.
 
 #include "data/query.h"
 
@@ -16,6 +18,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace pelora::data {
@@ -26,20 +30,9 @@ struct AppContext;
 class ListGridModel;
 } // namespace pelora::shell
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 // --- the list windows ---------------------------------------------------------------
-
-namespace windows {
-inline constexpr char16_t Browse[] = u"frmBrowse";
-inline constexpr char16_t ChangeBrowse[] = u"frmchangeBrowse";
-inline constexpr char16_t Contract[] = u"frmContract";
-inline constexpr char16_t Salary[] = u"frmSalary";
-inline constexpr char16_t BankAccount[] = u"frmBankAccountNum";
-inline constexpr char16_t Train[] = u"frmTrain";
-inline constexpr char16_t RewardPunish[] = u"frmRewardPunish";
-inline constexpr char16_t Query[] = u"frmQuery";
-} // namespace windows
 
 // Every occurrence of `from` in a text becomes `to`; a list applies in order.
 struct Replacement {
@@ -55,20 +48,42 @@ enum class ColumnChoice {
     AllVisible, // every column shown
 };
 
+// A window whose list changes with its title (the query result window)
+// qualifies its header sort by the groups its title matches: a title that
+// equals (exact) or contains one of the texts takes the group's
+// qualifications, in the order of the groups.
+struct TitleGroup {
+    QStringList titles;
+    bool exact = false;
+    Replacements replacements;
+};
+
 struct ListWindowEntry {
     QString window;
     ColumnChoice choice = ColumnChoice::AllVisible;
     QString storedRow; // the visibledTable row (Stored)
     // Names the window's join makes ambiguous, qualified after a header sort.
     Replacements headerSortReplacements;
-    // The query result window qualifies by the groups of its title instead.
-    bool qualifiesByTitle = false;
+    // When not empty, the header sort is qualified by title instead.
+    std::vector<TitleGroup> titleGroups;
+    // A title containing this text is a list that is not sorted by header.
+    QString unsortedTitle;
     // `alldate`: the table and date column whose span is the window's period.
     QString dateTable;
     QString dateColumn;
 };
-const std::vector<ListWindowEntry> &listWindowTable();
+
+// Each subsystem registers the rows of its list windows when the program
+// starts (a row of the same window replaces the one before).
+void registerListWindow(ListWindowEntry entry);
 const ListWindowEntry *listWindowEntry(const QString &window);
+
+// --- periods --------------------------------------------------------------------------------
+
+struct Period {
+    QDate start;
+    QDate end;
+};
 
 // --- the requesting names --------------------------------------------------------------
 
@@ -99,12 +114,27 @@ struct RequesterEntry {
     ToolColumns sort;
     Replacements sortReplacements;
     ToolColumns find;
+    // Where the period picker starts for the requester; when empty, at the
+    // current period. May throw data::DbError.
+    std::function<Period()> periodStart;
 };
-const std::vector<RequesterEntry> &requesterTable();
+// Registered with the window's row; a row of the same requester replaces
+// the one before.
+void registerRequester(RequesterEntry entry);
 const RequesterEntry *requesterEntry(const QString &requester);
 
-// The window that answers for a requesting name (the query result window
-// for all its query families); empty when none does.
+// Pieces of the rows: plain (not salary) columns of a fixed list, a fixed
+// list, all columns of a table, and qualifications ("员工编号" →
+// "基本表.员工编号", ...).
+std::vector<OfferedColumn> plainColumns(std::initializer_list<const char16_t *> names);
+ToolColumns fixedColumns(std::vector<OfferedColumn> columns);
+ToolColumns fixedColumns(std::initializer_list<const char16_t *> names);
+ToolColumns tableColumns(const QString &table);
+Replacements qualify(std::initializer_list<std::pair<const char16_t *, const char16_t *>> pairs);
+
+// The window that answers for a requesting name (one window may answer for
+// several, as the query result window does for its query families); empty
+// when none does.
 QString targetWindow(const QString &requester);
 
 enum class ListTool { ColumnChooser, SortDialog, FindDialog };
@@ -138,10 +168,10 @@ void sizeColumnArrays(shell::AppContext &ctx, const QString &window, int columnC
 QString orderTerm(const QString &columnName);
 
 // The header sort: whether a click on a header of the window sorts at all
-// (not the training cost summary of the query result window).
+// (not for a title containing the window's unsortedTitle).
 bool sortsByHeader(const QString &window, const QString &queryTitle);
-// The qualifications of a window's header sort (the query result window's by
-// the groups its title matches, in order).
+// The qualifications of a window's header sort (by the groups its title
+// matches, in order, for a window that has title groups).
 Replacements headerSortReplacements(const QString &window, const QString &queryTitle);
 // A click on the header of list column `column`: inverts its sort flag
 // (growing the array when needed) and sets currentOrderBy to the column,
@@ -175,11 +205,25 @@ int findRow(const shell::ListGridModel &rows, const FindOptions &o, int from);
 
 inline constexpr char16_t NoEmployeesMessage[] = u"数据库内没有符合你所要求的员工名单(目前是 离职/未转正 状态)。";
 
+// The operations the picker chooses an employee for, each with its
+// dialogMode text.
+enum class PickMode {
+    RecordMaintenance, // 档案维护: all employees
+    NumberMaintenance, // 编号维护: all
+    Transfer,          // 调动: all
+    NewRewardPunish,   // 新增奖惩: all
+    Leave,             // 离职: those in service
+    Reinstatement,     // 复职: those of a leave kind
+    NewContract,       // 新签合同: in service and without a contract
+    EndOfProbation,    // 转正: those not yet regular
+};
+QString pickModeText(PickMode mode);
+
 // The employees an operation (dialogMode) may be applied to: 员工编号 and
 // 姓名. `leaveKinds` are the kinds of 离职类别表 (复职 only).
 data::Query pickerQuery(const QString &dialogMode, const QStringList &leaveKinds);
 // The leave kinds a reinstatement starts from: those of 离职类别表, or the
-// four leave libraries when that table is empty.
+// leave libraries when that table is empty.
 QStringList reinstatementKinds(data::Connection &c);
 
 struct PickerEntry {
@@ -193,12 +237,6 @@ std::vector<PickerEntry> readPickerEntries(data::Connection &c, const QString &d
 // The first entry whose text contains the typed text; -1 when none.
 int firstEntryContaining(const std::vector<PickerEntry> &entries, const QString &typed);
 
-// --- periods --------------------------------------------------------------------------------
-
-struct Period {
-    QDate start;
-    QDate end;
-};
 // The smallest and largest value of a date column; invalid dates when the
 // table holds none.
 Period dateSpan(data::Connection &c, const QString &table, const QString &column);
@@ -207,10 +245,8 @@ Period dateSpan(data::Connection &c, const QString &table, const QString &column
 bool alldate(data::Connection &c, shell::AppContext &ctx, const QString &window);
 // The same on a connection of its own (throws data::DbError).
 bool alldate(const QString &window);
-// The dates the period picker starts at for a requester: the change journal's
-// first and last 变动日期 for 变动管理 (30 days before today to today when it
-// is empty; read on a connection of its own, throws data::DbError), the
-// current period otherwise.
+// The dates the period picker starts at for a requester: those of its row
+// (may throw data::DbError), the current period otherwise.
 Period periodPickerStart(const shell::AppContext &ctx, const QString &requester);
 
-} // namespace pelora::archive
+} // namespace pelora::lists

@@ -4,7 +4,7 @@
 // modally for AppContext::requestingWindow (the pickers for the fields named)
 // and leaves its result in AppContext.
 
-#include "archive/list_tools.h"
+#include "lists/list_tools.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,7 @@
 class QDialog;
 class QWidget;
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 // The column chooser DlgView1Control; true after 确定 (the target window
 // then shows the chosen columns).
@@ -29,10 +29,15 @@ bool showSortDialog();
 // savedPosition.
 void showFindDialog();
 
-// The employee picker dlgSelectperson for an operation (dialogMode := mode).
-// True when an employee was picked: selectedEmployeeNo and
-// selectedEmployeeName hold him; both are empty otherwise.
-bool pickEmployee(const QString &dialogMode);
+// The employee the picker returns.
+struct PickedEmployee {
+    QString number;
+    QString name;
+};
+// The employee picker dlgSelectperson for an operation (dialogMode := its
+// text): the employee picked, or nothing. selectedEmployeeNo and
+// selectedEmployeeName hold him too (both empty when none was picked).
+std::optional<PickedEmployee> pickEmployee(PickMode mode);
 
 // The period picker dlgSelectdate; true after 确定 with periodStart and
 // periodEnd set, false with the period as it was.
@@ -54,4 +59,4 @@ void shapeDialog(QDialog *dialog, const char *objectName, const char16_t *captio
 // window, else the active window.
 QWidget *dialogParentFor(const QString &requester);
 
-} // namespace pelora::archive
+} // namespace pelora::lists

@@ -1,6 +1,6 @@
-#include "archive/ui/list_window.h"
+#include "lists/ui/list_window.h"
 
-#include "archive/list_tools.h"
+#include "lists/list_tools.h"
 #include "data/data_source.h"
 #include "shell/app_context.h"
 #include "shell/ui/list_grid.h"
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 namespace {
 
@@ -60,7 +60,7 @@ void ListWindow::GridcolunmVisible()
 
 void ListWindow::sizeColumnArrays()
 {
-    archive::sizeColumnArrays(shell::appContext(), windowName_, listGrid()->gridModel()->columnCount());
+    lists::sizeColumnArrays(shell::appContext(), windowName_, listGrid()->gridModel()->columnCount());
     listGrid()->clearSortIndicator();
 }
 
@@ -103,4 +103,4 @@ ListWindow *ListWindow::forRequester(const QString &requester)
     return window.isEmpty() ? nullptr : named(window);
 }
 
-} // namespace pelora::archive
+} // namespace pelora::lists

@@ -1,12 +1,12 @@
-#include "archive/ui/list_tools_ui.h"
+#include "lists/ui/list_tools_ui.h"
 
-#include "archive/list_tools.h"
-#include "archive/ui/DlgView1Control.h"
-#include "archive/ui/dlgOrderby.h"
-#include "archive/ui/dlgSSearch.h"
-#include "archive/ui/dlgSelectdate.h"
-#include "archive/ui/dlgSelectperson.h"
-#include "archive/ui/list_window.h"
+#include "lists/list_tools.h"
+#include "lists/ui/DlgView1Control.h"
+#include "lists/ui/dlgOrderby.h"
+#include "lists/ui/dlgSSearch.h"
+#include "lists/ui/dlgSelectdate.h"
+#include "lists/ui/dlgSelectperson.h"
+#include "lists/ui/list_window.h"
 #include "data/data_source.h"
 #include "shell/app_context.h"
 #include "shell/interaction.h"
@@ -15,7 +15,7 @@
 
 #include <QApplication>
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 std::function<QStringList()> targetColumnsOf(const QString &requester)
 {
@@ -83,16 +83,18 @@ void showFindDialog()
     runForRequester<dlgSSearch>();
 }
 
-bool pickEmployee(const QString &dialogMode)
+std::optional<PickedEmployee> pickEmployee(PickMode mode)
 {
     shell::AppContext &ctx = shell::appContext();
-    ctx.dialogMode = dialogMode;
+    ctx.dialogMode = pickModeText(mode);
     ctx.selectedEmployeeNo.clear();
     ctx.selectedEmployeeName.clear();
     dlgSelectperson dialog(QApplication::activeWindow());
     dialog.load();
     shell::runModal(&dialog);
-    return !ctx.selectedEmployeeNo.isEmpty();
+    if (ctx.selectedEmployeeNo.isEmpty())
+        return std::nullopt;
+    return PickedEmployee{ctx.selectedEmployeeNo, ctx.selectedEmployeeName};
 }
 
 bool pickPeriod()
@@ -100,4 +102,4 @@ bool pickPeriod()
     return runForRequester<dlgSelectdate>();
 }
 
-} // namespace pelora::archive
+} // namespace pelora::lists

@@ -1,7 +1,7 @@
-#include "archive/ui/dlgOrderby.h"
+#include "lists/ui/dlgOrderby.h"
 
-#include "archive/list_tools.h"
-#include "archive/ui/list_tools_ui.h"
+#include "lists/list_tools.h"
+#include "lists/ui/list_tools_ui.h"
 #include "shell/app_context.h"
 #include "shell/ui/login_windows.h"
 #include "shell/ui/placement.h"
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 dlgOrderby::dlgOrderby(QWidget *parent) : QDialog(parent)
 {
@@ -81,4 +81,4 @@ void dlgOrderby::cmdCancel_Click()
     reject();
 }
 
-} // namespace pelora::archive
+} // namespace pelora::lists

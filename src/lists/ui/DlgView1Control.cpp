@@ -1,8 +1,8 @@
-#include "archive/ui/DlgView1Control.h"
+#include "lists/ui/DlgView1Control.h"
 
-#include "archive/list_tools.h"
-#include "archive/ui/list_tools_ui.h"
-#include "archive/ui/list_window.h"
+#include "lists/list_tools.h"
+#include "lists/ui/list_tools_ui.h"
+#include "lists/ui/list_window.h"
 #include "data/data_source.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 namespace {
 
@@ -204,4 +204,4 @@ void DlgView1Control::cmdOK_Click()
     accept();
 }
 
-} // namespace pelora::archive
+} // namespace pelora::lists

@@ -7,7 +7,7 @@
 class QComboBox;
 class QPushButton;
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 // The sort dialog: four choose-only lists of the requester's columns
 // (Combo1 to Combo4, "第一序列" to "第四序列"); the first starts on the first
@@ -35,4 +35,4 @@ private:
     QPushButton *cmdCancel_;
 };
 
-} // namespace pelora::archive
+} // namespace pelora::lists

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/list_tools.h"
+#include "lists/list_tools.h"
 
 #include <QDialog>
 
@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace pelora::archive {
+namespace pelora::lists {
 
 // The find dialog: the text (Text1), the column it is looked for in
 // (Combo1, editable, "所有列" or a column of the requester's list) and
@@ -47,4 +47,4 @@ private:
     QPushButton *cmdClose_;
 };
 
-} // namespace pelora::archive
+} // namespace pelora::lists
