@@ -6,6 +6,7 @@
 #include "shell/ui/tool_bar.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 
 #include <QApplication>
@@ -74,14 +75,9 @@ QAction *dlgCompany::toolButton(const QString &caption) const
 void dlgCompany::confirm()
 {
     const CompanyInfo info{txtName_->text(), txtPhone_->text(), txtAddress_->text()};
-    try {
-        auto c = data::openConnection();
-        storeCompanyInfo(*c, info);
-    } catch (const data::DbError &e) {
-        // Not stored: the dialog stays, with what was typed.
-        shell::say(e.description());
+    // Not stored: the dialog stays, with what was typed.
+    if (!shell::runOnConnection([&](data::Connection &c) { storeCompanyInfo(c, info); }))
         return;
-    }
     shell::appContext().companyName = info.name;
     accept();
 }
