@@ -61,6 +61,7 @@ dlgCompany::dlgCompany(QWidget *parent) : QDialog(parent)
             txtAddress_->setText(info->address);
         }
     } catch (const data::DbError &) {
+        // Passed over: what cannot be read is typed in here and stored anew.
     }
 
     shell::fixSize(this);
