@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -52,12 +51,12 @@ QString columnList(const QString &alias, const QStringList &columns)
     return out.join(QStringLiteral(", "));
 }
 
-// The table of a list tab that the window deletes from.
-QString listTable(PersonList list)
+// The store of a list tab that the window deletes from.
+const forms::RowTable &listStore(PersonList list)
 {
     switch (list) {
-    case PersonList::Family: return QStringLiteral("家庭成员与社会关系表");
-    case PersonList::WorkHistory: return QStringLiteral("工作经历表");
+    case PersonList::Family: return familyMembers();
+    case PersonList::WorkHistory: return workHistory();
     default: throw std::invalid_argument("only the family and work-history lists are edited");
     }
 }
@@ -190,35 +189,6 @@ QString derivedYearsColumn(const QString &dateColumn)
     return {};
 }
 
-QString salaryAmountText(const Value &amount, bool visible)
-{
-    const QString text = amount.toText();
-    return visible ? text : QString(text.size(), u'*');
-}
-
-std::optional<Value> amountValue(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Value();
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return Value(d);
-}
-
-double leadingNumber(const QString &text)
-{
-    // Blanks are skipped, as the number may be typed with spaces in it.
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
-    QString t = text;
-    t.remove(u' ');
-    t.remove(u'\t');
-    const QRegularExpressionMatch m = number.match(t);
-    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
-}
-
 // --- the contract summary -------------------------------------------------------
 
 std::optional<ContractSummary> readContractSummary(data::Connection &c, const QString &employeeNo)
@@ -283,73 +253,27 @@ data::ResultSet readPersonList(data::Connection &c, PersonList list, const QStri
 
 bool deletePersonListRow(data::Connection &c, PersonList list, qint64 id)
 {
-    return c.execute(Query(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(data::quoteIdentifier(listTable(list))),
-                           {id})) > 0;
+    return forms::deleteRow(c, listStore(list), id);
 }
 
 // --- family members and work history ----------------------------------------------
 
-const QStringList &familyRelations()
+const forms::RowTable &familyMembers()
 {
-    static const QStringList r = names({u"丈夫", u"妻子", u"儿子", u"女儿", u"父亲", u"母亲", u"爷爷", u"奶奶",
-                                        u"公公", u"婆婆", u"岳父", u"岳母", u"哥哥", u"弟弟", u"姐姐", u"妹妹"});
-    return r;
+    static const forms::RowTable t{QStringLiteral("家庭成员与社会关系表"), QStringLiteral("id"), QStringLiteral("员工编号"),
+                                   names({u"成员姓名", u"与本人关系", u"出生日期_", u"工作单位", u"担任职务", u"政治面貌",
+                                          u"联系电话"}),
+                                   true};
+    return t;
 }
 
-std::optional<FamilyMember> readFamilyMember(data::Connection &c, qint64 id)
+const forms::RowTable &workHistory()
 {
-    const data::ResultSet rs = c.select(Query("SELECT 成员姓名, 与本人关系, 出生日期_, 工作单位, 担任职务, 政治面貌, "
-                                              "联系电话 FROM 家庭成员与社会关系表 WHERE id = ?",
-                                              {id}));
-    if (rs.rowCount() == 0)
-        return std::nullopt;
-    return FamilyMember{rs.text(0, 0), rs.text(0, 1), rs.value(0, 2).toDate(), rs.text(0, 3),
-                        rs.text(0, 4), rs.text(0, 5), rs.text(0, 6)};
-}
-
-qint64 addFamilyMember(data::Connection &c, const QString &employeeNo, const FamilyMember &m)
-{
-    c.execute(Query("INSERT INTO 家庭成员与社会关系表 (成员姓名, 与本人关系, 工作单位, 担任职务, 政治面貌, 联系电话, "
-                    "员工编号, 出生日期_) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                    {m.name, m.relation, m.employer, m.post, m.politicalStatus, m.phone, employeeNo,
-                     Value(m.birthDate)}));
-    return c.lastInsertId();
-}
-
-bool updateFamilyMember(data::Connection &c, qint64 id, const FamilyMember &m)
-{
-    return c.execute(Query("UPDATE 家庭成员与社会关系表 SET 成员姓名 = ?, 与本人关系 = ?, 工作单位 = ?, 担任职务 = ?, "
-                           "政治面貌 = ?, 联系电话 = ?, 出生日期_ = ? WHERE id = ?",
-                           {m.name, m.relation, m.employer, m.post, m.politicalStatus, m.phone,
-                            Value(m.birthDate), id})) > 0;
-}
-
-std::optional<CareerEntry> readCareerEntry(data::Connection &c, qint64 id)
-{
-    const data::ResultSet rs = c.select(Query("SELECT 起始日期, 终止日期, 服务机构, 担任职务, 工作内容, 离职原因, "
-                                              "工资待遇 FROM 工作经历表 WHERE id = ?",
-                                              {id}));
-    if (rs.rowCount() == 0)
-        return std::nullopt;
-    return CareerEntry{rs.value(0, 0).toDate(), rs.value(0, 1).toDate(), rs.text(0, 2), rs.text(0, 3),
-                       rs.text(0, 4), rs.text(0, 5), rs.value(0, 6).toNumber()};
-}
-
-qint64 addCareerEntry(data::Connection &c, const QString &employeeNo, const CareerEntry &e)
-{
-    c.execute(Query("INSERT INTO 工作经历表 (服务机构, 担任职务, 工作内容, 离职原因, 工资待遇, 员工编号, 起始日期, "
-                    "终止日期) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                    {e.employer, e.post, e.work, e.reasonForLeaving, e.pay, employeeNo, Value(e.from),
-                     Value(e.to)}));
-    return c.lastInsertId();
-}
-
-bool updateCareerEntry(data::Connection &c, qint64 id, const CareerEntry &e)
-{
-    return c.execute(Query("UPDATE 工作经历表 SET 服务机构 = ?, 担任职务 = ?, 工作内容 = ?, 离职原因 = ?, 工资待遇 = ?, "
-                           "起始日期 = ?, 终止日期 = ? WHERE id = ?",
-                           {e.employer, e.post, e.work, e.reasonForLeaving, e.pay, Value(e.from),
-                            Value(e.to), id})) > 0;
+    static const forms::RowTable t{QStringLiteral("工作经历表"), QStringLiteral("id"), QStringLiteral("员工编号"),
+                                   names({u"起始日期", u"终止日期", u"服务机构", u"担任职务", u"工作内容", u"离职原因",
+                                          u"工资待遇"}),
+                                   true};
+    return t;
 }
 
 } // namespace pelora::archive

@@ -2,12 +2,13 @@
 
 // The employee's record as the record window shows and edits it: his row of
 // 基本表 with the 工资表 row and the department name, the contract summary,
-// the derived years, the salary amounts as the user may see them, the photo,
-// and the lists of the window's tabs with the family members and work
-// history the window maintains. No widgets.
+// the derived years, the photo, and the lists of the window's tabs with the
+// stores of the family members and work history the window maintains. No
+// widgets.
 
 #include "data/result_set.h"
 #include "data/value.h"
+#include "forms/row_store.h"
 
 #include <QDate>
 #include <QString>
@@ -71,18 +72,6 @@ int yearsSince(const QDate &date, const QDate &today);
 // the other columns.
 QString derivedYearsColumn(const QString &dateColumn);
 
-// A salary field as the window shows it: a number without needless
-// decimals, a text as it is, or, when the user may not see salaries, each of
-// its characters as "*". Empty for null.
-QString salaryAmountText(const data::Value &amount, bool visible);
-
-// The value of a typed amount: null for an empty text, the number, or
-// nothing when the text is no number.
-std::optional<data::Value> amountValue(const QString &text);
-
-// The leading number of a text ("3000元" gives 3000); 0 when it has none.
-double leadingNumber(const QString &text);
-
 // --- the contract summary -------------------------------------------------------
 
 struct ContractSummary {
@@ -118,33 +107,12 @@ bool deletePersonListRow(data::Connection &c, PersonList list, qint64 id);
 
 // --- family members and work history ----------------------------------------------
 
-struct FamilyMember {
-    QString name;         // 成员姓名
-    QString relation;     // 与本人关系
-    QDate birthDate;      // 出生日期_ (invalid: null)
-    QString employer;     // 工作单位
-    QString post;         // 担任职务
-    QString politicalStatus; // 政治面貌
-    QString phone;        // 联系电话
-};
-// The relations offered in the family dialog, in order.
-const QStringList &familyRelations();
-std::optional<FamilyMember> readFamilyMember(data::Connection &c, qint64 id);
-// The new row's id.
-qint64 addFamilyMember(data::Connection &c, const QString &employeeNo, const FamilyMember &m);
-bool updateFamilyMember(data::Connection &c, qint64 id, const FamilyMember &m);
-
-struct CareerEntry {
-    QDate from;           // 起始日期 (invalid: null)
-    QDate to;             // 终止日期
-    QString employer;     // 服务机构
-    QString post;         // 担任职务
-    QString work;         // 工作内容
-    QString reasonForLeaving; // 离职原因
-    double pay = 0;       // 工资待遇
-};
-std::optional<CareerEntry> readCareerEntry(data::Connection &c, qint64 id);
-qint64 addCareerEntry(data::Connection &c, const QString &employeeNo, const CareerEntry &e);
-bool updateCareerEntry(data::Connection &c, qint64 id, const CareerEntry &e);
+// The stores of the two row dialogs: 家庭成员与社会关系表 (成员姓名,
+// 与本人关系, 出生日期_, 工作单位, 担任职务, 政治面貌, 联系电话) and
+// 工作经历表 (起始日期, 终止日期, 服务机构, 担任职务, 工作内容, 离职原因,
+// 工资待遇), rows of an employee told apart by their id. No field is
+// required: empty texts are written as empty texts, empty dates as null.
+const forms::RowTable &familyMembers();
+const forms::RowTable &workHistory();
 
 } // namespace pelora::archive

@@ -3,6 +3,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace pelora::organisation {
 
@@ -27,6 +29,51 @@ const CodeTableEntry *findCodeTable(const QString &table)
         if (e.table.table == table)
             return &e;
     return nullptr;
+}
+
+const CodeTableEntry *codeTableOfColumn(const QString &column)
+{
+    static const std::pair<const char16_t *, const char16_t *> columns[] = {
+        {u"政治面貌", u"政治面貌"}, {u"民族", u"民族表"},         {u"学历", u"学历表"},
+        {u"职称", u"职称表"},       {u"担任职务", u"职务表"},     {u"职务", u"职务表"},
+        {u"员工类别", u"员工类别表"}, {u"代发银行", u"银行名称表"}, {u"奖惩类别", u"奖惩类别表"},
+        {u"离职类别", u"离职类别表"},
+    };
+    for (const auto &[name, table] : columns)
+        if (column == QStringView(name))
+            return findCodeTable(QString::fromUtf16(table));
+    return nullptr;
+}
+
+QStringList readCodeValues(data::Connection &c, const data::CodeTableDef &table)
+{
+    const data::ResultSet rs = c.select(data::Query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                                        .arg(data::quoteIdentifier(table.valueColumn),
+                                                             data::quoteIdentifier(table.table),
+                                                             data::quoteIdentifier(table.codeColumn))));
+    return rs.columnTexts(0);
+}
+
+const QStringList &fixedChoices(const QString &column)
+{
+    const auto list = [](std::initializer_list<const char16_t *> items) {
+        QStringList out;
+        for (const char16_t *item : items)
+            out << QString::fromUtf16(item);
+        return out;
+    };
+    static const std::map<QString, QStringList> lists = {
+        {QStringLiteral("性别"), list({u"男", u"女"})},
+        {QStringLiteral("婚姻状况"), list({u"", u"已婚", u"未婚", u"离异", u"丧偶"})},
+        {QStringLiteral("状态"), list({u"在职", u"退休", u"请辞", u"停薪留职", u"外调"})},
+        {QStringLiteral("雇用性质"), list({u"", u"全民合同制员工", u"集体合同制员工", u"临时合同工", u"劳动合同",
+                                          u"劳动聘用合同", u"特聘合同"})},
+        {QStringLiteral("与本人关系"), list({u"丈夫", u"妻子", u"儿子", u"女儿", u"父亲", u"母亲", u"爷爷", u"奶奶",
+                                           u"公公", u"婆婆", u"岳父", u"岳母", u"哥哥", u"弟弟", u"姐姐", u"妹妹"})},
+    };
+    static const QStringList none;
+    const auto it = lists.find(column);
+    return it == lists.end() ? none : it->second;
 }
 
 data::ResultSet readCodeTable(data::Connection &c, const data::CodeTableDef &table)

@@ -22,6 +22,17 @@ const std::vector<CodeTableEntry> &codeTableEntries();
 // is none of the nine.
 const CodeTableEntry *findCodeTable(const QString &table);
 
+// The code table whose values a column of the archive takes (民族 → 民族表,
+// 担任职务 → 职务表, 代发银行 → 银行名称表, ...); null for other columns.
+const CodeTableEntry *codeTableOfColumn(const QString &column);
+// The values of a code table in the order of its code column.
+QStringList readCodeValues(data::Connection &c, const data::CodeTableDef &table);
+
+// The fixed choices of a column, in the order they are offered (性别,
+// 婚姻状况, 状态, 雇用性质, 与本人关系; an empty first entry where the
+// column may be left empty); empty for a column without them.
+const QStringList &fixedChoices(const QString &column);
+
 // All rows of a code table, all its columns in the table's order, ordered by
 // its code column (学历编码 for 学历表, 编码 for the others), with the row
 // identities the grid saves by.

@@ -4,6 +4,7 @@
 #include "data/paths.h"
 #include "reports/workbook_interchange.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 
 #include <QDir>
@@ -73,12 +74,10 @@ bool openInSpreadsheet(const QString &path)
 bool writeQueryExport(const data::Query &select, const QString &fileName, const Progress &progress)
 {
     try {
-        auto c = data::openConnection();
-        queryIntoWorkbook(*c, select, data::reportFolder() + u'/' + fileName, progress);
-        return true;
+        return shell::runOnConnection([&](data::Connection &c) {
+            queryIntoWorkbook(c, select, data::reportFolder() + u'/' + fileName, progress);
+        });
     } catch (const WorkbookError &e) {
-        shell::say(e.description());
-    } catch (const data::DbError &e) {
         shell::say(e.description());
     }
     return false;

@@ -71,8 +71,6 @@ struct AppContext {
     QString changeKindFilter;
     QString selectedRecordKey;
     QString salaryDialogMode;
-    bool editingExistingRow = false;
-    qint64 selectedRowId = 0;
     QString printKind;
     // The list query the report preview prints: the caller's current list
     // (text and bound values) as it stands when the preview opens.

@@ -4,6 +4,7 @@
 #include "data/password_hash.h"
 #include "data/schema.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 
 namespace pelora::shell {
@@ -105,7 +106,7 @@ LoginSession::Opening LoginSession::open(QStringList *names)
         *names = readUserNames(*c);
     } catch (const DbError &e) {
         if (isGeneralFailure(e)) {
-            say(e.description());
+            reportDbError(e);
             return Opening::DatabaseUnavailable;
         }
         reportWithNumber(e);
@@ -125,23 +126,21 @@ LoginSession::Outcome LoginSession::confirm(const QString &nameInBox, const QStr
 
     bool right = false;
     std::optional<UserAccount> user;
-    try {
-        auto c = data::openConnection();
-        user = readUser(*c, nameInBox.trimmed());
+    const bool read = runOnConnection([&](data::Connection &c) {
+        user = readUser(c, nameInBox.trimmed());
         if (user) {
             try {
-                right = isRightPassword(*c, *user, password);
+                right = isRightPassword(c, *user, password);
             } catch (const DbError &e) {
                 // The entry was right; only replacing the old plain text
                 // failed. The login goes on; the next one tries again.
                 right = true;
-                say(e.description());
+                reportDbError(e);
             }
         }
-    } catch (const DbError &e) {
-        say(e.description());
+    });
+    if (!read)
         return Outcome::Stay;
-    }
 
     if (right) {
         logIn(*user);
@@ -179,7 +178,7 @@ PasswordDialogSetup passwordDialogSetup(const QStringList &allNames)
 PasswordChange changePassword(const QString &userName, const QString &oldPassword, const QString &newPassword,
                               const QString &confirmation)
 {
-    try {
+    const std::optional<PasswordChange> outcome = readDbStep([&] {
         auto c = data::openConnection();
         // Everybody but the administrator changes only his own password.
         const QString current = appContext().currentUser;
@@ -195,12 +194,13 @@ PasswordChange changePassword(const QString &userName, const QString &oldPasswor
             return PasswordChange::ConfirmationDiffers;
         }
         storePassword(*c, user->name, newPassword);
-    } catch (const DbError &e) {
-        say(e.description());
+        return PasswordChange::Changed;
+    });
+    if (!outcome)
         return PasswordChange::Failed;
-    }
-    say(QStringLiteral("密码修改成功，请将新密码保存好。"));
-    return PasswordChange::Changed;
+    if (*outcome == PasswordChange::Changed)
+        say(QStringLiteral("密码修改成功，请将新密码保存好。"));
+    return *outcome;
 }
 
 } // namespace pelora::shell

@@ -40,6 +40,7 @@ void loadMainWindowState()
     try {
         data::updateAll(*c, data::today());
     } catch (const data::DbError &) {
+        // Passed over: the figures stay as stored until the next recomputation.
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/data_source.h"
 #include "data/password_hash.h"
 #include "data/schema.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 
 namespace pelora::shell {
@@ -102,7 +103,7 @@ bool saveUserList(ListGridModel &model)
             interaction().message(Message{QStringLiteral("用户名有重复不能写入，请修改后保存。"), QStringLiteral("用户管理"),
                                           Icon::Warning, Buttons::Ok, {}});
         } else {
-            say(e.description());
+            reportDbError(e);
         }
         return false;
     }

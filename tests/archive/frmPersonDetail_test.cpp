@@ -1,6 +1,6 @@
 #include "archive/ui/archive_windows.h"
 #include "archive/ui/frmPersonDetail.h"
-#include "archive/ui/record_fields.h"
+#include "forms/ui/row_dialog.h"
 #include "data/connection.h"
 #include "organisation/ui/department_tree.h"
 #include "shell/app_context.h"
@@ -493,10 +493,12 @@ TEST_F(PersonDetailTest, FamilyAndWorkHistoryThroughTheirDialogs)
     {
         ModalScript windows;
         windows.expect(u"dlgAddfamilymember"_qs, [](QWidget *d) {
-            EXPECT_FALSE(shell::appContext().editingExistingRow);
+            const forms::RowTarget &row = static_cast<forms::RowDialog *>(d)->target();
+            EXPECT_TRUE(row.isNew());
+            EXPECT_EQ(row.employeeNo, u"000001"_qs);
             d->findChild<QLineEdit *>(u"txt成员姓名"_qs)->setText(u"王芳"_qs);
             d->findChild<QComboBox *>(u"txt与本人关系"_qs)->setEditText(u"妻子"_qs);
-            static_cast<archive::RowDialog *>(d)->confirm();
+            static_cast<forms::RowDialog *>(d)->confirm();
             return static_cast<QDialog *>(d)->result();
         });
         button(w, "cmdAdd")->click();
@@ -507,15 +509,14 @@ TEST_F(PersonDetailTest, FamilyAndWorkHistoryThroughTheirDialogs)
     {
         ModalScript windows;
         windows.expect(u"dlgAddfamilymember"_qs, [](QWidget *d) {
-            EXPECT_TRUE(shell::appContext().editingExistingRow);
+            EXPECT_FALSE(static_cast<forms::RowDialog *>(d)->target().isNew()) << "the current row is modified";
             EXPECT_EQ(d->findChild<QLineEdit *>(u"txt成员姓名"_qs)->text(), u"王芳"_qs);
             d->findChild<QLineEdit *>(u"txt成员姓名"_qs)->setText(u"王芳芳"_qs);
-            static_cast<archive::RowDialog *>(d)->confirm();
+            static_cast<forms::RowDialog *>(d)->confirm();
             return static_cast<QDialog *>(d)->result();
         });
         button(w, "cmdModify")->click();
     }
-    EXPECT_FALSE(shell::appContext().editingExistingRow);
     EXPECT_EQ(w.grid()->cellText(0, 0), u"王芳芳"_qs);
 
     ui.answer(Answer::No);
@@ -535,7 +536,7 @@ TEST_F(PersonDetailTest, FamilyAndWorkHistoryThroughTheirDialogs)
         windows.expect(u"dlgCareer"_qs, [](QWidget *d) {
             d->findChild<QLineEdit *>(u"txt服务机构"_qs)->setText(u"机械厂"_qs);
             d->findChild<QLineEdit *>(u"txt工资待遇"_qs)->setText(u"3000元"_qs);
-            static_cast<archive::RowDialog *>(d)->confirm();
+            static_cast<forms::RowDialog *>(d)->confirm();
             return static_cast<QDialog *>(d)->result();
         });
         button(w, "cmdAdd")->click();

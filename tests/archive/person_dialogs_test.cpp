@@ -2,6 +2,7 @@
 #include "archive/ui/dlgAddfamilymember.h"
 #include "archive/ui/dlgCareer.h"
 #include "data/connection.h"
+#include "forms/row_store.h"
 #include "shell/app_context.h"
 #include "shell/ui/date_box.h"
 #include "support/scripted_interaction.h"
@@ -26,7 +27,6 @@ protected:
     {
         PersonFixture::SetUp();
         shell::resetAppContext();
-        shell::appContext().selectedEmployeeNo = QStringLiteral("000001");
     }
     static QLineEdit *box(const QWidget &d, const char16_t *name)
     {
@@ -34,15 +34,13 @@ protected:
         EXPECT_NE(b, nullptr) << QString::fromUtf16(name).toStdString();
         return b;
     }
-    static void press(archive::RowDialog &d, const char16_t *caption)
+    static void press(forms::RowDialog &d, const char16_t *caption)
     {
         d.toolButton(QString::fromUtf16(caption))->trigger();
     }
-    void editing(qint64 id)
-    {
-        shell::appContext().editingExistingRow = true;
-        shell::appContext().selectedRowId = id;
-    }
+    // A new row of the employee 000001, or his row with the id.
+    static forms::RowTarget fresh() { return forms::RowTarget::newRow(u"000001"_qs); }
+    static forms::RowTarget existing(qint64 id) { return forms::RowTarget::existing(u"000001"_qs, id); }
     data::ResultSet rows(const char *sql) { return inst.connect()->select(data::Query(sql)); }
 
     test::ScriptedInteraction ui;
@@ -52,7 +50,7 @@ TEST_F(PersonDialogsTest, FamilyMemberNewAndModified)
 {
     qint64 id = 0;
     {
-        dlgAddfamilymember d;
+        dlgAddfamilymember d(fresh());
         EXPECT_EQ(d.windowTitle(), u"[家庭成员 社会关系] 维护"_qs);
         auto *relation = d.findChild<QComboBox *>(u"txt与本人关系"_qs);
         EXPECT_EQ(relation->count(), 16);
@@ -74,8 +72,7 @@ TEST_F(PersonDialogsTest, FamilyMemberNewAndModified)
         EXPECT_EQ(r.text(0, 6), u"555"_qs);
     }
     {
-        editing(id);
-        dlgAddfamilymember d;
+        dlgAddfamilymember d(existing(id));
         EXPECT_EQ(box(d, u"txt成员姓名")->text(), u"赵一"_qs);
         EXPECT_EQ(box(d, u"txt出生日期")->text(), QString());
         EXPECT_EQ(d.findChild<QComboBox *>(u"txt与本人关系"_qs)->currentText(), u"表哥"_qs);
@@ -84,16 +81,16 @@ TEST_F(PersonDialogsTest, FamilyMemberNewAndModified)
         press(d, u"确  定");
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
-    std::optional<archive::FamilyMember> m = archive::readFamilyMember(*inst.connect(), id);
-    EXPECT_EQ(m->birthDate, QDate(1950, 2, 3));
-    EXPECT_EQ(m->employer, u"农场"_qs);
+    std::optional<forms::Row> m = forms::readRow(*inst.connect(), archive::familyMembers(), id);
+    EXPECT_EQ(forms::valueOf(*m, u"出生日期_"_qs).toDate(), QDate(1950, 2, 3));
+    EXPECT_EQ(forms::valueOf(*m, u"工作单位"_qs), data::Value(u"农场"_qs));
     {
-        dlgAddfamilymember d;
+        dlgAddfamilymember d(existing(id));
         EXPECT_EQ(box(d, u"txt出生日期")->text(), u"1950-02-03"_qs);
         box(d, u"txt出生日期")->clear();
         press(d, u"确  定");
     }
-    EXPECT_FALSE(archive::readFamilyMember(*inst.connect(), id)->birthDate.isValid());
+    EXPECT_TRUE(forms::valueOf(*forms::readRow(*inst.connect(), archive::familyMembers(), id), u"出生日期_"_qs).isNull());
     EXPECT_EQ(rows("SELECT id FROM 家庭成员与社会关系表").rowCount(), 1);
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -107,7 +104,7 @@ TEST_F(PersonDialogsTest, WorkHistoryPayAndDates)
     for (const auto &p : pays) {
         SCOPED_TRACE(QString::fromUtf16(p.pay).toStdString());
         inst.connect()->execute(data::Query("DELETE FROM 工作经历表"));
-        dlgCareer d;
+        dlgCareer d(fresh());
         EXPECT_EQ(d.windowTitle(), u"工作历程维护"_qs);
         box(d, u"txt起始日期")->setText(u"1990-07-01"_qs);
         box(d, u"txt工资待遇")->setText(QString::fromUtf16(p.pay));
@@ -122,9 +119,8 @@ TEST_F(PersonDialogsTest, WorkHistoryPayAndDates)
     // Modifying: both dates emptied store null in both; the pay shows as a number.
     const qint64 id = rows("SELECT id FROM 工作经历表").value(0, 0).toInteger();
     inst.connect()->execute(data::Query("UPDATE 工作经历表 SET 终止日期 = '1995-01-31', 工资待遇 = 3000"));
-    editing(id);
     {
-        dlgCareer d;
+        dlgCareer d(existing(id));
         EXPECT_EQ(box(d, u"txt终止日期")->text(), u"1995-01-31"_qs);
         EXPECT_EQ(box(d, u"txt工资待遇")->text(), u"3000"_qs);
         EXPECT_EQ(box(d, u"txt工资待遇")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -143,7 +139,7 @@ TEST_F(PersonDialogsTest, WorkHistoryPayAndDates)
 TEST_F(PersonDialogsTest, ABadDateKeepsTheDialogOpenAndCancelWritesNothing)
 {
     {
-        dlgCareer d;
+        dlgCareer d(fresh());
         box(d, u"txt服务机构")->setText(u"机械厂"_qs);
         box(d, u"txt终止日期")->setText(u"1995-02-30"_qs);
         press(d, u"确  定");
@@ -155,7 +151,7 @@ TEST_F(PersonDialogsTest, ABadDateKeepsTheDialogOpenAndCancelWritesNothing)
         EXPECT_EQ(d.result(), QDialog::Rejected);
     }
     {
-        dlgAddfamilymember d;
+        dlgAddfamilymember d(fresh());
         box(d, u"txt成员姓名")->setText(u"孙二"_qs);
         press(d, u"取  消");
     }
@@ -166,8 +162,7 @@ TEST_F(PersonDialogsTest, ABadDateKeepsTheDialogOpenAndCancelWritesNothing)
 TEST_F(PersonDialogsTest, ADatabaseErrorIsToldAndTheDialogStays)
 {
     // An employee who is not in the archive: the database refuses the row.
-    shell::appContext().selectedEmployeeNo = QStringLiteral("999999");
-    dlgAddfamilymember d;
+    dlgAddfamilymember d(forms::RowTarget::newRow(u"999999"_qs));
     box(d, u"txt成员姓名")->setText(u"钱三"_qs);
     press(d, u"确  定");
     EXPECT_NE(d.result(), QDialog::Accepted);

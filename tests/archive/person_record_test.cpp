@@ -2,6 +2,7 @@
 #include "data/connection.h"
 #include "data/dates.h"
 #include "data/schema.h"
+#include "forms/row_store.h"
 
 #include "person_fixture.h"
 
@@ -153,37 +154,10 @@ TEST_F(PersonRecordTest, AWriteTheDatabaseRefusesChangesNothing)
     EXPECT_EQ(stored("基本表", "状态").toText(), u"在职"_qs);
 }
 
-TEST_F(PersonRecordTest, SalaryFieldsAreMaskedCharacterByCharacter)
+TEST_F(PersonRecordTest, TheSalaryFields)
 {
-    const struct {
-        Value value;
-        bool visible;
-        const char16_t *shown;
-    } cases[] = {
-        {3500.0, true, u"3500"},  {3500.0, false, u"****"},   {1200.5, true, u"1200.5"},
-        {1200.5, false, u"******"}, {Value(), false, u""},    {u"B3", true, u"B3"},
-        {u"B3", false, u"**"},    {Value(qint64(0)), true, u"0"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(salaryAmountText(c.value, c.visible), QString::fromUtf16(c.shown)) << c.value.toText().toStdString();
     EXPECT_EQ(salaryFieldColumns(), (QStringList{u"工资级别"_qs, u"基本工资"_qs, u"岗位工资"_qs, u"级别工资"_qs,
                                                  u"其它补贴"_qs}));
-}
-
-TEST_F(PersonRecordTest, TypedAmountsAndLeadingNumbers)
-{
-    EXPECT_EQ(amountValue(u" 3500 "_qs), Value(3500.0));
-    EXPECT_EQ(amountValue(QString()), Value());
-    EXPECT_FALSE(amountValue(u"****"_qs).has_value());
-    EXPECT_FALSE(amountValue(u"3千"_qs).has_value());
-
-    const struct {
-        const char16_t *text;
-        double value;
-    } cases[] = {{u"3000元", 3000}, {u"", 0}, {u"元", 0}, {u" 12.5万", 12.5}, {u"-20", -20}, {u"1 200", 1200},
-                 {u".5", 0.5}};
-    for (const auto &c : cases)
-        EXPECT_EQ(leadingNumber(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST_F(PersonRecordTest, ContractSummaryAndResume)
@@ -237,25 +211,28 @@ TEST_F(PersonRecordTest, FamilyMembersAddEditDelete)
 {
     auto c = inst.connect();
     const QString no = QStringLiteral("000001");
-    FamilyMember m{u"王五"_qs, u"表哥"_qs, QDate(), u"电厂"_qs, u"工人"_qs, u"群众"_qs, u"123"_qs};
-    const qint64 id = addFamilyMember(*c, no, m);
-    std::optional<FamilyMember> back = readFamilyMember(*c, id);
+    const forms::RowTable &t = familyMembers();
+    forms::Row m{{u"成员姓名"_qs, u"王五"_qs}, {u"与本人关系"_qs, u"表哥"_qs}, {u"出生日期_"_qs, Value()},
+                 {u"工作单位"_qs, u"电厂"_qs}, {u"担任职务"_qs, u"工人"_qs}, {u"政治面貌"_qs, u"群众"_qs},
+                 {u"联系电话"_qs, u"123"_qs}};
+    const qint64 id = forms::insertRow(*c, t, no, m);
+    std::optional<forms::Row> back = forms::readRow(*c, t, id);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->name, m.name);
-    EXPECT_EQ(back->relation, u"表哥"_qs) << "a relation typed freely is stored as typed";
-    EXPECT_FALSE(back->birthDate.isValid());
+    EXPECT_EQ(*back, m);
+    EXPECT_EQ(forms::valueOf(*back, u"与本人关系"_qs), Value(u"表哥"_qs)) << "a relation typed freely is stored as typed";
     EXPECT_TRUE(c->scalar(data::Query("SELECT 出生日期_ FROM 家庭成员与社会关系表 WHERE id = ?", {id})).isNull());
-    EXPECT_EQ(back->phone, u"123"_qs);
 
-    m.birthDate = QDate(1960, 3, 4);
-    m.name = u"王六"_qs;
-    EXPECT_TRUE(updateFamilyMember(*c, id, m));
-    back = readFamilyMember(*c, id);
-    EXPECT_EQ(back->birthDate, QDate(1960, 3, 4));
-    EXPECT_EQ(back->name, u"王六"_qs);
-    m.birthDate = QDate();
-    updateFamilyMember(*c, id, m);
-    EXPECT_FALSE(readFamilyMember(*c, id)->birthDate.isValid());
+    m[u"出生日期_"_qs] = QDate(1960, 3, 4);
+    m[u"成员姓名"_qs] = u"王六"_qs;
+    m[u"工作单位"_qs] = QString(u""_qs);
+    EXPECT_TRUE(forms::updateRow(*c, t, id, m));
+    back = forms::readRow(*c, t, id);
+    EXPECT_EQ(forms::valueOf(*back, u"出生日期_"_qs).toDate(), QDate(1960, 3, 4));
+    EXPECT_EQ(forms::valueOf(*back, u"成员姓名"_qs), Value(u"王六"_qs));
+    EXPECT_FALSE(forms::valueOf(*back, u"工作单位"_qs).isNull()) << "an empty text is written as an empty text";
+    m[u"出生日期_"_qs] = Value();
+    forms::updateRow(*c, t, id, m);
+    EXPECT_TRUE(forms::valueOf(*forms::readRow(*c, t, id), u"出生日期_"_qs).isNull());
 
     const data::ResultSet list = readPersonList(*c, PersonList::Family, no);
     EXPECT_EQ(list.columnNames(), (QStringList{u"成员姓名"_qs, u"与本人关系"_qs, u"出生日期_"_qs, u"工作单位"_qs,
@@ -265,34 +242,34 @@ TEST_F(PersonRecordTest, FamilyMembersAddEditDelete)
 
     EXPECT_TRUE(deletePersonListRow(*c, PersonList::Family, id));
     EXPECT_FALSE(deletePersonListRow(*c, PersonList::Family, id));
-    EXPECT_FALSE(readFamilyMember(*c, id));
-    EXPECT_EQ(familyRelations().size(), 16);
-    EXPECT_EQ(familyRelations().first(), u"丈夫"_qs);
-    EXPECT_EQ(familyRelations().last(), u"妹妹"_qs);
+    EXPECT_FALSE(forms::readRow(*c, t, id));
 }
 
 TEST_F(PersonRecordTest, WorkHistoryAddEditDelete)
 {
     auto c = inst.connect();
     const QString no = QStringLiteral("000001");
-    CareerEntry e{QDate(1990, 7, 1), QDate(), u"机械厂"_qs, u"技术员"_qs, u"设计"_qs, u"调动"_qs, 3000};
-    const qint64 id = addCareerEntry(*c, no, e);
-    std::optional<CareerEntry> back = readCareerEntry(*c, id);
+    const forms::RowTable &t = workHistory();
+    forms::Row e{{u"起始日期"_qs, QDate(1990, 7, 1)}, {u"终止日期"_qs, Value()},    {u"服务机构"_qs, u"机械厂"_qs},
+                 {u"担任职务"_qs, u"技术员"_qs},      {u"工作内容"_qs, u"设计"_qs}, {u"离职原因"_qs, u"调动"_qs},
+                 {u"工资待遇"_qs, 3000.0}};
+    const qint64 id = forms::insertRow(*c, t, no, e);
+    std::optional<forms::Row> back = forms::readRow(*c, t, id);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->from, QDate(1990, 7, 1));
-    EXPECT_FALSE(back->to.isValid());
-    EXPECT_EQ(back->pay, 3000);
-    EXPECT_EQ(back->reasonForLeaving, u"调动"_qs);
+    EXPECT_EQ(forms::valueOf(*back, u"起始日期"_qs).toDate(), QDate(1990, 7, 1));
+    EXPECT_TRUE(forms::valueOf(*back, u"终止日期"_qs).isNull());
+    EXPECT_EQ(forms::valueOf(*back, u"工资待遇"_qs).toNumber(), 3000);
+    EXPECT_EQ(forms::valueOf(*back, u"离职原因"_qs), Value(u"调动"_qs));
 
     // Emptying both dates stores null in both.
-    e.from = QDate();
-    e.work = QString();
-    EXPECT_TRUE(updateCareerEntry(*c, id, e));
+    e[u"起始日期"_qs] = Value();
+    e[u"工作内容"_qs] = QString(u""_qs);
+    EXPECT_TRUE(forms::updateRow(*c, t, id, e));
     const data::ResultSet row =
         c->select(data::Query("SELECT 起始日期, 终止日期, 工作内容 FROM 工作经历表 WHERE id = ?", {id}));
     EXPECT_TRUE(row.isNull(0, 0));
     EXPECT_TRUE(row.isNull(0, 1));
-    EXPECT_EQ(row.text(0, 2), QString()) << "an empty text is written as an empty text";
+    EXPECT_FALSE(row.isNull(0, 2)) << "an empty text is written as an empty text";
 
     const data::ResultSet list = readPersonList(*c, PersonList::WorkHistory, no);
     EXPECT_EQ(list.columnNames(), (QStringList{u"服务机构"_qs, u"担任职务"_qs, u"工作内容"_qs, u"起始日期"_qs,

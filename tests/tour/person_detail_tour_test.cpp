@@ -96,15 +96,13 @@ TEST_F(PersonDetailTour, RecordWindowTabsAndDialogs)
                               ->scalar(data::Query("SELECT min(id) FROM 工作经历表 WHERE 员工编号 = ?",
                                                    {shell::appContext().selectedEmployeeNo}))
                               .toInteger();
-    shell::appContext().editingExistingRow = true;
-    shell::appContext().selectedRowId = member;
+    const QString employee = shell::appContext().selectedEmployeeNo;
     {
-        archive::dlgAddfamilymember d;
+        archive::dlgAddfamilymember d(forms::RowTarget::existing(employee, member));
         tour::snap(&d, QStringLiteral("68-家庭成员社会关系维护"));
     }
-    shell::appContext().selectedRowId = career;
     {
-        archive::dlgCareer d;
+        archive::dlgCareer d(forms::RowTarget::existing(employee, career));
         tour::snap(&d, QStringLiteral("69-工作历程维护"));
     }
     EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(u'\n').toStdString();

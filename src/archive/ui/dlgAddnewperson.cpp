@@ -8,6 +8,7 @@
 #include "data/settings.h"
 #include "organisation/ui/dlgSelectDeppartment.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/fonts.h"
 #include "shell/ui/locked_box.h"
 #include "shell/interaction.h"
@@ -72,7 +73,7 @@ dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), 
         return l;
     };
 
-    txtNumber_ = lineEdit(form, u"txt员工编号");
+    txtNumber_ = fields_.text(form, QStringLiteral("员工编号"));
     txtNumber_->setMaxLength(MaxNumberLength);
     connect(txtNumber_, &QLineEdit::editingFinished, this, [this] {
         const QString upper = txtNumber_->text().toUpper();
@@ -95,7 +96,7 @@ dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), 
     numberRow->addWidget(cmdDefaultWidth_);
     grid->addLayout(numberRow, row++, 1);
 
-    txtName_ = lineEdit(form, u"txt姓名");
+    txtName_ = fields_.text(form, QStringLiteral("姓名"));
     label(u"员工姓名", txtName_);
     grid->addWidget(txtName_, row++, 1);
 
@@ -116,17 +117,14 @@ dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), 
     departmentRow->addWidget(cmdDepartment_);
     grid->addLayout(departmentRow, row++, 1);
 
-    txtDate_ = new shell::DateBox(form);
-    txtDate_->setObjectName(QStringLiteral("txt入职日期"));
-    txtDate_->setEmptyAllowed(true);
+    txtDate_ = fields_.date(form, QStringLiteral("入职日期"));
     label(u"入职日期", txtDate_);
     auto *dateRow = new QHBoxLayout;
     dateRow->addWidget(txtDate_);
     dateRow->addStretch(1);
     grid->addLayout(dateRow, row++, 1);
 
-    chkNewHire_ = new QCheckBox(QStringLiteral("调入新职工"), form);
-    chkNewHire_->setObjectName(QStringLiteral("chk调入新职工"));
+    chkNewHire_ = fields_.check(form, QStringLiteral("调入新职工"), QStringLiteral("调入新职工"));
     connect(chkNewHire_, &QCheckBox::clicked, this, &dlgAddnewperson::hireFlagClicked);
     grid->addWidget(chkNewHire_, row++, 1);
     auto *note = new QLabel(QStringLiteral("如果是调入新职工,这些信息将会保存在《变动记录》中。"), form);
@@ -183,20 +181,18 @@ bool dlgAddnewperson::load()
         return true;
     shell::AppContext &ctx = shell::appContext();
     std::optional<changes::HireRecord> record;
-    try {
-        record = changes::readHireRecord(*data::openConnection(), ctx.selectedRecordKey);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
+    if (!shell::runOnConnection(
+            [&](data::Connection &c) { record = changes::readHireRecord(c, ctx.selectedRecordKey); }))
         return false;
-    }
     if (!record) {
         shell::say(QStringLiteral("没有找到就职单 %1，它可能已被删除。").arg(ctx.selectedRecordKey));
         return false;
     }
     record_ = *record;
-    txtNumber_->setText(record_.employeeNo);
-    txtName_->setText(record_.name);
-    txtDate_->setDate(record_.hireDate);
+    fields_.read({{QStringLiteral("员工编号"), record_.employeeNo},
+                  {QStringLiteral("姓名"), record_.name},
+                  {QStringLiteral("入职日期"), record_.hireDate},
+                  {QStringLiteral("调入新职工"), true}});
     txtRecordNo_->setText(record_.recordNo);
     ctx.pickedDepartmentName = record_.department;
     ctx.pickedDepartmentCode = record_.departmentCode;
@@ -229,16 +225,15 @@ void dlgAddnewperson::cmdAutoNumber_Click()
 {
     const QString prefix = numberPrefix(txtNumber_->text());
     txtNumber_->setText(prefix);
-    try {
-        const DrawnNumber drawn = nextEmployeeNumber(*data::openConnection(), prefix, defaultNumberWidth());
-        if (!drawn.problem.isEmpty()) {
-            shell::say(drawn.problem, {}, shell::Icon::Warning);
-            return;
-        }
-        txtNumber_->setText(drawn.number);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
+    std::optional<DrawnNumber> drawn;
+    shell::runOnConnection([&](data::Connection &c) { drawn = nextEmployeeNumber(c, prefix, defaultNumberWidth()); });
+    if (!drawn)
+        return;
+    if (!drawn->problem.isEmpty()) {
+        shell::say(drawn->problem, {}, shell::Icon::Warning);
+        return;
     }
+    txtNumber_->setText(drawn->number);
 }
 
 void dlgAddnewperson::cmdDefaultWidth_Click()
@@ -314,7 +309,7 @@ void dlgAddnewperson::saveNewEmployee()
     try {
         archive::saveNewEmployee(*data::openConnection(), employee, data::today());
     } catch (const data::DbError &e) {
-        shell::say(e.description());
+        shell::reportDbError(e);
         // A number that exists already is the usual cause: ready to be retyped.
         if (e.condition() == data::DbCondition::UniqueViolation && !changes::isRecordNumberClash(e)) {
             txtNumber_->setFocus();
@@ -336,12 +331,8 @@ void dlgAddnewperson::confirmEdit()
     changed.hireDate = txtDate_->date();
     changed.department = ctx.pickedDepartmentName;
     changed.departmentCode = ctx.pickedDepartmentCode;
-    try {
-        changes::updateHireRecord(*data::openConnection(), changed);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
+    if (!shell::runOnConnection([&](data::Connection &c) { changes::updateHireRecord(c, changed); }))
         return;
-    }
     shell::say(QString::fromUtf16(HireRecordUpdatedText), QString::fromUtf16(HireRecordUpdatedTitle));
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "archive/employee_numbers.h"
 #include "changes/change_records.h"
+#include "forms/ui/field_binder.h"
 
 #include <QDialog>
 
@@ -64,6 +65,7 @@ private:
 
     Mode mode_;
     changes::HireRecord record_; // edit mode: the record as loaded
+    forms::FieldBinder fields_;
     QToolBar *Toolbar1_;
     QLineEdit *txtNumber_;
     QPushButton *cmdAutoNumber_;

@@ -1,33 +1,17 @@
 #pragma once
 
-#include "archive/ui/record_fields.h"
-
-class QLineEdit;
+#include "forms/ui/row_dialog.h"
 
 namespace pelora::archive {
 
-class AmountBox;
-
-// One position of the employee's work history (工作历程维护): a new row of
-// selectedEmployeeNo, or with editingExistingRow the row selectedRowId.
-// "确  定" writes it (an empty date as null; 工资待遇 the leading number of
-// its text, 0 when it has none) and closes; "取  消" closes without writing.
-class dlgCareer : public RowDialog {
+// One position of an employee's work history (工作历程维护): a new row of
+// the employee, or his row to modify. "确  定" writes it (an empty date as
+// null; 工资待遇 the leading number of its text, 0 when it has none) and
+// closes; "取  消" closes without writing.
+class dlgCareer : public forms::RowDialog {
     Q_OBJECT
 public:
-    explicit dlgCareer(QWidget *parent = nullptr);
-
-protected:
-    bool store() override;
-
-private:
-    shell::DateBox *txtFrom_;
-    shell::DateBox *txtTo_;
-    QLineEdit *txtEmployer_;
-    QLineEdit *txtPost_;
-    QLineEdit *txtWork_;
-    QLineEdit *txtReason_;
-    AmountBox *txtPay_;
+    explicit dlgCareer(const forms::RowTarget &row, QWidget *parent = nullptr);
 };
 
 } // namespace pelora::archive

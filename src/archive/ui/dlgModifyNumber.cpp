@@ -5,6 +5,7 @@
 #include "data/data_source.h"
 #include "data/db_error.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/ui/locked_box.h"
@@ -67,13 +68,11 @@ void dlgModifyNumber::load()
     const QString number = shell::appContext().selectedEmployeeNo;
     if (number.isEmpty())
         return;
-    try {
-        const std::optional<QString> name = employeeName(*data::openConnection(), number);
+    shell::runOnConnection([&](data::Connection &c) {
+        const std::optional<QString> name = employeeName(c, number);
         txtOld_->setText(number);
         txtName_->setText(name.value_or(QString()));
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
-    }
+    });
 }
 
 void dlgModifyNumber::cmdOK_Click()
@@ -82,14 +81,13 @@ void dlgModifyNumber::cmdOK_Click()
     const QString newNo = txtNew_->text();
     if (newNo.trimmed().isEmpty() || oldNo.isEmpty())
         return;
-    try {
-        if (!changeEmployeeNumber(*data::openConnection(), oldNo, newNo)) {
-            shell::say(employeeGoneText(oldNo));
-            return;
-        }
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
+    bool changed = false;
+    if (!shell::runOnConnection([&](data::Connection &c) { changed = changeEmployeeNumber(c, oldNo, newNo); })) {
         txtNew_->setFocus();
+        return;
+    }
+    if (!changed) {
+        shell::say(employeeGoneText(oldNo));
         return;
     }
     shell::say(numberChangedText(txtName_->text(), oldNo, newNo));

@@ -4,16 +4,9 @@
 
 #include <QDialog>
 
-#include <map>
 #include <optional>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -21,13 +14,12 @@ class QTabBar;
 class QToolBar;
 
 namespace pelora::shell {
-class DateBox;
 class ListGrid;
 }
 
 namespace pelora::archive {
 
-class AmountBox;
+class RecordBasicPage;
 
 // The employee record window (员工档案资料) for selectedEmployeeNo: the
 // basic information with the salary row and the contract summary, the
@@ -72,55 +64,23 @@ public slots:
     // Closing (关闭窗口, Esc, the close box): pending edits are asked about
     // first; cancelling keeps the window open.
     void reject() override;
-    void editSalary();  // 工资修改
-    void chooseDepartment();
-    void loadPhoto();  // 调入照片
-    void clearPhoto(); // 取消照片
     void addRow();     // 新  增
     void modifyRow();  // 修  改
     void deleteRow();  // 删  除
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override;
-
 private:
-    enum class FieldKind { Text, List, Choice, Date, YesNoChoice, Check, Salary, ReadOnly };
-    struct Field {
-        FieldKind kind;
-        QWidget *widget;
-        QString loaded; // the text shown when the record was read
-    };
-
-    QWidget *buildBasicPage();
-    QGroupBox *group(const QString &title, const QString &name);
-    // Adds a labelled field to a group's grid at the next free place.
-    void place(QGridLayout *grid, int pairsPerRow, int &slot, const QString &label, QWidget *field, int span = 1);
-    QWidget *addField(QWidget *parent, FieldKind kind, const QString &column);
-    QComboBox *listField(QWidget *parent, const QString &column, bool editable);
-    QLineEdit *readOnlyBox(QWidget *parent, const QString &name);
-    void fillCodeLists();
-
     void tabClicked(int index);
     void loadTab();
     void loadRecord();
-    void showRecord();
-    void showContract(const std::optional<ContractSummary> &s);
-    void showPhoto(bool tellProblem);
-    void updateYears(const QString &dateColumn);
-    void statusChosen(int index);
-    void employmentChosen(int index);
     void markChanged();
-    void setSalaryEditable(bool on);
 
-    // The pending edits of the basic tab as column values; false (told)
-    // when a date or an amount cannot be read.
-    bool collectChanges(std::map<QString, data::Value> *changes);
     // Writes the pending edits of the current tab; false (told) on failure.
     bool writePending();
     PersonList listOfTab() const;
     bool listTabEditable() const { return tab_ == Family || tab_ == WorkHistory; }
     void rerunList();
-    void openRowDialog(bool existing);
+    // The row dialog of the tab for a new row (none) or the row with the id.
+    void openRowDialog(std::optional<qint64> rowId);
 
     QString employeeNo_;
     std::optional<PersonRecord> record_;
@@ -128,31 +88,18 @@ private:
     bool changed_ = false;
     bool loading_ = false;
     bool opened_ = false;
-    bool switching_ = false;  // the strip is set back after a refused switch
-    QString statusShown_;     // 状态 before a choice from its list
-    bool salaryVisible_ = false;
-    bool salaryEditable_ = false;
-    std::optional<QString> pickedDepartment_; // the code picked here, saved with the record
-    QString photoPath_;                       // 照片 as shown
-    std::map<QString, Field> fields_;         // by column
+    bool switching_ = false; // the strip is set back after a refused switch
 
     QToolBar *Toolbar1_;
     QTabBar *TabStrip1_;
     QStackedWidget *pages_;
-    QWidget *basicPage_;
+    RecordBasicPage *basicPage_;
     QPlainTextEdit *txtResume_;
     QWidget *listPage_;
     shell::ListGrid *fg_;
     QPushButton *cmdAdd_;
     QPushButton *cmdModify_;
     QPushButton *cmdDelete_;
-    QLineEdit *txtDepartment_;
-    QPushButton *cmdDepartment_;
-    QPushButton *cmdSalary_;
-    QLabel *picPhoto_;
-    QPushButton *cmdLoadPhoto_;
-    QPushButton *cmdClearPhoto_;
-    std::map<QString, QLineEdit *> contractBoxes_;
 };
 
 } // namespace pelora::archive

@@ -6,6 +6,7 @@
 #include "shell/ui/tool_bar.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 #include "shell/ui/list_grid.h"
 
@@ -163,13 +164,8 @@ void DlgBaseSet::markSelected(QListWidgetItem *chosen)
 bool DlgBaseSet::readTable(const QString &currentCode)
 {
     data::ResultSet rows;
-    try {
-        auto c = data::openConnection();
-        rows = readCodeTable(*c, table_);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
+    if (!shell::runOnConnection([&](data::Connection &c) { rows = readCodeTable(c, table_); }))
         return false;
-    }
     fg_->setResultSet(std::move(rows));
     shell::ListGridModel *m = fg_->gridModel();
     prepareCodeTableModel(*m, table_);
@@ -271,15 +267,8 @@ bool DlgBaseSet::save()
     shell::ListGridModel *m = fg_->gridModel();
     if (!m->hasPendingChanges())
         return true;
-    try {
-        auto c = data::openConnection();
-        m->saveAll(*c);
-    } catch (const data::DbError &e) {
-        // The changes stay pending, to be corrected and saved again.
-        shell::say(e.description());
-        return false;
-    }
-    return true;
+    // A failure leaves the changes pending, to be corrected and saved again.
+    return shell::runOnConnection([&](data::Connection &c) { m->saveAll(c); });
 }
 
 void DlgBaseSet::saveEdits()

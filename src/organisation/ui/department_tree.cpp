@@ -4,6 +4,7 @@
 #include "organisation/department_code.h"
 #include "organisation/departments.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 
 #include <QHeaderView>
@@ -148,14 +149,7 @@ bool DepartmentTree::fill()
 {
     const QString selected = selectedCode();
     std::vector<DepartmentRow> rows;
-    bool ok = true;
-    try {
-        auto c = data::openConnection();
-        rows = readDepartments(*c);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
-        ok = false;
-    }
+    const bool ok = shell::runOnConnection([&](data::Connection &c) { rows = readDepartments(c); });
 
     const bool blocked = blockSignals(true);
     clear();

@@ -6,6 +6,7 @@
 #include "shell/ui/tool_bar.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ dlgCompany::dlgCompany(QWidget *parent) : QDialog(parent)
             txtAddress_->setText(info->address);
         }
     } catch (const data::DbError &) {
+        // Passed over: what cannot be read is typed in here and stored anew.
     }
 
     shell::fixSize(this);
@@ -74,14 +76,9 @@ QAction *dlgCompany::toolButton(const QString &caption) const
 void dlgCompany::confirm()
 {
     const CompanyInfo info{txtName_->text(), txtPhone_->text(), txtAddress_->text()};
-    try {
-        auto c = data::openConnection();
-        storeCompanyInfo(*c, info);
-    } catch (const data::DbError &e) {
-        // Not stored: the dialog stays, with what was typed.
-        shell::say(e.description());
+    // Not stored: the dialog stays, with what was typed.
+    if (!shell::runOnConnection([&](data::Connection &c) { storeCompanyInfo(c, info); }))
         return;
-    }
     shell::appContext().companyName = info.name;
     accept();
 }

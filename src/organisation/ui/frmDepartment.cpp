@@ -8,6 +8,7 @@
 #include "shell/ui/tool_bar.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 
 #include <QGridLayout>
@@ -218,7 +219,7 @@ void frmDepartment::nodeClicked(const QString &code, const QString &, bool isRoo
         const std::optional<DepartmentDetails> details = readDepartmentDetails(*c, code);
         showDetails(details.value_or(DepartmentDetails{}));
     } catch (const data::DbError &e) {
-        shell::say(e.description());
+        shell::reportDbError(e);
         // The edits are not lost: the department they belong to stays the
         // one shown.
         if (previousIsDepartment) {
@@ -251,13 +252,9 @@ void frmDepartment::addDepartment()
     const QString phone = ui.input({QStringLiteral("请输入新增部门电话号码"), kTitle, {}}).value_or(QString());
 
     AddResult added;
-    try {
-        auto c = data::openConnection();
-        added = organisation::addDepartment(*c, parent, {name, head, phone});
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
+    if (!shell::runOnConnection(
+            [&](data::Connection &c) { added = organisation::addDepartment(c, parent, {name, head, phone}); }))
         return;
-    }
     if (added.outcome == AddResult::TooDeep) {
         shell::say(QStringLiteral("最大深度为 5 级"));
         return;
@@ -276,13 +273,8 @@ void frmDepartment::killDepartment()
     if (code.isEmpty())
         return;
     DeleteOutcome outcome;
-    try {
-        auto c = data::openConnection();
-        outcome = deleteDepartment(*c, code);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
+    if (!shell::runOnConnection([&](data::Connection &c) { outcome = deleteDepartment(c, code); }))
         return;
-    }
     switch (outcome) {
     case DeleteOutcome::HasSubDepartments:
         shell::say(QStringLiteral("选中的部门有下级部门，暂时不能删除！"), {}, shell::Icon::Warning);
@@ -319,13 +311,8 @@ void frmDepartment::renameBm()
                              .trimmed();
     if (name.isEmpty())
         return;
-    try {
-        auto c = data::openConnection();
-        renameDepartment(*c, code, name);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
+    if (!shell::runOnConnection([&](data::Connection &c) { renameDepartment(c, code, name); }))
         return;
-    }
     refill(code);
 }
 
@@ -367,17 +354,13 @@ void frmDepartment::changeDepartmentCode()
     }
     const QString newCode = withLastThree(oldCode, suffix);
     QString select = oldCode;
-    try {
-        auto c = data::openConnection();
-        organisation::changeDepartmentCode(*c, oldCode, newCode);
+    if (shell::runOnConnection([&](data::Connection &c) { organisation::changeDepartmentCode(c, oldCode, newCode); })) {
         // The department keeps its place as the one clicked last under its
         // new code, so that its edited boxes are stored where it now is.
         lastClicked_ = newCode;
         select = newCode;
         txtCode_->setText(newCode.mid(1));
         TreeView1_->setHighlightedCode(newCode);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
     }
     setCodeChangeVisible(false);
     refill(select);

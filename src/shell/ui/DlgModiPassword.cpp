@@ -1,6 +1,7 @@
 #include "shell/ui/DlgModiPassword.h"
 
 #include "data/data_source.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 #include "shell/login.h"
 #include "shell/ui/login_windows.h"
@@ -70,12 +71,7 @@ DlgModiPassword::DlgModiPassword(QWidget *parent) : QDialog(parent)
 void DlgModiPassword::load()
 {
     QStringList names;
-    try {
-        auto c = data::openConnection();
-        names = readUserNames(*c);
-    } catch (const data::DbError &e) {
-        say(e.description());
-    }
+    runOnConnection([&](data::Connection &c) { names = readUserNames(c); });
     const PasswordDialogSetup setup = passwordDialogSetup(names);
     cmbUserName_->clear();
     cmbUserName_->setEditable(setup.nameEditable);

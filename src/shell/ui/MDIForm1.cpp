@@ -7,6 +7,7 @@
 #include "data/update_all.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
+#include "shell/db_step.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/menu_table.h"
@@ -211,7 +212,7 @@ void MDIForm1::activationSteps()
             ctx.birthdayAlarmOn = false;
         }
     } catch (const data::DbError &e) {
-        say(e.description());
+        reportDbError(e);
     } catch (const std::exception &e) {
         say(QString::fromUtf8(e.what()));
     }
@@ -258,11 +259,7 @@ void MDIForm1::showAbout()
 void MDIForm1::exitProgram()
 {
     exiting_ = true;
-    try {
-        data::updateAll();
-    } catch (const data::DbError &e) {
-        say(e.description());
-    }
+    runDbStep([] { data::updateAll(); });
     QApplication::closeAllWindows();
     QApplication::quit();
 }

@@ -3,6 +3,7 @@
 #include "shell/ui/tool_bar.h"
 
 #include "data/data_source.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 #include "shell/users.h"
 #include "shell/ui/login_windows.h"
@@ -134,13 +135,8 @@ void frmUser1::load()
 
 void frmUser1::readList()
 {
-    try {
-        auto c = data::openConnection();
-        fg_->setResultSet(readUserList(*c));
-    } catch (const data::DbError &e) {
-        say(e.description());
+    if (!runOnConnection([&](data::Connection &c) { fg_->setResultSet(readUserList(c)); }))
         return;
-    }
     prepareUserListModel(*fg_->gridModel());
     ListGridModel *m = fg_->gridModel();
     for (const QString &name : {kNameColumn, kPasswordColumn})

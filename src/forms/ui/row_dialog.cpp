@@ -1,58 +1,29 @@
-#include "archive/ui/record_fields.h"
+#include "forms/ui/row_dialog.h"
 
-#include "data/db_error.h"
-#include "shell/app_context.h"
+#include "forms/ui/field_widgets.h"
+#include "shell/db_step.h"
 #include "shell/fonts.h"
-#include "shell/interaction.h"
 #include "shell/ui/date_box.h"
 #include "shell/ui/placement.h"
 #include "shell/ui/tool_bar.h"
 
-#include <QFocusEvent>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
-#include <QTimer>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace pelora::archive {
+namespace pelora::forms {
 
-AmountBox::AmountBox(QWidget *parent) : QLineEdit(parent)
-{
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-void AmountBox::focusInEvent(QFocusEvent *e)
-{
-    QLineEdit::focusInEvent(e);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // After the mouse press that may have brought the focus has placed the cursor.
-    QTimer::singleShot(0, this, [this] {
-        if (hasFocus())
-            selectAll();
-    });
-}
-
-void AmountBox::focusOutEvent(QFocusEvent *e)
-{
-    QLineEdit::focusOutEvent(e);
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-shell::DateBox *makeOptionalDateBox(QWidget *parent, const QString &column)
-{
-    auto *box = new shell::DateBox(parent);
-    box->setObjectName(QStringLiteral("txt") + column);
-    box->setEmptyAllowed(true);
-    return box;
-}
-
-RowDialog::RowDialog(QWidget *parent, const char *objectName, const QString &caption)
-    : QDialog(parent), employeeNo_(shell::appContext().selectedEmployeeNo),
-      editing_(shell::appContext().editingExistingRow), rowId_(shell::appContext().selectedRowId)
+RowDialog::RowDialog(QWidget *parent, const char *objectName, const QString &caption, RowTarget target,
+                     const RowTable *table)
+    : QDialog(parent), target_(std::move(target)), table_(table)
 {
     shell::shapeFixedDialog(this, QString::fromLatin1(objectName), caption);
     setFont(shell::uiFont());
+    if (table_)
+        fields_.setEmptyTextsKept(table_->keepsEmptyTexts);
 
     Toolbar1_ = shell::makeToolBar(this, {
         {u"确  定", QStyle::SP_DialogApplyButton, [this] { confirm(); }},
@@ -80,24 +51,37 @@ QAction *RowDialog::toolButton(const QString &caption) const
     return shell::findToolButton(Toolbar1_, caption);
 }
 
-void RowDialog::addField(const QString &label, const QString &column, QWidget *field)
+void RowDialog::addField(const QString &label, QWidget *field)
 {
-    field->setObjectName(QStringLiteral("txt") + column);
     field->setMinimumWidth(280);
     form_->addRow(label, field);
 }
 
 QLineEdit *RowDialog::addText(const QString &label, const QString &column)
 {
-    auto *edit = new QLineEdit(this);
-    addField(label, column, edit);
-    return edit;
+    QLineEdit *box = fields_.text(this, column);
+    addField(label, box);
+    return box;
 }
 
 shell::DateBox *RowDialog::addDate(const QString &label, const QString &column)
 {
-    shell::DateBox *box = makeOptionalDateBox(this, column);
+    shell::DateBox *box = fields_.date(this, column);
     form_->addRow(label, box);
+    return box;
+}
+
+QComboBox *RowDialog::addList(const QString &label, const QString &column, bool editable)
+{
+    QComboBox *box = fields_.list(this, column, editable);
+    addField(label, box);
+    return box;
+}
+
+AmountBox *RowDialog::addAmount(const QString &label, const QString &column, AmountRule rule)
+{
+    AmountBox *box = fields_.amount(this, column, rule);
+    addField(label, box);
     return box;
 }
 
@@ -105,28 +89,33 @@ void RowDialog::finishLayout()
 {
     shell::fixSize(this);
     shell::placeOnOwner(this, parentWidget());
+    fields_.fillChoices();
+    if (!table_ || target_.isNew())
+        return;
+    shell::runOnConnection([this](data::Connection &c) {
+        if (const std::optional<Row> row = readRow(c, *table_, *target_.rowId))
+            fields_.read(*row);
+    });
 }
 
-bool RowDialog::checkDates() const
+bool RowDialog::store(data::Connection &c, const Row &values)
 {
-    for (shell::DateBox *box : findChildren<shell::DateBox *>())
-        if (!box->check())
-            return false;
+    if (table_)
+        writeRow(c, *table_, target_, values);
     return true;
 }
 
 void RowDialog::confirm()
 {
-    if (!checkDates())
+    if (!fields_.checkDates())
         return;
-    try {
-        if (!store())
-            return;
-    } catch (const data::DbError &e) {
-        // Nothing written: the dialog stays with what was typed.
-        shell::say(e.description());
+    const std::optional<Row> values = fields_.values();
+    if (!values)
         return;
-    }
+    bool stored = false;
+    // Nothing written: the dialog stays with what was typed.
+    if (!shell::runOnConnection([&](data::Connection &c) { stored = store(c, *values); }) || !stored)
+        return;
     accept();
 }
 
@@ -144,4 +133,4 @@ void RowDialog::cancel()
     reject();
 }
 
-} // namespace pelora::archive
+} // namespace pelora::forms

@@ -1,0 +1,193 @@
+#include "forms/ui/field_binder.h"
+#include "forms/ui/field_widgets.h"
+#include "shell/app_context.h"
+#include "shell/ui/date_box.h"
+#include "support/scripted_interaction.h"
+#include "support/test_installation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace pelora;
+using data::Value;
+using forms::FieldBinder;
+using forms::Row;
+
+namespace {
+
+// A form with one field of each kind, as a dialog or the record window makes it.
+class FieldBinderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::resetAppContext();
+    }
+    // Shows the form with its fields, so that a field can take the focus.
+    void showForm()
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    void bind(FieldBinder &b)
+    {
+        b.text(&form, u"姓名"_qs);
+        b.readOnly(&form, u"年龄"_qs);
+        b.date(&form, u"出生日期"_qs);
+        b.list(&form, u"性别"_qs);
+        b.list(&form, u"状态"_qs, false);
+        b.yesNo(&form, u"是否转正"_qs);
+        b.check(&form, u"核算"_qs, u"参与工资核算"_qs);
+        b.amount(&form, u"基本工资"_qs, forms::AmountRule::Number, true);
+        b.amount(&form, u"工资级别"_qs, forms::AmountRule::Text, true);
+        b.amount(&form, u"工资待遇"_qs, forms::AmountRule::LeadingNumber);
+    }
+    template <class T = QLineEdit>
+    T *field(const char16_t *name)
+    {
+        T *f = form.findChild<T *>(QString::fromUtf16(name));
+        EXPECT_NE(f, nullptr) << QString::fromUtf16(name).toStdString();
+        return f;
+    }
+    static Row record()
+    {
+        return {{u"姓名"_qs, u"张三"_qs},        {u"年龄"_qs, 35},           {u"出生日期"_qs, QDate(1970, 12, 31)},
+                {u"性别"_qs, u"男"_qs},          {u"状态"_qs, u"借调"_qs},   {u"是否转正"_qs, false},
+                {u"核算"_qs, true},              {u"基本工资"_qs, 3500.0},   {u"工资级别"_qs, u"B3"_qs},
+                {u"工资待遇"_qs, Value()}};
+    }
+
+    test::ScriptedInteraction ui;
+    QWidget form;
+};
+
+TEST_F(FieldBinderTest, ShowsARowAndGivesItBack)
+{
+    FieldBinder b;
+    b.setAmountsVisible(true);
+    bind(b);
+    QSignalSpy edited(&b, &FieldBinder::edited);
+    b.read(record());
+    EXPECT_EQ(edited.count(), 0) << "reading is no edit";
+    EXPECT_EQ(field(u"txt姓名")->text(), u"张三"_qs);
+    EXPECT_EQ(field(u"txt年龄")->text(), u"35"_qs);
+    EXPECT_TRUE(field(u"txt年龄")->isReadOnly());
+    EXPECT_EQ(field(u"txt出生日期")->text(), u"1970-12-31"_qs);
+    EXPECT_EQ(field<QComboBox>(u"txt性别")->itemText(0), u"男"_qs) << "the fixed list of the column";
+    EXPECT_EQ(field<QComboBox>(u"txt状态")->currentText(), u"借调"_qs) << "a value the list lacks is shown";
+    EXPECT_EQ(field<QComboBox>(u"txt是否转正")->currentText(), u"否"_qs);
+    EXPECT_TRUE(field<QCheckBox>(u"chk核算")->isChecked());
+    EXPECT_EQ(field(u"txt基本工资")->text(), u"3500"_qs);
+    EXPECT_EQ(field(u"txt工资待遇")->text(), u"0"_qs) << "a leading-number amount shows a number";
+    EXPECT_TRUE(b.changedColumns().isEmpty());
+
+    // Written back as read: texts, dates, yes/no, check and amounts in their kinds.
+    const std::optional<Row> all = b.values();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->count(u"年龄"_qs), 0u) << "read-only fields are never written";
+    EXPECT_EQ(forms::valueOf(*all, u"出生日期"_qs), Value(QDate(1970, 12, 31)));
+    EXPECT_EQ(forms::valueOf(*all, u"是否转正"_qs), Value(false));
+    EXPECT_EQ(forms::valueOf(*all, u"核算"_qs), Value(true));
+    EXPECT_EQ(forms::valueOf(*all, u"基本工资"_qs), Value(3500.0));
+    EXPECT_EQ(forms::valueOf(*all, u"工资级别"_qs), Value(u"B3"_qs));
+    EXPECT_EQ(forms::valueOf(*all, u"工资待遇"_qs), Value(0.0));
+    EXPECT_TRUE(b.values(FieldBinder::Which::Changed)->empty());
+}
+
+TEST_F(FieldBinderTest, TellsWhatThePersonChanged)
+{
+    FieldBinder b;
+    b.setAmountsVisible(true);
+    bind(b);
+    b.read(record());
+    QSignalSpy edited(&b, &FieldBinder::edited);
+    QLineEdit *name = field(u"txt姓名");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    field(u"txt出生日期")->setText(QString());
+    field<QCheckBox>(u"chk核算")->click();
+    ASSERT_GE(edited.count(), 2);
+    EXPECT_EQ(edited.first().first().toString(), u"姓名"_qs);
+
+    EXPECT_EQ(b.changedColumns(), (QStringList{u"姓名"_qs, u"出生日期"_qs, u"核算"_qs}));
+    const std::optional<Row> changed = b.values(FieldBinder::Which::Changed);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->size(), 3u);
+    EXPECT_TRUE(forms::valueOf(*changed, u"姓名"_qs).isNull()) << "an empty text is null";
+    EXPECT_TRUE(forms::valueOf(*changed, u"出生日期"_qs).isNull());
+    EXPECT_EQ(forms::valueOf(*changed, u"核算"_qs), Value(false));
+
+    b.setEmptyTextsKept(true);
+    EXPECT_EQ(forms::valueOf(*b.values(), u"姓名"_qs), Value(QString(u""_qs)));
+}
+
+TEST_F(FieldBinderTest, MaskedAmountsAreWrittenOnlyWhenRetyped)
+{
+    FieldBinder b;
+    b.setAmountsVisible(false);
+    bind(b);
+    b.read(record());
+    EXPECT_EQ(field(u"txt基本工资")->text(), u"****"_qs);
+    EXPECT_EQ(field(u"txt工资级别")->text(), u"**"_qs);
+    EXPECT_EQ(field(u"txt工资待遇")->text(), u"0"_qs) << "unmasked amounts stay in clear";
+    EXPECT_TRUE(b.values(FieldBinder::Which::Changed)->empty());
+
+    field(u"txt基本工资")->setText(u"4000"_qs);
+    const std::optional<Row> changed = b.values(FieldBinder::Which::Changed);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->size(), 1u);
+    EXPECT_EQ(forms::valueOf(*changed, u"基本工资"_qs), Value(4000.0));
+}
+
+TEST_F(FieldBinderTest, RefusesAWrongAmountOrDate)
+{
+    FieldBinder b;
+    b.setAmountsVisible(true);
+    bind(b);
+    b.read(record());
+    showForm();
+    field(u"txt基本工资")->setText(u"三千"_qs);
+    EXPECT_FALSE(b.values());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, u"“三千”不是有效的金额，请输入数字。"_qs);
+    EXPECT_TRUE(field(u"txt基本工资")->hasFocus()) << "the refused amount takes the focus";
+
+    ui.clear();
+    field(u"txt基本工资")->setText(u"3000"_qs);
+    field(u"txt出生日期")->setText(u"1970-02-30"_qs);
+    EXPECT_FALSE(b.checkDates());
+    EXPECT_FALSE(b.values(FieldBinder::Which::Changed));
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(ui.messages[0].text.contains(u"不是有效的日期"_qs));
+}
+
+TEST_F(FieldBinderTest, ListsTakeTheirCodeTables)
+{
+    test::TestInstallation inst;
+    FieldBinder b;
+    QComboBox *nation = b.list(&form, u"民族"_qs);
+    QComboBox *relation = b.list(&form, u"与本人关系"_qs);
+    QComboBox *marriage = b.list(&form, u"婚姻状况"_qs, false);
+    EXPECT_EQ(relation->count(), 16);
+    EXPECT_EQ(relation->itemText(0), u"丈夫"_qs);
+    EXPECT_EQ(relation->itemText(15), u"妹妹"_qs);
+    EXPECT_TRUE(relation->currentText().isEmpty()) << "an editable list starts empty";
+    EXPECT_EQ(marriage->itemText(0), QString()) << "婚姻状况 may be left empty";
+    EXPECT_EQ(nation->count(), 0);
+    EXPECT_TRUE(b.fillChoices());
+    const QStringList codes = inst.connect()->select(data::Query("SELECT 民族 FROM 民族表 ORDER BY 编码")).columnTexts(0);
+    ASSERT_FALSE(codes.isEmpty());
+    ASSERT_EQ(nation->count(), codes.size());
+    EXPECT_EQ(nation->itemText(0), codes.first());
+    EXPECT_EQ(relation->count(), 16) << "a fixed list is not filled again";
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+} // namespace
