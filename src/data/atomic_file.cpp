@@ -16,7 +16,7 @@ namespace {
 
 QString systemError(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return systemErrorText(err);
 }
 
 // Flushes a file or folder to the disk; false when that failed.
@@ -31,6 +31,44 @@ bool syncPath(const QByteArray &path, int flags)
 }
 
 } // namespace
+
+QString systemErrorText(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间已满");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有访问权限");
+    case EROFS:
+        return QStringLiteral("磁盘或文件夹只读");
+    case ENOENT:
+        return QStringLiteral("文件或文件夹不存在");
+    case ENOTDIR:
+        return QStringLiteral("路径中有一段不是文件夹");
+    case EISDIR:
+        return QStringLiteral("这是一个文件夹");
+    case EEXIST:
+        return QStringLiteral("文件已存在");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名太长");
+    case ELOOP:
+        return QStringLiteral("符号链接太多或指向自身");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("打开的文件太多");
+    case EFBIG:
+        return QStringLiteral("文件太大");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("文件正被占用");
+    case EIO:
+        return QStringLiteral("设备读写出错");
+    default:
+        return QStringLiteral("系统错误 %1").arg(err);
+    }
+}
 
 QString partFileFor(const QString &target)
 {
@@ -125,18 +163,26 @@ QString PartFile::open()
     if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         ::unlink(partName.constData());
-        return file_.errorString();
+        return systemError(EIO);
     }
     part_ = part;
     return {};
 }
 
+QString PartFile::finishWriting()
+{
+    if (!file_.isOpen())
+        return {};
+    errno = 0;
+    const bool written = file_.flush() && file_.error() == QFileDevice::NoError;
+    const QString error = systemError(errno == 0 ? EIO : errno);
+    file_.close();
+    return written ? QString() : error;
+}
+
 QString PartFile::commit()
 {
-    const bool written = file_.flush() && file_.error() == QFileDevice::NoError;
-    const QString error = file_.errorString();
-    file_.close();
-    if (!written)
+    if (const QString error = finishWriting(); !error.isEmpty())
         return error;
     // The target may have become something else while the file was written.
     if (const QString problem = outputFileProblem(target_); !problem.isEmpty())

@@ -11,6 +11,10 @@ namespace pelora::data {
 // over the target, and the folder is flushed too: a crash or a full disk
 // leaves the old file (or none), never half of the new one.
 
+// What a failed system call's error number means, in the clerk's words
+// (the system's own texts are English).
+QString systemErrorText(int err);
+
 // The hidden name a file is built under before it takes its place.
 QString partFileFor(const QString &target);
 
@@ -42,7 +46,11 @@ public:
     // Empty, or why the file cannot be written (outputFileProblem included).
     QString open();
     QFile &file() { return file_; }
-    // Empty, or what went wrong (then the target is as it was).
+    // Flushes the part file to the disk and closes it, the target untouched.
+    // Empty, or what went wrong.
+    QString finishWriting();
+    // Finishes writing if that is not done, then moves the part over the
+    // target. Empty, or what went wrong (then the target is as it was).
     QString commit();
 
 private:

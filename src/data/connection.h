@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/db_error.h"
+#include "data/log.h"
 #include "data/dialect.h"
 #include "data/query.h"
 #include "data/result_set.h"
@@ -134,7 +135,10 @@ public:
         if (!done_) {
             try {
                 c_.rollback();
-            } catch (...) {
+            } catch (const std::exception &e) {
+                // The engine undoes an unfinished transaction itself when
+                // the connection closes.
+                notePassedOver("rollback:", QString::fromUtf8(e.what()));
             }
         }
     }

@@ -118,8 +118,11 @@ qint64 queryIntoWorkbook(data::Connection &c, const data::Query &select, const Q
         if (progress && (count & 1023) == 0)
             progress(count, 0);
     }
-    w.finish();
+    // The work table is committed before the workbook replaces the old
+    // file: a failure in between leaves the old file and says so.
+    w.writeAside();
     t.commit();
+    w.finish();
     return count;
 }
 

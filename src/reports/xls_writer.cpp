@@ -1,12 +1,13 @@
 #include "reports/xls_writer.h"
 
+#include "data/atomic_file.h"
 #include "data/dates.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -237,8 +238,9 @@ private:
 class Out {
 public:
     bool failed = false; // a write into the file did not go through
+    int error = 0;       // and the system's error number
 
-    explicit Out(QSaveFile *file) : file_(file) { buf_.reserve(kBuffer); }
+    explicit Out(QFile *file) : file_(file) { buf_.reserve(kBuffer); }
     void write(const char *p, std::size_t n)
     {
         pos_ += n;
@@ -275,11 +277,14 @@ private:
     static constexpr std::size_t kBuffer = 1 << 20;
     void raw(const char *p, std::size_t n)
     {
-        if (file_->write(p, static_cast<qint64>(n)) != static_cast<qint64>(n))
+        errno = 0;
+        if (file_->write(p, static_cast<qint64>(n)) != static_cast<qint64>(n)) {
             failed = true;
+            error = errno == 0 ? EIO : errno;
+        }
     }
 
-    QSaveFile *file_;
+    QFile *file_;
     std::string buf_;
     quint64 pos_ = 0;
 };
@@ -404,7 +409,9 @@ struct XlsWriter::Impl {
     Spill spill;
     std::vector<quint64> dbcells; // positions of the DBCELL records within the spill
     std::string scratch;
-    bool finished = false;
+    std::unique_ptr<data::PartFile> part; // the workbook written aside
+    bool writtenAside = false;            // into the part file, whole
+    bool finished = false;                // and moved over the target
 
     void ensureColumn(int c)
     {
@@ -532,6 +539,7 @@ struct XlsWriter::Impl {
         rowCellsStart = 0;
     }
 
+    void writeAside();
     void finish();
     std::string globalsBeforeSst(quint32 sheetOffset) const;
     template <typename Sink>
@@ -945,6 +953,11 @@ void directoryEntry(std::string &b, QStringView name, unsigned type, quint32 chi
 
 } // namespace
 
+void XlsWriter::writeAside()
+{
+    d->writeAside();
+}
+
 void XlsWriter::finish()
 {
     d->finish();
@@ -953,6 +966,18 @@ void XlsWriter::finish()
 void XlsWriter::Impl::finish()
 {
     if (finished)
+        return;
+    writeAside();
+    if (const QString why = part->commit(); !why.isEmpty())
+        throw WorkbookError(WorkbookCondition::NotWritable,
+                            QStringLiteral("无法保存文件“%1”，原来的文件没有改变。（%2）").arg(nativePath(path), why));
+    part.reset();
+    finished = true;
+}
+
+void XlsWriter::Impl::writeAside()
+{
+    if (writtenAside)
         return;
     if (col > 0 || rowFirst >= 0)
         endRow();
@@ -985,15 +1010,20 @@ void XlsWriter::Impl::finish()
     if (target.isDir())
         throw WorkbookError(WorkbookCondition::NotWritable,
                             QStringLiteral("无法保存“%1”：已有同名的文件夹。").arg(native));
+    // Only a new path or a regular file is written (never a device, a pipe
+    // or through a symbolic link), and before anything opens it: a pipe
+    // opened for the lock check would wait for a writer for good.
+    if (const QString problem = data::outputFileProblem(path); !problem.isEmpty())
+        throw WorkbookError(WorkbookCondition::NotWritable, QStringLiteral("无法保存：%1").arg(problem));
     checkNotLocked(path);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const QString why = file.errorString();
+    // Personnel data: the workbook is readable by its owner only.
+    part = std::make_unique<data::PartFile>(path, /*ownerOnly=*/true);
+    if (const QString why = part->open(); !why.isEmpty())
         throw WorkbookError(WorkbookCondition::NotWritable,
                             QStringLiteral("无法保存文件“%1”：没有写入该文件或其文件夹的权限，或文件只读。（%2）")
                                 .arg(native, why));
-    }
+    QFile &file = part->file();
     Out out(&file);
 
     // The compound document header.
@@ -1084,14 +1114,18 @@ void XlsWriter::Impl::finish()
     out.write(b);
     out.flush();
 
-    if (out.failed || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    QString why;
+    if (out.failed)
+        why = data::systemErrorText(out.error);
+    else
+        why = part->finishWriting();
+    if (!why.isEmpty()) {
+        part.reset();
         throw WorkbookError(WorkbookCondition::NotWritable,
                             QStringLiteral("写入文件“%1”失败（磁盘可能已满或设备出错），原来的文件没有改变。（%2）")
                                 .arg(native, why));
     }
-    finished = true;
+    writtenAside = true;
 }
 
 } // namespace pelora::reports

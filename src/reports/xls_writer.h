@@ -53,8 +53,14 @@ public:
     // Rows given so far, the header row included.
     int rowCount() const;
 
-    // Writes the workbook. Throws WorkbookError (Missing: the folder does not
-    // exist; Locked; NotWritable).
+    // Writes the whole workbook into a file beside the target, leaving the
+    // target as it is, so that whatever else must succeed with it (a
+    // transaction) can be committed before the file is replaced. Throws
+    // WorkbookError (Missing: the folder does not exist; Locked; NotWritable).
+    void writeAside();
+    // Writes the workbook aside (unless done) and moves it over the target.
+    // Throws WorkbookError as writeAside(). Dropped without finish(), the
+    // writer leaves the target as it was.
     void finish();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "data/dates.h"
 #include "data/installation.h"
+#include "data/log.h"
 #include "data/paths.h"
 #include "data/settings.h"
 #include "data/update_all.h"
@@ -34,13 +35,16 @@ void loadMainWindowState()
     try {
         c = data::openConnection();
         ctx.companyName = readCompanyName(*c);
-    } catch (const data::DbError &) {
-        return; // no database: no company name, no updateAll
+    } catch (const data::DbError &e) {
+        // No database: no company name, no updateAll.
+        data::notePassedOver("company name at start-up:", e.description() + u' ' + e.engineMessage());
+        return;
     }
     try {
         data::updateAll(*c, data::today());
-    } catch (const data::DbError &) {
+    } catch (const data::DbError &e) {
         // Passed over: the figures stay as stored until the next recomputation.
+        data::notePassedOver("ages and seniority at start-up:", e.description() + u' ' + e.engineMessage());
     }
 }
 

@@ -3,6 +3,7 @@
 // Reading back what the workbook writer wrote with an independent reader
 // (python3-xlrd), and the fixtures made by other programs.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,5 +21,10 @@ QStringList xlrdCells(const QString &path);
 bool xlrdHasFills(const QString &path);
 
 QString fixture(const QString &name);
+
+// The bytes of a file (empty when it cannot be read), and a file written
+// with the given bytes.
+QByteArray contentOf(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace pelora::test

@@ -176,12 +176,12 @@ TEST(XlsReaderErrors, MissingAndBrokenWorkbooksAreToldApart)
     EXPECT_TRUE(small.open(QIODevice::ReadOnly));
     QByteArray laterEntry = small.readAll();
     {
-        const qsizetype dir = 512 * (1 + static_cast<uchar>(laterEntry[48]));
+        const qsizetype directory = 512 * (1 + static_cast<uchar>(laterEntry[48]));
         for (int e = 0; e < 4; ++e)
-            if (laterEntry.mid(dir + 128 * e, 16) == QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16))
-                laterEntry.replace(dir + 128 * e + 116, 4, QByteArray(4, char(0xff)));
-        laterEntry[dir + 128 * 3 + 64] = 0;
-        laterEntry[dir + 128 * 3 + 65] = char(0x7f);
+            if (laterEntry.mid(directory + 128 * e, 16) == QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16))
+                laterEntry.replace(directory + 128 * e + 116, 4, QByteArray(4, char(0xff)));
+        laterEntry[directory + 128 * 3 + 64] = 0;
+        laterEntry[directory + 128 * 3 + 65] = char(0x7f);
     }
     // Both sheets claim every row and column a sheet may have: more cells
     // than the parser is let to hold.

@@ -47,6 +47,13 @@ QLineEdit *lineEdit(QWidget *parent, const char16_t *name)
 
 } // namespace
 
+// The number box loses the focus while the dialog's children are destroyed
+// and would then run its handler on a dialog that is half gone.
+dlgAddnewperson::~dlgAddnewperson()
+{
+    txtNumber_->disconnect(this);
+}
+
 dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), mode_(mode)
 {
     const bool edit = mode_ == Mode::Edit;

@@ -38,6 +38,7 @@ class dlgAddnewperson : public QDialog {
 public:
     enum class Mode { New, Edit };
     explicit dlgAddnewperson(Mode mode, QWidget *parent = nullptr);
+    ~dlgAddnewperson() override;
 
     // Edit mode: reads the hire record selectedRecordKey. False (the user has
     // been told) when it cannot be read.

@@ -63,14 +63,14 @@ QLineEdit *FieldBinder::text(QWidget *parent, const QString &column)
     auto *box = new QLineEdit(parent);
     box->setObjectName(fieldName(column));
     connect(box, &QLineEdit::textEdited, this, [this, column] { notify(column); });
-    add({column, Kind::Text, box});
+    add({column, Kind::Text, box, AmountRule::Number, false, {}});
     return box;
 }
 
 QLineEdit *FieldBinder::readOnly(QWidget *parent, const QString &column)
 {
     QLineEdit *box = makeReadOnlyBox(parent, fieldName(column));
-    add({column, Kind::ReadOnly, box});
+    add({column, Kind::ReadOnly, box, AmountRule::Number, false, {}});
     return box;
 }
 
@@ -79,7 +79,7 @@ shell::DateBox *FieldBinder::date(QWidget *parent, const QString &column)
     shell::DateBox *box = makeOptionalDateBox(parent, column);
     connect(box, &QLineEdit::textEdited, this, [this, column] { notify(column); });
     connect(box, &shell::DateBox::datePicked, this, [this, column] { notify(column); });
-    add({column, Kind::Date, box});
+    add({column, Kind::Date, box, AmountRule::Number, false, {}});
     return box;
 }
 
@@ -108,7 +108,7 @@ QComboBox *FieldBinder::list(QWidget *parent, const QString &column, bool editab
     } else {
         connect(box, &QComboBox::activated, this, [this, column] { notify(column); });
     }
-    add({column, Kind::List, box});
+    add({column, Kind::List, box, AmountRule::Number, false, {}});
     return box;
 }
 
@@ -117,7 +117,7 @@ QComboBox *FieldBinder::yesNo(QWidget *parent, const QString &column)
     QComboBox *box = combo(parent, column, false);
     box->addItems({QString(), QStringLiteral("是"), QStringLiteral("否")});
     connect(box, &QComboBox::activated, this, [this, column] { notify(column); });
-    add({column, Kind::YesNo, box});
+    add({column, Kind::YesNo, box, AmountRule::Number, false, {}});
     return box;
 }
 
@@ -126,7 +126,7 @@ QCheckBox *FieldBinder::check(QWidget *parent, const QString &column, const QStr
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QStringLiteral("chk") + column);
     connect(box, &QCheckBox::clicked, this, [this, column] { notify(column); });
-    add({column, Kind::Check, box});
+    add({column, Kind::Check, box, AmountRule::Number, false, {}});
     return box;
 }
 
@@ -135,7 +135,7 @@ AmountBox *FieldBinder::amount(QWidget *parent, const QString &column, AmountRul
     auto *box = new AmountBox(parent);
     box->setObjectName(fieldName(column));
     connect(box, &QLineEdit::textEdited, this, [this, column] { notify(column); });
-    add({column, Kind::Amount, box, rule, masked});
+    add({column, Kind::Amount, box, rule, masked, {}});
     return box;
 }
 

@@ -1,7 +1,8 @@
 #include "lists/ui/list_window.h"
 
-#include "lists/list_tools.h"
 #include "data/data_source.h"
+#include "data/log.h"
+#include "lists/list_tools.h"
 #include "shell/app_context.h"
 #include "shell/ui/list_grid.h"
 
@@ -73,9 +74,11 @@ void ListWindow::sortByHeader(int column)
         return;
     try {
         rerunList();
-    } catch (const data::DbError &) {
+    } catch (const data::DbError &e) {
+        // The list stays in its old order, as the header shows it.
         ctx.currentOrderBy = before;
         ctx.columnSortDescending = flagsBefore;
+        data::notePassedOver("header sort:", e.description() + u' ' + e.engineMessage());
         return;
     }
     GridcolunmVisible();

@@ -1,13 +1,14 @@
 #include "organisation/ui/dlgCompany.h"
 
 #include "data/data_source.h"
+#include "data/log.h"
 #include "organisation/departments.h"
+#include "shell/app_context.h"
+#include "shell/db_step.h"
+#include "shell/fonts.h"
+#include "shell/interaction.h"
 #include "shell/ui/placement.h"
 #include "shell/ui/tool_bar.h"
-#include "shell/app_context.h"
-#include "shell/fonts.h"
-#include "shell/db_step.h"
-#include "shell/interaction.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -60,8 +61,9 @@ dlgCompany::dlgCompany(QWidget *parent) : QDialog(parent)
             txtPhone_->setText(info->phone);
             txtAddress_->setText(info->address);
         }
-    } catch (const data::DbError &) {
+    } catch (const data::DbError &e) {
         // Passed over: what cannot be read is typed in here and stored anew.
+        data::notePassedOver("company dialog, first reading:", e.description() + u' ' + e.engineMessage());
     }
 
     shell::fixSize(this);

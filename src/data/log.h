@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+namespace pelora::data {
+
+// "pelora.passed-over": failures the program passes over on purpose (the
+// company name at start-up, a rollback after a failed step, ...) leave a
+// line here, so they can still be found. Nothing of it reaches the screen.
+Q_DECLARE_LOGGING_CATEGORY(passedOver)
+
+// Notes a failure passed over at `where` with what the system said.
+void notePassedOver(const char *where, const QString &what);
+
+} // namespace pelora::data
