@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -28,6 +29,48 @@ inline double medianMs(int runs, const std::function<void()> &f)
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
+}
+
+// Several timings of one thing: the median and the range.
+struct Timing {
+    double median = 0, low = 0, high = 0;
+};
+
+inline Timing timingOf(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return {t[t.size() / 2], t.front(), t.back()};
+}
+
+inline double elapsedMs(const std::function<void()> &f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Ours and the baseline run in turn (A B A B ...), so that whatever else the
+// machine does falls on both alike.
+inline std::pair<Timing, Timing> interleaved(int runs, const std::function<void()> &ours,
+                                             const std::function<void()> &baseline)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(elapsedMs(ours));
+        b.push_back(elapsedMs(baseline));
+    }
+    return {timingOf(a), timingOf(b)};
+}
+
+// One line of figures: ours and the baseline with their ranges, and the
+// ratio of the medians against the target.
+inline void printRatio(const char *what, const Timing &ours, const Timing &base, double target)
+{
+    const double ratio = ours.median / base.median;
+    std::printf("%-46s ours %8.1f ms [%.1f-%.1f]   baseline %8.1f ms [%.1f-%.1f]   ratio %.2f (target <= %.2f)%s\n",
+                what, ours.median, ours.low, ours.high, base.median, base.low, base.high, ratio, target,
+                ratio <= target ? "" : "  MISSED");
 }
 
 // Makes an installation in dir (PELORA_HOME and XDG_CONFIG_HOME point into

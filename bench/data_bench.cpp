@@ -1,7 +1,7 @@
-// Times the data layer against the engine's own API on a seeded archive:
-// updateAll and the 33-column employee browse list, each through our
-// connection and as the same SQL run directly through SQLCipher, in the same
-// run. Prints the times and their ratios.
+// Times the data layer against the best one can write straight against
+// SQLCipher on a seeded archive: updateAll and the 33-column employee browse
+// list (first and repeated reads), ours and the baseline in turn. Prints
+// medians, ranges and ratios against the targets.
 //
 //   bench_data [--employees N] [--runs R]
 
@@ -29,73 +29,109 @@
 #include <vector>
 
 using namespace pelora;
-using bench::medianMs;
 
 namespace {
 
-
-
-// The same statement straight through the engine: prepare, bind, step, read
-// every column of every row.
+// The baseline: the engine's own API with the program's page size and cache,
+// statements prepared once, and the tightest statements one can write for
+// the same result.
 sqlite3 *openRaw(const QString &file, const QByteArray &key)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
     return db;
 }
 
-long long rawSelect(sqlite3 *db, const QString &sql, const QString &status)
+sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
 {
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare16_v2(db, sql.utf16(), static_cast<int>(sql.size() * 2), &st, nullptr);
+    if (sqlite3_prepare16_v2(db, sql.utf16(), static_cast<int>(sql.size() * 2), &st,
+                             nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "baseline statement refused: %s\n", sqlite3_errmsg(db));
+        std::exit(2);
+    }
+    return st;
+}
+
+// A list read into storage like the program's: column by column, texts as
+// UTF-16 code units one after the other with their starts, numbers as
+// numbers.
+struct RawColumn {
+    std::u16string text;
+    std::vector<quint32> starts;
+    std::vector<qint64> integers;
+    std::vector<double> reals;
+};
+
+std::size_t rawList(sqlite3_stmt *st, const QString &status)
+{
+    sqlite3_reset(st);
     sqlite3_bind_text16(st, 1, status.utf16(), static_cast<int>(status.size() * 2), SQLITE_TRANSIENT);
-    long long bytes = 0;
     const int n = sqlite3_column_count(st);
+    std::vector<RawColumn> columns(static_cast<std::size_t>(n));
+    std::size_t rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
+            RawColumn &c = columns[static_cast<std::size_t>(i)];
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: bytes += sqlite3_column_int64(st, i) & 1; break;
-            case SQLITE_FLOAT: bytes += sqlite3_column_double(st, i) > 0; break;
-            case SQLITE_NULL: break;
-            default:
-                sqlite3_column_text16(st, i);
-                bytes += sqlite3_column_bytes16(st, i);
+            case SQLITE_INTEGER: c.integers.push_back(sqlite3_column_int64(st, i)); break;
+            case SQLITE_FLOAT: c.reals.push_back(sqlite3_column_double(st, i)); break;
+            case SQLITE_NULL: c.starts.push_back(static_cast<quint32>(c.text.size())); break;
+            default: {
+                const auto *t = static_cast<const char16_t *>(sqlite3_column_text16(st, i));
+                c.text.append(t, static_cast<std::size_t>(sqlite3_column_bytes16(st, i)) / 2);
+                c.starts.push_back(static_cast<quint32>(c.text.size()));
+            }
             }
         }
+        ++rows;
     }
-    sqlite3_finalize(st);
-    return bytes;
+    return rows;
 }
 
-void rawExec(sqlite3 *db, const QString &sql, const std::vector<qint64> &ints)
-{
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare16_v2(db, sql.utf16(), static_cast<int>(sql.size() * 2), &st, nullptr);
-    for (std::size_t i = 0; i < ints.size(); ++i)
-        sqlite3_bind_int64(st, static_cast<int>(i + 1), ints[i]);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(st);
-}
+// The three figures in one UPDATE whose rows come from the covering index,
+// and the journal's department names, in one transaction.
+struct RawUpdateAll {
+    sqlite3 *db;
+    sqlite3_stmt *figures;
+    sqlite3_stmt *journal;
 
-// updateAll's four statements as the engine runs them.
-void rawUpdateAll(sqlite3 *db, int year)
-{
-    for (const data::Query &q : data::updateAllStatements(data::SqliteDialect(), year)) {
-        std::vector<qint64> ints;
-        for (const data::Value &v : q.params())
-            ints.push_back(v.toInteger());
-        rawExec(db, q.sql(), ints);
+    explicit RawUpdateAll(sqlite3 *d) : db(d)
+    {
+        figures = prepare(db, QStringLiteral(
+            "UPDATE 基本表 SET 年龄 = ?1 - CAST(strftime('%Y', 出生日期) AS INTEGER), "
+            "本单位工龄 = ?1 - CAST(strftime('%Y', 进本单位日期) AS INTEGER), "
+            "工龄 = ?1 - CAST(strftime('%Y', 参加工作日期) AS INTEGER) "
+            "WHERE 员工编号 IN (SELECT 员工编号 FROM 基本表 INDEXED BY ix_基本表_出生日期_etc WHERE "
+            "年龄 IS NOT ?1 - CAST(strftime('%Y', 出生日期) AS INTEGER) OR "
+            "本单位工龄 IS NOT ?1 - CAST(strftime('%Y', 进本单位日期) AS INTEGER) OR "
+            "工龄 IS NOT ?1 - CAST(strftime('%Y', 参加工作日期) AS INTEGER))"));
+        journal = prepare(db, QStringLiteral(
+            "UPDATE 调动记录 SET 部门 = (SELECT 部门名称 FROM 部门表 WHERE 部门表.部门级码 = 调动记录.部门级码) "
+            "WHERE EXISTS (SELECT 1 FROM 部门表 WHERE 部门表.部门级码 = 调动记录.部门级码 "
+            "AND 部门表.部门名称 IS NOT 调动记录.部门)"));
     }
-}
-
-void report(const char *what, double ours, double raw)
-{
-    std::printf("%-44s ours %9.1f ms   direct %9.1f ms   ratio %.2f\n", what, ours, raw, ours / raw);
-}
+    ~RawUpdateAll()
+    {
+        sqlite3_finalize(figures);
+        sqlite3_finalize(journal);
+    }
+    void run(int year)
+    {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_reset(figures);
+        sqlite3_bind_int64(figures, 1, year);
+        while (sqlite3_step(figures) == SQLITE_ROW) {
+        }
+        sqlite3_reset(journal);
+        while (sqlite3_step(journal) == SQLITE_ROW) {
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+};
 
 } // namespace
 
@@ -107,7 +143,7 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("employees"), QStringLiteral("employees to seed"), QStringLiteral("N"),
                  QStringLiteral("100000")});
     p.addOption({QStringLiteral("runs"), QStringLiteral("runs of each measurement"), QStringLiteral("R"),
-                 QStringLiteral("5")});
+                 QStringLiteral("7")});
     p.process(app);
     const int employees = p.value(QStringLiteral("employees")).toInt();
     const int runs = std::max(1, p.value(QStringLiteral("runs")).toInt());
@@ -116,40 +152,72 @@ int main(int argc, char **argv)
     QElapsedTimer seeding;
     seeding.start();
     const QString file = bench::seededInstallation(dir, employees);
-    std::printf("seeded %d employees in %.1f s\n", employees, seeding.elapsed() / 1000.0);
+    std::printf("seeded %d employees in %.1f s; medians of %d interleaved runs [range]\n", employees,
+                static_cast<double>(seeding.elapsed()) / 1000.0, runs);
     const QByteArray key = data::readDatabasePassword(file);
-
-    // updateAll when every age changes (alternating years) and when nothing does.
-    int year = 2030;
-    const double oursChanging = medianMs(runs, [&] {
-        auto c = data::openDatabaseFile(file);
-        data::updateAll(*c, QDate(++year, 6, 1));
-    });
     sqlite3 *db = openRaw(file, key);
-    const double rawChanging = medianMs(runs, [&] { rawUpdateAll(db, ++year); });
-    report("updateAll, every age changes", oursChanging, rawChanging);
-    const double oursSteady = medianMs(runs, [&] {
-        auto c = data::openDatabaseFile(file);
-        data::updateAll(*c, QDate(year, 6, 1));
-    });
-    const double rawSteady = medianMs(runs, [&] { rawUpdateAll(db, year); });
-    report("updateAll, nothing to change", oursSteady, rawSteady);
 
-    // What opening a connection costs (our figures above include it).
-    const double open = medianMs(runs, [&] { data::openDatabaseFile(file); });
-    std::printf("%-44s ours %9.1f ms\n", "opening a connection (key, check, pragmas)", open);
+    // updateAll when every age changes (each run a later year) and when
+    // nothing does, both on a connection kept open as the program keeps it.
+    {
+        RawUpdateAll raw(db);
+        int year = 2030;
+        auto [ours, base] = bench::interleaved(
+            runs, [&] { data::updateAll(*data::openDatabaseFile(file), QDate(++year, 6, 1)); },
+            [&] { raw.run(++year); });
+        bench::printRatio("updateAll, every age changes", ours, base, 1.2);
+        std::tie(ours, base) = bench::interleaved(
+            runs, [&] { data::updateAll(*data::openDatabaseFile(file), QDate(year, 6, 1)); },
+            [&] { raw.run(year); });
+        bench::printRatio("updateAll, nothing to change", ours, base, 1.2);
+    }
 
-    // The browse list of the in-service library.
+    // The browse list of the in-service library: the first read on a new
+    // connection (nothing decrypted yet), then repeated reads.
     const data::Query list = archive::inServiceEmployeeList();
+    const QString status = QStringLiteral("在职");
     int rows = 0;
-    const double oursList = medianMs(runs, [&] {
+    char what[96];
+    {
+        auto [ours, base] = bench::interleaved(
+            runs,
+            [&] {
+                data::Connection::closeKeptConnections();
+                rows = data::openDatabaseFile(file)->select(list).rowCount();
+            },
+            [&] {
+                sqlite3 *fresh = openRaw(file, key);
+                sqlite3_stmt *st = prepare(fresh, list.sql());
+                rawList(st, status);
+                sqlite3_finalize(st);
+                sqlite3_close(fresh);
+            });
+        std::snprintf(what, sizeof what, "browse list, first read (%d rows x 33)", rows);
+        bench::printRatio(what, ours, base, 1.2);
+    }
+    {
+        sqlite3_stmt *st = prepare(db, list.sql());
+        auto [ours, base] = bench::interleaved(
+            runs, [&] { rows = data::openDatabaseFile(file)->select(list).rowCount(); },
+            [&] { rawList(st, status); });
+        sqlite3_finalize(st);
+        std::snprintf(what, sizeof what, "browse list, repeated read (%d rows)", rows);
+        bench::printRatio(what, ours, base, 1.1);
+    }
+
+    // What the loaded list holds against the UTF-8 text of its cells.
+    {
         auto c = data::openDatabaseFile(file);
-        rows = c->select(list).rowCount();
-    });
-    const double rawList = medianMs(runs, [&] { rawSelect(db, list.sql(), QStringLiteral("在职")); });
-    char what[64];
-    std::snprintf(what, sizeof what, "browse list, %d rows x 33 columns", rows);
-    report(what, oursList, rawList);
+        const data::ResultSet rs = c->select(list);
+        std::size_t utf8 = 0;
+        for (int col = 0; col < rs.columnCount(); ++col)
+            for (int r = 0; r < rs.rowCount(); ++r)
+                utf8 += static_cast<std::size_t>(rs.text(r, col).toUtf8().size());
+        std::printf("%-46s %.1f MB held for %.1f MB of UTF-8 text: %.2fx (target <= 1.50)\n",
+                    "browse list in memory", static_cast<double>(rs.memoryBytes()) / 1e6,
+                    static_cast<double>(utf8) / 1e6, static_cast<double>(rs.memoryBytes()) / static_cast<double>(utf8));
+    }
+    data::Connection::closeKeptConnections();
     sqlite3_close(db);
     return 0;
 }

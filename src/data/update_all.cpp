@@ -4,6 +4,8 @@
 #include "data/data_source.h"
 #include "data/dates.h"
 
+#include <QStringList>
+
 namespace pelora::data {
 
 std::vector<Query> updateAllStatements(const Dialect &d, int year)
@@ -14,15 +16,21 @@ std::vector<Query> updateAllStatements(const Dialect &d, int year)
         {"本单位工龄", "进本单位日期"},
         {"工龄", "参加工作日期"},
     };
+    // One statement for the three figures: the rows to change are found in
+    // the index that covers the dates and the figures, and only they are
+    // written, each once.
+    QStringList assignments, differs;
+    std::vector<Value> params;
     for (const auto &[target, source] : derived) {
         const QString expr = QStringLiteral("(? - %1)").arg(d.yearOf(QString::fromUtf8(source)));
-        // The rows to change are found in the index that covers the dates
-        // and the derived columns; only they are written.
-        out.emplace_back(QStringLiteral("UPDATE 基本表 SET %1 = %2 WHERE 员工编号 IN "
-                                        "(SELECT 员工编号 FROM 基本表 WHERE %3)")
-                             .arg(QString::fromUtf8(target), expr, d.isDistinctFrom(QString::fromUtf8(target), expr)),
-                         std::vector<Value>{qint64(year), qint64(year)});
+        assignments << QStringLiteral("%1 = %2").arg(QString::fromUtf8(target), expr);
+        differs << d.isDistinctFrom(QString::fromUtf8(target), expr);
     }
+    for (int i = 0; i < 6; ++i)
+        params.emplace_back(qint64(year));
+    out.emplace_back(QStringLiteral("UPDATE 基本表 SET %1 WHERE 员工编号 IN (SELECT 员工编号 FROM 基本表 WHERE %2)")
+                         .arg(assignments.join(QStringLiteral(", ")), differs.join(QStringLiteral(" OR "))),
+                     std::move(params));
     out.emplace_back(QStringLiteral(
         "UPDATE 调动记录 SET 部门 = (SELECT 部门表.部门名称 FROM 部门表 WHERE 部门表.部门级码 = 调动记录.部门级码) "
         "WHERE ID IN (SELECT ID FROM 调动记录 WHERE EXISTS "

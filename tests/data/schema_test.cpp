@@ -194,4 +194,17 @@ TEST_F(SchemaTest, UpdateAllRecomputesAgesAndDepartmentNames)
     EXPECT_EQ(c->scalar(Query("SELECT 年龄 FROM 基本表 WHERE 员工编号 = '000001'")).toInteger(), 34);
 }
 
+// A run with nothing to change must read the small covering index, not the
+// archive: the engine's plan for the figures' statement says so.
+TEST_F(SchemaTest, UpdateAllFindsItsRowsThroughTheCoveringIndex)
+{
+    const Query figures = updateAllStatements(c->dialect(), 2024).front();
+    const ResultSet plan = c->select(Query(QStringLiteral("EXPLAIN QUERY PLAN ") + figures.sql(), figures.params()));
+    QStringList steps;
+    for (int r = 0; r < plan.rowCount(); ++r)
+        steps << plan.text(r, plan.columnCount() - 1);
+    EXPECT_TRUE(steps.join(u'\n').contains(QStringLiteral("USING COVERING INDEX ix_基本表_出生日期_etc")))
+        << steps.join(u'\n').toStdString();
+}
+
 } // namespace
