@@ -64,13 +64,15 @@ inline std::pair<Timing, Timing> interleaved(int runs, const std::function<void(
 }
 
 // One line of figures: ours and the baseline with their ranges, and the
-// ratio of the medians against the target.
-inline void printRatio(const char *what, const Timing &ours, const Timing &base, double target)
+// ratio of the medians against the target (none when 0).
+inline void printRatio(const char *what, const Timing &ours, const Timing &base, double target = 0)
 {
     const double ratio = ours.median / base.median;
-    std::printf("%-46s ours %8.1f ms [%.1f-%.1f]   baseline %8.1f ms [%.1f-%.1f]   ratio %.2f (target <= %.2f)%s\n",
-                what, ours.median, ours.low, ours.high, base.median, base.low, base.high, ratio, target,
-                ratio <= target ? "" : "  MISSED");
+    std::printf("%-46s ours %8.1f ms [%.1f-%.1f]   baseline %8.1f ms [%.1f-%.1f]   ratio %.2f", what, ours.median,
+                ours.low, ours.high, base.median, base.low, base.high, ratio);
+    if (target > 0)
+        std::printf(" (target <= %.2f)%s", target, ratio <= target ? "" : "  MISSED");
+    std::printf("\n");
 }
 
 // Makes an installation in dir (PELORA_HOME and XDG_CONFIG_HOME point into

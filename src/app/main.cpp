@@ -10,6 +10,7 @@
 #include "rewards/list_rows.h"
 #include "salary/list_rows.h"
 #include "training/list_rows.h"
+#include "shell/ui/startup_trace.h"
 #include "shell/ui/startup_ui.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelora"));
     QApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
+    pelora::shell::traceFirstWindowShown();
     // The windows of the subsystems behind the commands of the main menu.
     pelora::organisation::registerOrganisationCommands();
     pelora::archive::registerArchiveCommands();
