@@ -39,10 +39,9 @@ inline sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
 }
 
 // A list read into storage like the program's: column by column, texts as
-// UTF-16 code units one after the other with their starts, numbers as
-// numbers.
+// UTF-8 bytes one after the other with their starts, numbers as numbers.
 struct RawColumn {
-    std::u16string text;
+    std::string text;
     std::vector<quint32> starts;
     std::vector<qint64> integers;
     std::vector<double> reals;
@@ -63,8 +62,8 @@ inline std::size_t rawList(sqlite3_stmt *st, const QString &status)
             case SQLITE_FLOAT: c.reals.push_back(sqlite3_column_double(st, i)); break;
             case SQLITE_NULL: c.starts.push_back(static_cast<quint32>(c.text.size())); break;
             default: {
-                const auto *t = static_cast<const char16_t *>(sqlite3_column_text16(st, i));
-                c.text.append(t, static_cast<std::size_t>(sqlite3_column_bytes16(st, i)) / 2);
+                const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+                c.text.append(t, static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
                 c.starts.push_back(static_cast<quint32>(c.text.size()));
             }
             }

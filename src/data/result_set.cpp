@@ -51,7 +51,7 @@ Value ResultSet::value(int row, int col) const
     switch (c.info.kind) {
     case Kind::Text: {
         const auto b = c.starts[row], e = c.starts[row + 1];
-        return QString(reinterpret_cast<const QChar *>(c.chars.data() + b), qsizetype(e - b));
+        return QString::fromUtf8(c.chars.data() + b, qsizetype(e - b));
     }
     case Kind::Integer:
     case Kind::Counter: return c.words[row];
@@ -78,7 +78,7 @@ QString ResultSet::text(int row, int col) const
         return {};
     if (c.info.kind == Kind::Text) {
         const auto b = c.starts[row], e = c.starts[row + 1];
-        return QString(reinterpret_cast<const QChar *>(c.chars.data() + b), qsizetype(e - b));
+        return QString::fromUtf8(c.chars.data() + b, qsizetype(e - b));
     }
     return value(row, col).toText();
 }
@@ -88,7 +88,7 @@ std::size_t ResultSet::memoryBytes() const
     std::size_t n = sizeof(*this);
     for (const Col &c : cols_) {
         n += sizeof(Col) + c.nulls.capacity() / 8 + c.words.capacity() * sizeof(qint64)
-             + c.chars.capacity() * sizeof(char16_t) + c.starts.capacity() * sizeof(std::uint32_t);
+             + c.chars.capacity() + c.starts.capacity() * sizeof(std::uint32_t);
     }
     return n + rowIds_.capacity() * sizeof(qint64);
 }
@@ -126,8 +126,8 @@ ResultSet::Col &ResultSetBuilder::cur()
 
 void ResultSetBuilder::pushText(ResultSet::Col &c, QStringView t)
 {
-    c.chars.insert(c.chars.end(), reinterpret_cast<const char16_t *>(t.data()),
-                   reinterpret_cast<const char16_t *>(t.data()) + t.size());
+    const QByteArray utf8 = t.toUtf8();
+    c.chars.insert(c.chars.end(), utf8.constData(), utf8.constData() + utf8.size());
     c.starts.push_back(static_cast<std::uint32_t>(c.chars.size()));
 }
 
@@ -207,53 +207,6 @@ void ResultSetBuilder::addText(QStringView text)
     pushText(c, text);
 }
 
-namespace {
-
-// Appends UTF-8 as UTF-16 code units; a malformed sequence becomes U+FFFD.
-void appendUtf8(std::vector<char16_t> &out, const unsigned char *p, const unsigned char *end)
-{
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++p;
-            continue;
-        }
-        char32_t cp = 0xFFFD;
-        int len = 1;
-        if ((b & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-            cp = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
-            len = cp >= 0x80 ? 2 : 1;
-            if (len == 1)
-                cp = 0xFFFD;
-        } else if ((b & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-            cp = char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-            len = 3;
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) {
-                cp = 0xFFFD;
-                len = 1;
-            }
-        } else if ((b & 0xF8) == 0xF0 && end - p >= 4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
-                   && (p[3] & 0xC0) == 0x80) {
-            cp = char32_t(b & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
-            len = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF) {
-                cp = 0xFFFD;
-                len = 1;
-            }
-        }
-        p += len;
-        if (cp >= 0x10000) {
-            out.push_back(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
-            out.push_back(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
-    }
-}
-
-} // namespace
-
 void ResultSetBuilder::addUtf8(const char *utf8, int bytes)
 {
     ResultSet::Col &c = cur();
@@ -263,8 +216,8 @@ void ResultSetBuilder::addUtf8(const char *utf8, int bytes)
         return;
     }
     c.nulls.push_back(false);
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8);
-    appendUtf8(c.chars, p, p + bytes);
+    // Kept as the engine gives it; a malformed sequence reads as U+FFFD.
+    c.chars.insert(c.chars.end(), utf8, utf8 + bytes);
     c.starts.push_back(static_cast<std::uint32_t>(c.chars.size()));
 }
 
@@ -373,6 +326,15 @@ void ResultSetBuilder::endRow()
 
 ResultSet ResultSetBuilder::take()
 {
+    // A list is kept as long as its window is open: without the room its
+    // arrays grew into.
+    for (auto &c : rs_.cols_) {
+        c.nulls.shrink_to_fit();
+        c.words.shrink_to_fit();
+        c.chars.shrink_to_fit();
+        c.starts.shrink_to_fit();
+    }
+    rs_.rowIds_.shrink_to_fit();
     ResultSet out = std::move(rs_);
     rs_ = ResultSet();
     return out;

@@ -61,9 +61,10 @@ private:
         // Integer, Counter: the integer; Number: the bits of the double;
         // Date: the Julian day; YesNo: 0 or 1. Unused for texts.
         std::vector<qint64> words;
-        // Texts: UTF-16 code units of all cells one after the other, and the
-        // start of each cell (one more entry than rows).
-        std::vector<char16_t> chars;
+        // Texts: the UTF-8 bytes of all cells one after the other (as the
+        // engine gives them: for the digits and dates of a list about half
+        // of UTF-16), and the start of each cell (one more entry than rows).
+        std::vector<char> chars;
         std::vector<std::uint32_t> starts;
     };
     std::vector<Col> cols_;
