@@ -1,5 +1,7 @@
 #include "reports/xls_precheck.h"
 
+#include "reports/compound_document.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,8 +12,8 @@ namespace pelora::reports {
 
 namespace {
 
-constexpr std::uint32_t kFree = 0xFFFFFFFF;
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kFree = cfb::FreeSector;
+constexpr std::uint32_t kEndOfChain = cfb::EndOfChain;
 
 std::uint16_t u16(const char *p)
 {
@@ -54,16 +56,17 @@ private:
 
     bool header()
     {
-        if (f_.size() < 1024)
+        if (f_.size() < cfb::HeaderSize + cfb::SectorSize)
             return false;
         const char *h = f_.data();
-        if (std::memcmp(h, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) != 0 || u16(h + 28) != 0xFFFE)
+        if (std::memcmp(h, cfb::Magic, cfb::MagicLength) != 0 || u16(h + cfb::header::ByteOrder) != cfb::ByteOrderMark)
             return false;
-        const std::uint16_t shift = u16(h + 30);
-        if (shift != 9 && shift != 12)
+        const std::uint16_t shift = u16(h + cfb::header::SectorShift);
+        if (shift != cfb::SectorShift && shift != cfb::LargeSectorShift)
             return false;
         size_ = 1u << shift;
-        if (u16(h + 32) != 6 || u32(h + 56) != 4096)
+        if (u16(h + cfb::header::MiniSectorShift) != cfb::MiniSectorShift
+            || u32(h + cfb::header::MiniStreamCutoff) != cfb::MiniStreamCutoff)
             return false;
         if (static_cast<std::uint64_t>(f_.size()) < 2ull * size_)
             return false;
@@ -86,15 +89,15 @@ private:
     bool fat()
     {
         const char *h = f_.data();
-        for (int i = 0; i < 109; ++i) {
-            const std::uint32_t s = u32(h + 76 + 4 * i);
+        for (int i = 0; i < cfb::HeaderDifatEntries; ++i) {
+            const std::uint32_t s = u32(h + cfb::header::Difat + 4 * i);
             if (s != kFree && !addFatSector(s))
                 return false;
         }
-        const std::uint32_t difatCount = u32(h + 72);
+        const std::uint32_t difatCount = u32(h + cfb::header::DifatSectors);
         if (difatCount > sectors_)
             return false;
-        std::uint32_t s = u32(h + 68);
+        std::uint32_t s = u32(h + cfb::header::FirstDifatSector);
         const std::uint32_t perSector = size_ / 4;
         for (std::uint32_t blocks = 0; blocks < difatCount; ++blocks) {
             if (!inFile(s))
@@ -109,8 +112,8 @@ private:
             }
             s = u32(p + 4 * (perSector - 1));
         }
-        const std::uint32_t miniFatCount = u32(h + 64);
-        if (miniFatCount > 0 && (miniFatCount > sectors_ || !inFile(u32(h + 60))))
+        const std::uint32_t miniFatCount = u32(h + cfb::header::MiniFatSectors);
+        if (miniFatCount > 0 && (miniFatCount > sectors_ || !inFile(u32(h + cfb::header::FirstMiniFatSector))))
             return false;
         return !fat_.empty();
     }
@@ -119,20 +122,21 @@ private:
     // for the workbook stream.
     bool directory()
     {
-        const std::uint32_t dir = u32(f_.data() + 48);
+        const std::uint32_t dir = u32(f_.data() + cfb::header::FirstDirectorySector);
         if (!inFile(dir))
             return false;
         const char *d = sector(dir);
         // The reader may go past the entry it should stop at: every name
         // must fit its field.
-        for (std::uint32_t e = 0; e < size_ / 128; ++e) {
-            const std::uint16_t nameBytes = u16(d + 128 * e + 64);
-            if (nameBytes > 64 || nameBytes % 2 != 0)
+        constexpr int entrySize = cfb::DirectoryEntrySize;
+        for (std::uint32_t e = 0; e < size_ / entrySize; ++e) {
+            const std::uint16_t nameBytes = u16(d + entrySize * e + cfb::entry::NameBytes);
+            if (nameBytes > cfb::entry::NameBytes || nameBytes % 2 != 0)
                 return false;
         }
-        for (std::uint32_t e = 0; e < size_ / 128; ++e) {
-            const char *entry = d + 128 * e;
-            const std::uint16_t nameBytes = u16(entry + 64);
+        for (std::uint32_t e = 0; e < size_ / entrySize; ++e) {
+            const char *entry = d + entrySize * e;
+            const std::uint16_t nameBytes = u16(entry + cfb::entry::NameBytes);
             std::u16string name;
             for (int i = 0; i + 1 < nameBytes; i += 2) {
                 const char16_t c = u16(entry + i);
@@ -141,13 +145,13 @@ private:
                 name.push_back(c);
             }
             if (name == u"Root Entry") {
-                rootStart_ = u32(entry + 116);
-                rootSize_ = u32(entry + 120);
+                rootStart_ = u32(entry + cfb::entry::StartSector);
+                rootSize_ = u32(entry + cfb::entry::StreamSize);
                 haveRoot_ = true;
             }
-            if ((name == u"Workbook" || name == u"Book") && u32(entry + 116) != kFree) {
-                start_ = u32(entry + 116);
-                streamSize_ = u32(entry + 120);
+            if ((name == u"Workbook" || name == u"Book") && u32(entry + cfb::entry::StartSector) != kFree) {
+                start_ = u32(entry + cfb::entry::StartSector);
+                streamSize_ = u32(entry + cfb::entry::StreamSize);
                 return true;
             }
         }
@@ -181,7 +185,7 @@ private:
     // stream, a larger one from its own chain of sectors.
     bool stream()
     {
-        mini_ = u32(f_.data() + 64) > 0 && streamSize_ <= 4096;
+        mini_ = u32(f_.data() + cfb::header::MiniFatSectors) > 0 && streamSize_ <= cfb::MiniStreamCutoff;
         chainSectors_.clear();
         if (!mini_)
             return chain(start_, streamSize_, false, stream_);
@@ -576,7 +580,7 @@ private:
     int sheet_ = -1;
 
     QByteArrayView f_;
-    std::uint32_t size_ = 512;
+    std::uint32_t size_ = cfb::SectorSize;
     std::uint64_t sectors_ = 0;
     std::vector<std::uint32_t> fat_;
     std::uint32_t start_ = 0;
