@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace pelora;
 using data::Kind;
 using reports::WorkbookCondition;
@@ -234,6 +237,83 @@ TEST(XlsReaderErrors, MissingAndBrokenWorkbooksAreToldApart)
             }
         }
     }
+}
+
+// What a path names is looked at before anything is read from it: a pipe
+// would block the reader, a device or a huge file would fill the memory.
+// Each is refused with its cause; a link to a workbook reads as the workbook.
+TEST(XlsReaderErrors, RefusesWhatIsNoWorkbookFileBeforeReadingIt)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("管道.xls"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.xls"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    // Beyond the limit by one byte; sparse, so it takes no room on the disk.
+    const QString huge = dir.filePath(QStringLiteral("huge.xls"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(::ftruncate(f.handle(), reports::MaxWorkbookBytes + 1), 0);
+    }
+    const QString folder = dir.filePath(QStringLiteral("名单.xls"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    const struct {
+        QString path;
+        const char16_t *cause;
+    } cases[] = {
+        {fifo, u"命名管道"},
+        {zero, u"设备"},
+        {huge, u"超过了读取工作簿的上限 256 MB"},
+        {folder, u"文件夹"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        for (const bool names : {false, true}) {
+            try {
+                if (names)
+                    reports::workbookSheetNames(c.path);
+                else
+                    reports::readWorkbook(c.path);
+                ADD_FAILURE() << "read";
+            } catch (const WorkbookError &e) {
+                EXPECT_EQ(e.condition(), WorkbookCondition::Unreadable);
+                EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(c.path))) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(QString::fromUtf16(c.cause))) << e.description().toStdString();
+            }
+        }
+    }
+
+    const QString link = dir.filePath(QStringLiteral("link.xls"));
+    ASSERT_TRUE(QFile::link(test::fixture(QStringLiteral("xlwt_types.xls")), link));
+    EXPECT_EQ(reports::readWorkbook(link).rows.rowCount(), 4);
+}
+
+// A workbook with dates is handed to the parser changed; the changed copy
+// never appears among the files, so nothing is left behind when the
+// program is killed while it reads.
+TEST(XlsReaderErrors, LeavesNoCopyInTheTemporaryFolder)
+{
+    {
+        QFile f(test::fixture(QStringLiteral("xlwt_types.xls")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_FALSE(reports::inspectWorkbook(f.readAll()).patches.empty()); // the parser reads a changed copy
+    }
+    QTemporaryDir tmp;
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    QStringList seen;
+    const reports::Sheet sheet = reports::readWorkbook(test::fixture(QStringLiteral("xlwt_types.xls")), {},
+                                                       [&](qint64, qint64) {
+                                                           seen << QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+                                                       });
+    if (before.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", before);
+    EXPECT_EQ(sheet.rows.column(3).kind, Kind::Date);
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u' ').toStdString();
 }
 
 TEST(XlsReaderDates, ReadsDatesAsPeopleTypeThem)
