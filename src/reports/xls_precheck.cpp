@@ -48,7 +48,7 @@ class Container {
 public:
     explicit Container(QByteArrayView file) : f_(file) {}
 
-    bool check() { return header() && fat() && directory() && stream() && records(); }
+    bool check() { return header() && fat() && directory() && stream() && records() && longTexts(); }
 
 private:
     bool inFile(std::uint64_t s) const { return s < sectors_; }
@@ -224,6 +224,7 @@ private:
             const char *rec = stream_.data() + pos + 4;
             pos += 4 + len;
             if (inSst && type == 0x003C) {
+                sstRecords_.push_back({pos - len, len});
                 if (!sstContinue(rec, len))
                     return false;
                 continue;
@@ -268,6 +269,7 @@ private:
                 sawSst = inSst = true;
                 sst_ = {};
                 sst_.remaining = u32(rec + 4);
+                sstRecords_.push_back({pos - len, len});
                 if (!sstStrings(rec, len, 8))
                     return false;
                 break;
@@ -380,16 +382,24 @@ private:
         return sawBof && !inSubstream;
     }
 
-    // The shared strings, held to what the reader can follow: a text's
-    // header stays in one record, and characters that run on into the next
-    // record end there.
+    // The shared strings. A text's header stays in one record; its
+    // characters may run on through any number of further records, each of
+    // which begins with the width of the characters in it; its formatting
+    // data may run on into the next record only.
     struct SstState {
         std::uint32_t remaining = 0;     // texts still to come
         std::uint32_t pendingChars = 0;  // characters running on into the next record
         std::size_t pendingExtra = 0;    // and the formatting data after them
         std::size_t pendingSkip = 0;     // formatting data of a whole text running on
+        int pieces = 0;                  // records the running text has used so far
     };
     SstState sst_;
+    // The SST record and its CONTINUE records: where each one's data begins
+    // in the stream, and its length.
+    std::vector<std::pair<std::size_t, std::size_t>> sstRecords_;
+    // Some text runs on through more than one further record, which the
+    // parser cannot follow.
+    bool longText_ = false;
 
     bool sstStrings(const char *rec, std::size_t len, std::size_t at)
     {
@@ -417,13 +427,13 @@ private:
             const std::size_t width = (flags & 0x01) ? 2 : 1;
             const std::size_t bytes = cch * width;
             if (p + bytes > len) {
-                // Runs on: the rest, with its formatting data, must come
-                // whole in the next record.
+                // Runs on into the next record.
                 const std::size_t here = len - p;
                 if (here % width != 0)
                     return false;
                 sst_.pendingChars = static_cast<std::uint32_t>(cch - here / width);
                 sst_.pendingExtra = extra;
+                sst_.pieces = 1;
                 return true;
             }
             p += bytes;
@@ -452,14 +462,155 @@ private:
             if (len < 1)
                 return false;
             const std::size_t width = (static_cast<unsigned char>(rec[0]) & 0x01) ? 2 : 1;
-            const std::size_t need = 1 + sst_.pendingChars * width + sst_.pendingExtra;
-            if (need > len)
+            const std::size_t chars = 1 + sst_.pendingChars * width;
+            if (++sst_.pieces > 2)
+                longText_ = true;
+            if (chars > len) {
+                // The characters fill this record and run on once more.
+                if ((len - 1) % width != 0)
+                    return false;
+                sst_.pendingChars -= static_cast<std::uint32_t>((len - 1) / width);
+                return true;
+            }
+            // The formatting data after the last characters stays in this
+            // record.
+            if (chars + sst_.pendingExtra > len)
                 return false;
-            at = need;
+            at = chars + sst_.pendingExtra;
             sst_.pendingChars = 0;
             --sst_.remaining;
         }
         return sstStrings(rec, len, at);
+    }
+
+    // When a text runs on further than the parser follows, the reader takes
+    // every text of the table from here, and the parser is given a table of
+    // stand-ins in the same place (each the text's position, written with
+    // standInDigit), followed by records it passes over, so that nothing
+    // after the table moves.
+    bool longTexts()
+    {
+        if (!longText_)
+            return true;
+        if (mini_ || sstRecords_.empty())
+            return false;
+        result_.sharedTexts = sharedTexts();
+        const std::size_t spanStart = sstRecords_.front().first - 4;
+        const std::size_t spanEnd = sstRecords_.back().first + sstRecords_.back().second;
+
+        std::string table;
+        auto record = [&](std::uint16_t type, const std::string &data) {
+            table.push_back(static_cast<char>(type & 0xff));
+            table.push_back(static_cast<char>(type >> 8));
+            table.push_back(static_cast<char>(data.size() & 0xff));
+            table.push_back(static_cast<char>(data.size() >> 8));
+            table += data;
+        };
+        constexpr std::size_t maxData = 8224;
+        const std::uint32_t count = static_cast<std::uint32_t>(result_.sharedTexts.size());
+        std::string data(stream_, sstRecords_.front().first, 4); // the number of cells that refer to the table
+        for (int i = 0; i < 4; ++i)
+            data.push_back(static_cast<char>((count >> (8 * i)) & 0xff));
+        std::uint16_t type = 0x00FC;
+        std::string digits;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            digits.clear();
+            std::uint32_t v = i;
+            do {
+                digits.insert(digits.begin(), static_cast<char>(WorkbookInspection::FirstStandInDigit + v % WorkbookInspection::StandInBase));
+                v /= WorkbookInspection::StandInBase;
+            } while (v > 0);
+            if (data.size() + 3 + digits.size() > maxData) {
+                record(type, data);
+                data.clear();
+                type = 0x003C;
+            }
+            data.push_back(static_cast<char>(digits.size()));
+            data.push_back('\0');
+            data.push_back('\0'); // compressed characters
+            data += digits;
+        }
+        record(type, data);
+        // Records of a type the parser does not know take up the rest.
+        if (table.size() > spanEnd - spanStart || spanEnd - spanStart - table.size() < 4)
+            return false;
+        std::size_t rest = spanEnd - spanStart - table.size();
+        while (rest > 0) {
+            std::size_t take = std::min<std::size_t>(rest, 4 + maxData);
+            if (rest - take > 0 && rest - take < 4)
+                take -= 4;
+            record(kPassedOverRecord, std::string(take - 4, '\0'));
+            rest -= take;
+        }
+        // In pieces of the file, each within one sector.
+        for (std::size_t pos = spanStart; pos < spanEnd;) {
+            const std::size_t n = std::min<std::size_t>(spanEnd - pos, size_ - pos % size_);
+            const std::uint32_t s = chainSectors_[pos / size_];
+            result_.rewrites.push_back({(std::uint64_t(s) + 1) * size_ + pos % size_, table.substr(pos - spanStart, n)});
+            pos += n;
+        }
+        return true;
+    }
+
+    // The texts of the shared string table, whose layout records() has
+    // checked.
+    std::vector<std::string> sharedTexts() const
+    {
+        std::vector<std::string> out;
+        std::size_t r = 0;
+        const char *rec = stream_.data() + sstRecords_[0].first;
+        std::size_t len = sstRecords_[0].second;
+        const std::uint32_t count = u32(rec + 4);
+        std::size_t at = 8;
+        auto next = [&] {
+            if (++r >= sstRecords_.size())
+                return false;
+            rec = stream_.data() + sstRecords_[r].first;
+            len = sstRecords_[r].second;
+            return true;
+        };
+        std::u16string text;
+        while (out.size() < count) {
+            if (at >= len) {
+                if (!next())
+                    break;
+                at = 0;
+                continue;
+            }
+            const std::uint16_t cch = u16(rec + at);
+            const unsigned flags = static_cast<unsigned char>(rec[at + 2]);
+            std::size_t p = at + 3;
+            std::size_t extra = 0;
+            if (flags & 0x08) {
+                extra += 4 * std::size_t(u16(rec + p));
+                p += 2;
+            }
+            if (flags & 0x04) {
+                extra += u32(rec + p);
+                p += 4;
+            }
+            std::size_t width = (flags & 0x01) ? 2 : 1;
+            text.clear();
+            for (std::size_t left = cch;;) {
+                const std::size_t take = std::min(left, (len - p) / width);
+                for (std::size_t i = 0; i < take; ++i, p += width)
+                    text.push_back(width == 2 ? u16(rec + p) : static_cast<unsigned char>(rec[p]));
+                left -= take;
+                if (left == 0 || !next())
+                    break;
+                width = (static_cast<unsigned char>(rec[0]) & 0x01) ? 2 : 1;
+                p = 1;
+            }
+            p += extra;
+            while (p > len) {
+                p -= len;
+                if (!next())
+                    break;
+            }
+            at = p;
+            out.push_back(utf8(text));
+        }
+        return out;
     }
 
     // A byte of the stream changed in the copy the parser reads.
@@ -576,6 +727,7 @@ private:
     std::vector<std::uint32_t> sheetOffsets_; // where each sheet begins, in the order of the sheets
     WorkbookInspection::FormulaResult *pendingString_ = nullptr;
     static constexpr std::uint64_t kMaxCells = 24u << 20; // some 400 MB of the parser's cells
+    static constexpr std::uint16_t kPassedOverRecord = 0x00EF; // a record the parser passes over
     std::uint64_t totalCells_ = 0;
     int sheet_ = -1;
 
@@ -603,6 +755,20 @@ bool WorkbookInspection::isDateCell(int sheet, std::uint32_t row, std::uint32_t 
         return false;
     const std::uint64_t bit = std::uint64_t(row) * d.columns + column;
     return (d.bits[bit / 64] >> (bit % 64)) & 1;
+}
+
+const char *WorkbookInspection::sharedText(const char *parsed) const
+{
+    if (sharedTexts.empty() || !parsed || !*parsed)
+        return parsed;
+    std::size_t index = 0;
+    for (const char *p = parsed; *p; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned char>(FirstStandInDigit);
+        if (digit >= StandInBase || index > sharedTexts.size())
+            return parsed;
+        index = index * StandInBase + digit;
+    }
+    return index < sharedTexts.size() ? sharedTexts[index].c_str() : parsed;
 }
 
 const WorkbookInspection::FormulaResult *WorkbookInspection::formula(int sheet, std::uint32_t row,

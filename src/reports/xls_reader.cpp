@@ -163,9 +163,11 @@ public:
         if (!inspection_.sound)
             unreadable();
         QByteArray parsed = descriptorPath(file_.get());
-        if (!inspection_.patches.empty()) {
+        if (!inspection_.patches.empty() || !inspection_.rewrites.empty()) {
             for (const auto &[offset, value] : inspection_.patches)
                 bytes[static_cast<qsizetype>(offset)] = value;
+            for (const auto &[offset, run] : inspection_.rewrites)
+                std::memcpy(bytes.data() + offset, run.data(), run.size());
             copy_ = Fd(::memfd_create("pelora-workbook", MFD_CLOEXEC));
             if (copy_.get() < 0 || !writeAll(copy_.get(), bytes))
                 throw WorkbookError(WorkbookCondition::Unreadable,
@@ -319,12 +321,14 @@ Cell readCell(const Source &src, unsigned int row, unsigned short col)
         c.number = v.value.double_value;
         break;
     case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        if (v.value.text_value && v.value.text_value[0] != '\0') {
+    case FREEXL_CELL_SST_TEXT: {
+        const char *text = v.type == FREEXL_CELL_SST_TEXT ? src.handle.inspection().sharedText(v.value.text_value) : v.value.text_value;
+        if (text && text[0] != '\0') {
             c.kind = CellKind::Text;
-            c.text = v.value.text_value;
+            c.text = text;
         }
         break;
+    }
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
         if (v.value.text_value) {

@@ -784,9 +784,10 @@ quint64 XlsWriter::Impl::writeSst(Sink &out, quint64 sstStart, std::string *extS
         const bool compressed = fitsLatin1(s);
         const int cw = compressed ? 1 : 2;
         // A text that does not fit the rest of the record starts the next
-        // one, so that a text runs on into at most one further record
-        // (readers follow no more); the header and the first character
-        // always stay together.
+        // one, so that a text that fits two records runs on into at most one
+        // further record (some readers follow no more); a longer text runs
+        // on through as many records as it needs. The header and the first
+        // character always stay together.
         const int bytes = 3 + cw * static_cast<int>(s.size());
         if (static_cast<int>(rec.size()) + bytes > kMaxRecordData && rec.size() > 8)
             flush();
