@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,44 @@ TEST(XlsReaderKinds, TheMajorityDecidesAndMisfitsReadEmpty)
 
 // Header names become column names of a work table: they must differ, also
 // when a renamed repetition meets a name the sheet has already.
+// Long texts as another writer (python3-xlwt) lays them out: a text may
+// begin anywhere in a record and run on through several more, between short
+// ones. They are read whole, like every text around them.
+TEST(XlsReaderFixtures, ReadsLongTextsOfAnotherWriter)
+{
+    const char *script = R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding="utf-8")
+sheet = book.add_sheet("名单")
+sheet.write(0, 0, "员工编号")
+sheet.write(0, 1, "个人简历")
+texts = ["短文本%d" % i + "档" * (i % 37) for i in range(300)]
+texts[150:150] = [("简历" * 6000)[:10000]]
+texts += ["x" * 30000, "ab" * 12000 + "尾" * 4000]
+for r, t in enumerate(texts, start=1):
+    sheet.write(r, 0, "%04d" % r)
+    sheet.write(r, 1, t)
+book.save(sys.argv[1])
+)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("xlwt_long.xls"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    ASSERT_TRUE(python.waitForFinished(120000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+
+    QStringList texts;
+    for (int i = 0; i < 300; ++i)
+        texts << QStringLiteral("短文本%1").arg(i) + QString(i % 37, QChar(u'档'));
+    texts.insert(150, QString(QStringLiteral("简历").repeated(5000)));
+    texts << QString(30000, QChar(u'x')) << QStringLiteral("ab").repeated(12000) + QString(4000, QChar(u'尾'));
+    const reports::Sheet sheet = reports::readWorkbook(path);
+    ASSERT_EQ(sheet.rows.rowCount(), texts.size());
+    for (int r = 0; r < texts.size(); ++r) {
+        ASSERT_EQ(sheet.rows.text(r, 0), QStringLiteral("%1").arg(r + 1, 4, 10, QLatin1Char('0'))) << r;
+        ASSERT_EQ(sheet.rows.text(r, 1), texts[r]) << r;
+    }
+}
+
 TEST(XlsReaderKinds, HeaderNamesComeOutDistinct)
 {
     const struct {
