@@ -1,5 +1,6 @@
 #include "archive/employee_list.h"
 
+#include "data/employment_status.h"
 #include "organisation/department_code.h"
 
 namespace pelora::archive {
@@ -57,7 +58,7 @@ data::Query employeeListQuery(const QString &status, const QString &departmentCo
 
 data::Query inServiceEmployeeList()
 {
-    return employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号"));
+    return employeeListQuery(QString::fromUtf16(data::status::InService), {}, QStringLiteral(" ORDER BY 员工编号"));
 }
 
 data::Query employeeListQuery(const QString &status, const QString &departmentCode, const QString &orderBy,

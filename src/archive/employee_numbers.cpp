@@ -2,6 +2,7 @@
 
 #include "changes/change_records.h"
 #include "data/connection.h"
+#include "data/employment_status.h"
 #include "data/settings.h"
 
 #include <algorithm>
@@ -132,7 +133,7 @@ QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &
     c.execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 所属部门, 部门级码, 状态, 进本单位日期) "
                           "VALUES (?, ?, ?, ?, ?, ?)",
                           {e.number, e.name, data::Value::textOrNull(e.departmentName),
-                           data::Value::textOrNull(e.departmentCode), QStringLiteral("在职"), e.hireDate}));
+                           data::Value::textOrNull(e.departmentCode), QString::fromUtf16(data::status::InService), e.hireDate}));
     c.execute(data::Query("INSERT INTO 工资表 (员工编号) VALUES (?)", {e.number}));
     QString recordNo;
     if (e.newHire) {

@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "data/connection.h"
+#include "data/employment_status.h"
 
 #include <algorithm>
 
@@ -234,8 +235,11 @@ const std::vector<CodeTableDef> &codeTables()
 
 QStringList employmentStatuses()
 {
-    return {QStringLiteral("在职"), QStringLiteral("退休"), QStringLiteral("请辞"), QStringLiteral("外调"),
-            QStringLiteral("停薪留职")};
+    using namespace status;
+    QStringList out;
+    for (const char16_t *s : {InService, Retired, Resigned, Seconded, UnpaidLeave})
+        out << QString::fromUtf16(s);
+    return out;
 }
 
 const std::vector<TableDef> &schemaTables()
@@ -343,7 +347,7 @@ std::vector<CodeRows> installationCodes()
          {u"中国工商银行", u"中国农业银行", u"中国银行", u"中国建设银行", u"交通银行", u"招商银行",
           u"中国邮政储蓄银行"}},
         // The leave kinds are the statuses of the leave libraries.
-        {u"离职类别表", {u"请辞", u"外调", u"停薪留职", u"退休"}},
+        {u"离职类别表", {status::Resigned, status::Seconded, status::UnpaidLeave, status::Retired}},
     };
 }
 

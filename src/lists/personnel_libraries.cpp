@@ -4,14 +4,23 @@
 
 namespace pelora::lists {
 
+namespace {
+
+QString s(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
+} // namespace
+
 const std::vector<PersonnelLibrary> &personnelLibraries()
 {
     static const std::vector<PersonnelLibrary> libraries = {
-        {QString::fromUtf16(InServiceLibrary), QStringLiteral("在职员工"), QStringLiteral("mnuOn"), 0},
-        {QStringLiteral("退休"), QStringLiteral("退休员工"), QStringLiteral("mnuRetire"), 2},
-        {QStringLiteral("停薪留职"), QStringLiteral("停薪留职"), QStringLiteral("mnutxlz"), 3},
-        {QStringLiteral("外调"), QStringLiteral("外调"), QStringLiteral("mnuwt"), 4},
-        {QStringLiteral("请辞"), QStringLiteral("请辞"), QStringLiteral("mnuqc"), 1},
+        {s(data::status::InService), QStringLiteral("在职员工"), QStringLiteral("mnuOn"), 0},
+        {s(data::status::Retired), QStringLiteral("退休员工"), QStringLiteral("mnuRetire"), 2},
+        {s(data::status::UnpaidLeave), s(data::status::UnpaidLeave), QStringLiteral("mnutxlz"), 3},
+        {s(data::status::Seconded), s(data::status::Seconded), QStringLiteral("mnuwt"), 4},
+        {s(data::status::Resigned), s(data::status::Resigned), QStringLiteral("mnuqc"), 1},
     };
     return libraries;
 }

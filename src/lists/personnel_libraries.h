@@ -4,6 +4,8 @@
 // one library at a time, the main menu chooses one, and a reinstatement
 // starts from the leave libraries when no leave kinds are kept.
 
+#include "data/employment_status.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,7 @@
 namespace pelora::lists {
 
 // The library an empty archiveStatus stands for.
-inline constexpr char16_t InServiceLibrary[] = u"在职";
+inline constexpr const char16_t *InServiceLibrary = data::status::InService;
 
 struct PersonnelLibrary {
     QString status;        // the 状态 of its employees

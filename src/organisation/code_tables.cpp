@@ -1,5 +1,7 @@
 #include "organisation/code_tables.h"
 
+#include "data/employment_status.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -65,7 +67,8 @@ const QStringList &fixedChoices(const QString &column)
     static const std::map<QString, QStringList> lists = {
         {QStringLiteral("性别"), list({u"男", u"女"})},
         {QStringLiteral("婚姻状况"), list({u"", u"已婚", u"未婚", u"离异", u"丧偶"})},
-        {QStringLiteral("状态"), list({u"在职", u"退休", u"请辞", u"停薪留职", u"外调"})},
+        {QStringLiteral("状态"), list({data::status::InService, data::status::Retired, data::status::Resigned,
+                                      data::status::UnpaidLeave, data::status::Seconded})},
         {QStringLiteral("雇用性质"), list({u"", u"全民合同制员工", u"集体合同制员工", u"临时合同工", u"劳动合同",
                                           u"劳动聘用合同", u"特聘合同"})},
         {QStringLiteral("与本人关系"), list({u"丈夫", u"妻子", u"儿子", u"女儿", u"父亲", u"母亲", u"爷爷", u"奶奶",

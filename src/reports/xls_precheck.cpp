@@ -1,5 +1,7 @@
 #include "reports/xls_precheck.h"
 
+#include "reports/compound_document.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,8 +12,8 @@ namespace pelora::reports {
 
 namespace {
 
-constexpr std::uint32_t kFree = 0xFFFFFFFF;
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kFree = cfb::FreeSector;
+constexpr std::uint32_t kEndOfChain = cfb::EndOfChain;
 
 std::uint16_t u16(const char *p)
 {
@@ -46,7 +48,7 @@ class Container {
 public:
     explicit Container(QByteArrayView file) : f_(file) {}
 
-    bool check() { return header() && fat() && directory() && stream() && records(); }
+    bool check() { return header() && fat() && directory() && stream() && records() && longTexts(); }
 
 private:
     bool inFile(std::uint64_t s) const { return s < sectors_; }
@@ -54,16 +56,17 @@ private:
 
     bool header()
     {
-        if (f_.size() < 1024)
+        if (f_.size() < cfb::HeaderSize + cfb::SectorSize)
             return false;
         const char *h = f_.data();
-        if (std::memcmp(h, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) != 0 || u16(h + 28) != 0xFFFE)
+        if (std::memcmp(h, cfb::Magic, cfb::MagicLength) != 0 || u16(h + cfb::header::ByteOrder) != cfb::ByteOrderMark)
             return false;
-        const std::uint16_t shift = u16(h + 30);
-        if (shift != 9 && shift != 12)
+        const std::uint16_t shift = u16(h + cfb::header::SectorShift);
+        if (shift != cfb::SectorShift && shift != cfb::LargeSectorShift)
             return false;
         size_ = 1u << shift;
-        if (u16(h + 32) != 6 || u32(h + 56) != 4096)
+        if (u16(h + cfb::header::MiniSectorShift) != cfb::MiniSectorShift
+            || u32(h + cfb::header::MiniStreamCutoff) != cfb::MiniStreamCutoff)
             return false;
         if (static_cast<std::uint64_t>(f_.size()) < 2ull * size_)
             return false;
@@ -86,15 +89,15 @@ private:
     bool fat()
     {
         const char *h = f_.data();
-        for (int i = 0; i < 109; ++i) {
-            const std::uint32_t s = u32(h + 76 + 4 * i);
+        for (int i = 0; i < cfb::HeaderDifatEntries; ++i) {
+            const std::uint32_t s = u32(h + cfb::header::Difat + 4 * i);
             if (s != kFree && !addFatSector(s))
                 return false;
         }
-        const std::uint32_t difatCount = u32(h + 72);
+        const std::uint32_t difatCount = u32(h + cfb::header::DifatSectors);
         if (difatCount > sectors_)
             return false;
-        std::uint32_t s = u32(h + 68);
+        std::uint32_t s = u32(h + cfb::header::FirstDifatSector);
         const std::uint32_t perSector = size_ / 4;
         for (std::uint32_t blocks = 0; blocks < difatCount; ++blocks) {
             if (!inFile(s))
@@ -109,8 +112,8 @@ private:
             }
             s = u32(p + 4 * (perSector - 1));
         }
-        const std::uint32_t miniFatCount = u32(h + 64);
-        if (miniFatCount > 0 && (miniFatCount > sectors_ || !inFile(u32(h + 60))))
+        const std::uint32_t miniFatCount = u32(h + cfb::header::MiniFatSectors);
+        if (miniFatCount > 0 && (miniFatCount > sectors_ || !inFile(u32(h + cfb::header::FirstMiniFatSector))))
             return false;
         return !fat_.empty();
     }
@@ -119,20 +122,21 @@ private:
     // for the workbook stream.
     bool directory()
     {
-        const std::uint32_t dir = u32(f_.data() + 48);
+        const std::uint32_t dir = u32(f_.data() + cfb::header::FirstDirectorySector);
         if (!inFile(dir))
             return false;
         const char *d = sector(dir);
         // The reader may go past the entry it should stop at: every name
         // must fit its field.
-        for (std::uint32_t e = 0; e < size_ / 128; ++e) {
-            const std::uint16_t nameBytes = u16(d + 128 * e + 64);
-            if (nameBytes > 64 || nameBytes % 2 != 0)
+        constexpr int entrySize = cfb::DirectoryEntrySize;
+        for (std::uint32_t e = 0; e < size_ / entrySize; ++e) {
+            const std::uint16_t nameBytes = u16(d + entrySize * e + cfb::entry::NameBytes);
+            if (nameBytes > cfb::entry::NameBytes || nameBytes % 2 != 0)
                 return false;
         }
-        for (std::uint32_t e = 0; e < size_ / 128; ++e) {
-            const char *entry = d + 128 * e;
-            const std::uint16_t nameBytes = u16(entry + 64);
+        for (std::uint32_t e = 0; e < size_ / entrySize; ++e) {
+            const char *entry = d + entrySize * e;
+            const std::uint16_t nameBytes = u16(entry + cfb::entry::NameBytes);
             std::u16string name;
             for (int i = 0; i + 1 < nameBytes; i += 2) {
                 const char16_t c = u16(entry + i);
@@ -141,13 +145,13 @@ private:
                 name.push_back(c);
             }
             if (name == u"Root Entry") {
-                rootStart_ = u32(entry + 116);
-                rootSize_ = u32(entry + 120);
+                rootStart_ = u32(entry + cfb::entry::StartSector);
+                rootSize_ = u32(entry + cfb::entry::StreamSize);
                 haveRoot_ = true;
             }
-            if ((name == u"Workbook" || name == u"Book") && u32(entry + 116) != kFree) {
-                start_ = u32(entry + 116);
-                streamSize_ = u32(entry + 120);
+            if ((name == u"Workbook" || name == u"Book") && u32(entry + cfb::entry::StartSector) != kFree) {
+                start_ = u32(entry + cfb::entry::StartSector);
+                streamSize_ = u32(entry + cfb::entry::StreamSize);
                 return true;
             }
         }
@@ -181,7 +185,7 @@ private:
     // stream, a larger one from its own chain of sectors.
     bool stream()
     {
-        mini_ = u32(f_.data() + 64) > 0 && streamSize_ <= 4096;
+        mini_ = u32(f_.data() + cfb::header::MiniFatSectors) > 0 && streamSize_ <= cfb::MiniStreamCutoff;
         chainSectors_.clear();
         if (!mini_)
             return chain(start_, streamSize_, false, stream_);
@@ -220,6 +224,7 @@ private:
             const char *rec = stream_.data() + pos + 4;
             pos += 4 + len;
             if (inSst && type == 0x003C) {
+                sstRecords_.push_back({pos - len, len});
                 if (!sstContinue(rec, len))
                     return false;
                 continue;
@@ -264,6 +269,7 @@ private:
                 sawSst = inSst = true;
                 sst_ = {};
                 sst_.remaining = u32(rec + 4);
+                sstRecords_.push_back({pos - len, len});
                 if (!sstStrings(rec, len, 8))
                     return false;
                 break;
@@ -376,16 +382,24 @@ private:
         return sawBof && !inSubstream;
     }
 
-    // The shared strings, held to what the reader can follow: a text's
-    // header stays in one record, and characters that run on into the next
-    // record end there.
+    // The shared strings. A text's header stays in one record; its
+    // characters may run on through any number of further records, each of
+    // which begins with the width of the characters in it; its formatting
+    // data may run on into the next record only.
     struct SstState {
         std::uint32_t remaining = 0;     // texts still to come
         std::uint32_t pendingChars = 0;  // characters running on into the next record
         std::size_t pendingExtra = 0;    // and the formatting data after them
         std::size_t pendingSkip = 0;     // formatting data of a whole text running on
+        int pieces = 0;                  // records the running text has used so far
     };
     SstState sst_;
+    // The SST record and its CONTINUE records: where each one's data begins
+    // in the stream, and its length.
+    std::vector<std::pair<std::size_t, std::size_t>> sstRecords_;
+    // Some text runs on through more than one further record, which the
+    // parser cannot follow.
+    bool longText_ = false;
 
     bool sstStrings(const char *rec, std::size_t len, std::size_t at)
     {
@@ -413,13 +427,13 @@ private:
             const std::size_t width = (flags & 0x01) ? 2 : 1;
             const std::size_t bytes = cch * width;
             if (p + bytes > len) {
-                // Runs on: the rest, with its formatting data, must come
-                // whole in the next record.
+                // Runs on into the next record.
                 const std::size_t here = len - p;
                 if (here % width != 0)
                     return false;
                 sst_.pendingChars = static_cast<std::uint32_t>(cch - here / width);
                 sst_.pendingExtra = extra;
+                sst_.pieces = 1;
                 return true;
             }
             p += bytes;
@@ -448,14 +462,155 @@ private:
             if (len < 1)
                 return false;
             const std::size_t width = (static_cast<unsigned char>(rec[0]) & 0x01) ? 2 : 1;
-            const std::size_t need = 1 + sst_.pendingChars * width + sst_.pendingExtra;
-            if (need > len)
+            const std::size_t chars = 1 + sst_.pendingChars * width;
+            if (++sst_.pieces > 2)
+                longText_ = true;
+            if (chars > len) {
+                // The characters fill this record and run on once more.
+                if ((len - 1) % width != 0)
+                    return false;
+                sst_.pendingChars -= static_cast<std::uint32_t>((len - 1) / width);
+                return true;
+            }
+            // The formatting data after the last characters stays in this
+            // record.
+            if (chars + sst_.pendingExtra > len)
                 return false;
-            at = need;
+            at = chars + sst_.pendingExtra;
             sst_.pendingChars = 0;
             --sst_.remaining;
         }
         return sstStrings(rec, len, at);
+    }
+
+    // When a text runs on further than the parser follows, the reader takes
+    // every text of the table from here, and the parser is given a table of
+    // stand-ins in the same place (each the text's position, written with
+    // standInDigit), followed by records it passes over, so that nothing
+    // after the table moves.
+    bool longTexts()
+    {
+        if (!longText_)
+            return true;
+        if (mini_ || sstRecords_.empty())
+            return false;
+        result_.sharedTexts = sharedTexts();
+        const std::size_t spanStart = sstRecords_.front().first - 4;
+        const std::size_t spanEnd = sstRecords_.back().first + sstRecords_.back().second;
+
+        std::string table;
+        auto record = [&](std::uint16_t type, const std::string &data) {
+            table.push_back(static_cast<char>(type & 0xff));
+            table.push_back(static_cast<char>(type >> 8));
+            table.push_back(static_cast<char>(data.size() & 0xff));
+            table.push_back(static_cast<char>(data.size() >> 8));
+            table += data;
+        };
+        constexpr std::size_t maxData = 8224;
+        const std::uint32_t count = static_cast<std::uint32_t>(result_.sharedTexts.size());
+        std::string data(stream_, sstRecords_.front().first, 4); // the number of cells that refer to the table
+        for (int i = 0; i < 4; ++i)
+            data.push_back(static_cast<char>((count >> (8 * i)) & 0xff));
+        std::uint16_t type = 0x00FC;
+        std::string digits;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            digits.clear();
+            std::uint32_t v = i;
+            do {
+                digits.insert(digits.begin(), static_cast<char>(WorkbookInspection::FirstStandInDigit + v % WorkbookInspection::StandInBase));
+                v /= WorkbookInspection::StandInBase;
+            } while (v > 0);
+            if (data.size() + 3 + digits.size() > maxData) {
+                record(type, data);
+                data.clear();
+                type = 0x003C;
+            }
+            data.push_back(static_cast<char>(digits.size()));
+            data.push_back('\0');
+            data.push_back('\0'); // compressed characters
+            data += digits;
+        }
+        record(type, data);
+        // Records of a type the parser does not know take up the rest.
+        if (table.size() > spanEnd - spanStart || spanEnd - spanStart - table.size() < 4)
+            return false;
+        std::size_t rest = spanEnd - spanStart - table.size();
+        while (rest > 0) {
+            std::size_t take = std::min<std::size_t>(rest, 4 + maxData);
+            if (rest - take > 0 && rest - take < 4)
+                take -= 4;
+            record(kPassedOverRecord, std::string(take - 4, '\0'));
+            rest -= take;
+        }
+        // In pieces of the file, each within one sector.
+        for (std::size_t pos = spanStart; pos < spanEnd;) {
+            const std::size_t n = std::min<std::size_t>(spanEnd - pos, size_ - pos % size_);
+            const std::uint32_t s = chainSectors_[pos / size_];
+            result_.rewrites.push_back({(std::uint64_t(s) + 1) * size_ + pos % size_, table.substr(pos - spanStart, n)});
+            pos += n;
+        }
+        return true;
+    }
+
+    // The texts of the shared string table, whose layout records() has
+    // checked.
+    std::vector<std::string> sharedTexts() const
+    {
+        std::vector<std::string> out;
+        std::size_t r = 0;
+        const char *rec = stream_.data() + sstRecords_[0].first;
+        std::size_t len = sstRecords_[0].second;
+        const std::uint32_t count = u32(rec + 4);
+        std::size_t at = 8;
+        auto next = [&] {
+            if (++r >= sstRecords_.size())
+                return false;
+            rec = stream_.data() + sstRecords_[r].first;
+            len = sstRecords_[r].second;
+            return true;
+        };
+        std::u16string text;
+        while (out.size() < count) {
+            if (at >= len) {
+                if (!next())
+                    break;
+                at = 0;
+                continue;
+            }
+            const std::uint16_t cch = u16(rec + at);
+            const unsigned flags = static_cast<unsigned char>(rec[at + 2]);
+            std::size_t p = at + 3;
+            std::size_t extra = 0;
+            if (flags & 0x08) {
+                extra += 4 * std::size_t(u16(rec + p));
+                p += 2;
+            }
+            if (flags & 0x04) {
+                extra += u32(rec + p);
+                p += 4;
+            }
+            std::size_t width = (flags & 0x01) ? 2 : 1;
+            text.clear();
+            for (std::size_t left = cch;;) {
+                const std::size_t take = std::min(left, (len - p) / width);
+                for (std::size_t i = 0; i < take; ++i, p += width)
+                    text.push_back(width == 2 ? u16(rec + p) : static_cast<unsigned char>(rec[p]));
+                left -= take;
+                if (left == 0 || !next())
+                    break;
+                width = (static_cast<unsigned char>(rec[0]) & 0x01) ? 2 : 1;
+                p = 1;
+            }
+            p += extra;
+            while (p > len) {
+                p -= len;
+                if (!next())
+                    break;
+            }
+            at = p;
+            out.push_back(utf8(text));
+        }
+        return out;
     }
 
     // A byte of the stream changed in the copy the parser reads.
@@ -572,11 +727,12 @@ private:
     std::vector<std::uint32_t> sheetOffsets_; // where each sheet begins, in the order of the sheets
     WorkbookInspection::FormulaResult *pendingString_ = nullptr;
     static constexpr std::uint64_t kMaxCells = 24u << 20; // some 400 MB of the parser's cells
+    static constexpr std::uint16_t kPassedOverRecord = 0x00EF; // a record the parser passes over
     std::uint64_t totalCells_ = 0;
     int sheet_ = -1;
 
     QByteArrayView f_;
-    std::uint32_t size_ = 512;
+    std::uint32_t size_ = cfb::SectorSize;
     std::uint64_t sectors_ = 0;
     std::vector<std::uint32_t> fat_;
     std::uint32_t start_ = 0;
@@ -599,6 +755,20 @@ bool WorkbookInspection::isDateCell(int sheet, std::uint32_t row, std::uint32_t 
         return false;
     const std::uint64_t bit = std::uint64_t(row) * d.columns + column;
     return (d.bits[bit / 64] >> (bit % 64)) & 1;
+}
+
+const char *WorkbookInspection::sharedText(const char *parsed) const
+{
+    if (sharedTexts.empty() || !parsed || !*parsed)
+        return parsed;
+    std::size_t index = 0;
+    for (const char *p = parsed; *p; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned char>(FirstStandInDigit);
+        if (digit >= StandInBase || index > sharedTexts.size())
+            return parsed;
+        index = index * StandInBase + digit;
+    }
+    return index < sharedTexts.size() ? sharedTexts[index].c_str() : parsed;
 }
 
 const WorkbookInspection::FormulaResult *WorkbookInspection::formula(int sheet, std::uint32_t row,

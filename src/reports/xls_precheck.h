@@ -28,6 +28,23 @@ struct WorkbookInspection {
     bool date1904 = false;
     // File offsets and the bytes to put there.
     std::vector<std::pair<std::uint64_t, char>> patches;
+    // File offsets and the runs of bytes to put there.
+    std::vector<std::pair<std::uint64_t, std::string>> rewrites;
+
+    // A text of the shared string table whose characters run on through
+    // more than one further record is more than the parser follows (it
+    // stops reading the workbook, or cuts the text). Then every text of the
+    // table is read here, in the order of the table, and the rewrites give
+    // the parser a table of stand-ins in its place; the reader takes each
+    // text cell's text from here by its position in the table.
+    std::vector<std::string> sharedTexts;
+    // A stand-in is the text's position in the table in digits of this base,
+    // the most significant first, each written as FirstStandInDigit + digit.
+    static constexpr unsigned StandInBase = 94;
+    static constexpr char FirstStandInDigit = '!';
+    // The text of a shared-string cell whose text the parser gives as
+    // parsed: the text itself, or the one its stand-in leads to.
+    const char *sharedText(const char *parsed) const;
 
     // Whether the number in a cell of a sheet (in the order of the sheets)
     // is a date.

@@ -6,14 +6,20 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelora::reports {
 
@@ -26,42 +32,150 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// A descriptor closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd &operator=(Fd &&other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void refuse(const QString &path, const QString &why)
+{
+    throw WorkbookError(WorkbookCondition::Unreadable, QStringLiteral("无法读取“%1”：%2").arg(native(path), why));
+}
+
+// Why a file of this type is no workbook; empty for a regular file.
+QString notAFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QStringLiteral("它是一个文件夹，不是工作簿文件。");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("它是一个命名管道，不是工作簿文件。");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("它是一个设备，不是工作簿文件。");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("它是一个套接字，不是工作簿文件。");
+    return QStringLiteral("它不是普通文件，不能作为工作簿读取。");
+}
+
+QString tooLarge(qint64 bytes)
+{
+    return QStringLiteral("文件有 %1 MB，超过了读取工作簿的上限 %2 MB。这样大的文件不是员工名单一类的工作簿，"
+                          "请确认选择的文件。")
+        .arg((bytes + (1 << 20) - 1) >> 20)
+        .arg(MaxWorkbookBytes >> 20);
+}
+
+// Checks what the path names before anything is read from it: a regular file
+// (a link is followed) of at most MaxWorkbookBytes. The file is opened without
+// waiting, so that a pipe swapped in after the check cannot block, and looked
+// at once more through the open descriptor, which is what is read.
+Fd openChecked(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw WorkbookError(WorkbookCondition::Missing, QStringLiteral("找不到文件“%1”。").arg(native(path)));
+        refuse(path, QStringLiteral("没有读取它的权限，或它所在的文件夹无法访问。"));
+    }
+    if (const QString why = notAFile(st.st_mode); !why.isEmpty())
+        refuse(path, why);
+    if (st.st_size > MaxWorkbookBytes)
+        refuse(path, tooLarge(st.st_size));
+    Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        refuse(path, QStringLiteral("没有读取它的权限，或它正被独占使用。"));
+    if (::fstat(fd.get(), &st) != 0)
+        refuse(path, QStringLiteral("读取文件的信息失败。"));
+    if (const QString why = notAFile(st.st_mode); !why.isEmpty())
+        refuse(path, why);
+    if (st.st_size > MaxWorkbookBytes)
+        refuse(path, tooLarge(st.st_size));
+    return fd;
+}
+
+// The whole file behind the descriptor; refused when it has grown beyond the
+// limit since it was looked at.
+QByteArray readAll(int fd, const QString &path)
+{
+    struct stat st {};
+    const qint64 expected = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
+    QByteArray bytes(std::min<qint64>(expected + 1, MaxWorkbookBytes + 1), Qt::Uninitialized);
+    qint64 have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > MaxWorkbookBytes)
+                refuse(path, tooLarge(have));
+            bytes.resize(std::min<qint64>(std::max<qint64>(have * 2, 1 << 20), MaxWorkbookBytes + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, static_cast<std::size_t>(bytes.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            refuse(path, QStringLiteral("读取文件时出错（%1）。").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (n == 0)
+            break;
+        have += n;
+    }
+    if (have > MaxWorkbookBytes)
+        refuse(path, tooLarge(have));
+    bytes.truncate(have);
+    return bytes;
+}
+
+// The name under which the parser opens a descriptor of this process.
+QByteArray descriptorPath(int fd)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+}
+
 // The open workbook; closed when it goes.
 class Handle {
 public:
     explicit Handle(const QString &path) : path_(path)
     {
-        const QFileInfo info(path);
-        if (!info.exists())
-            throw WorkbookError(WorkbookCondition::Missing, QStringLiteral("找不到文件“%1”。").arg(native(path)));
-        if (info.isDir() || !info.isReadable())
-            throw WorkbookError(WorkbookCondition::Unreadable,
-                                QStringLiteral("无法读取“%1”：它不是文件，或没有读取它的权限。").arg(native(path)));
         // The parser trusts the file's own tables: look them over first, and
-        // give it a copy in which the dates read as plain numbers.
-        QString parsed = path;
-        {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
+        // give it the file with the dates changed to read as plain numbers.
+        // The parser reads through a descriptor of this process, the file
+        // itself or an anonymous copy in memory, which nothing outlives.
+        file_ = openChecked(path);
+        QByteArray bytes = readAll(file_.get(), path);
+        inspection_ = inspectWorkbook(bytes);
+        if (!inspection_.sound)
+            unreadable();
+        QByteArray parsed = descriptorPath(file_.get());
+        if (!inspection_.patches.empty() || !inspection_.rewrites.empty()) {
+            for (const auto &[offset, value] : inspection_.patches)
+                bytes[static_cast<qsizetype>(offset)] = value;
+            for (const auto &[offset, run] : inspection_.rewrites)
+                std::memcpy(bytes.data() + offset, run.data(), run.size());
+            copy_ = Fd(::memfd_create("pelora-workbook", MFD_CLOEXEC));
+            if (copy_.get() < 0 || !writeAll(copy_.get(), bytes))
                 throw WorkbookError(WorkbookCondition::Unreadable,
-                                    QStringLiteral("无法读取“%1”：没有读取它的权限，或它正被独占使用。").arg(native(path)));
-            const QByteArray bytes = file.readAll();
-            inspection_ = inspectWorkbook(bytes);
-            if (!inspection_.sound)
-                unreadable();
-            if (!inspection_.patches.empty()) {
-                QByteArray copy = bytes;
-                for (const auto &[offset, value] : inspection_.patches)
-                    copy[static_cast<qsizetype>(offset)] = value;
-                copy_.setFileTemplate(QDir::tempPath() + QStringLiteral("/pelora-workbook-XXXXXX.xls"));
-                if (!copy_.open() || copy_.write(copy) != copy.size() || !copy_.flush())
-                    throw WorkbookError(WorkbookCondition::Unreadable,
-                                        QStringLiteral("读取工作簿“%1”时无法建立临时文件（临时文件夹不可写或已满）。")
-                                            .arg(native(path)));
-                parsed = copy_.fileName();
-            }
+                                    QStringLiteral("读取工作簿“%1”时内存不足。").arg(native(path)));
+            parsed = descriptorPath(copy_.get());
         }
-        const int rc = freexl_open(QFile::encodeName(parsed).constData(), &h_);
+        bytes = QByteArray();
+        const int rc = freexl_open(parsed.constData(), &h_);
         if (rc != FREEXL_OK) {
             h_ = nullptr;
             if (rc == FREEXL_INSUFFICIENT_MEMORY)
@@ -109,9 +223,24 @@ public:
     }
 
 private:
+    static bool writeAll(int fd, const QByteArray &bytes)
+    {
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+
     QString path_;
+    Fd file_;
+    Fd copy_;
     WorkbookInspection inspection_;
-    QTemporaryFile copy_;
     const void *h_ = nullptr;
 };
 
@@ -192,12 +321,14 @@ Cell readCell(const Source &src, unsigned int row, unsigned short col)
         c.number = v.value.double_value;
         break;
     case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        if (v.value.text_value && v.value.text_value[0] != '\0') {
+    case FREEXL_CELL_SST_TEXT: {
+        const char *text = v.type == FREEXL_CELL_SST_TEXT ? src.handle.inspection().sharedText(v.value.text_value) : v.value.text_value;
+        if (text && text[0] != '\0') {
             c.kind = CellKind::Text;
-            c.text = v.value.text_value;
+            c.text = text;
         }
         break;
+    }
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
         if (v.value.text_value) {

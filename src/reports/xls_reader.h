@@ -32,13 +32,21 @@ struct Sheet {
 
 // Reads a sheet of an Excel 97-2003 workbook (.xls): the one of the given
 // name (letters compared without regard to case, a trailing "$" ignored), or
-// the first sheet when no name is given. Throws WorkbookError: Missing (no
-// such file), Unreadable (not such a workbook, damaged, or protected by a
-// password), SheetMissing.
+// the first sheet when no name is given. Only a regular file (or a link to
+// one) of at most MaxWorkbookBytes is read; a folder, a device, a pipe or a
+// larger file is refused before anything is read from it. Throws
+// WorkbookError: Missing (no such file), Unreadable (not such a workbook,
+// not a regular file, too large, damaged, or protected by a password),
+// SheetMissing.
 Sheet readWorkbook(const QString &path, const QString &sheetName = {}, const Progress &progress = {});
 
 // The names of the sheets, in order.
 QStringList workbookSheetNames(const QString &path);
+
+// The largest file read as a workbook. A sheet holds at most 65,536 rows, so
+// even a staff list with long résumés stays far below it; a larger file is
+// another kind of file chosen by mistake and is refused before it is read.
+inline constexpr qint64 MaxWorkbookBytes = qint64(256) << 20;
 
 // Reads a date as people type it into a sheet: yyyy-MM-dd, yyyy/M/d,
 // yyyy.M.d or yyyy年M月d日, with an optional time of day after it. Invalid

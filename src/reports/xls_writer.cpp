@@ -2,6 +2,7 @@
 
 #include "data/atomic_file.h"
 #include "data/dates.h"
+#include "reports/compound_document.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -791,9 +792,10 @@ quint64 XlsWriter::Impl::writeSst(Sink &out, quint64 sstStart, std::string *extS
         const bool compressed = fitsLatin1(s);
         const int cw = compressed ? 1 : 2;
         // A text that does not fit the rest of the record starts the next
-        // one, so that a text runs on into at most one further record
-        // (readers follow no more); the header and the first character
-        // always stay together.
+        // one, so that a text that fits two records runs on into at most one
+        // further record (some readers follow no more); a longer text runs
+        // on through as many records as it needs. The header and the first
+        // character always stay together.
         const int bytes = 3 + cw * static_cast<int>(s.size());
         if (static_cast<int>(rec.size()) + bytes > kMaxRecordData && rec.size() > 8)
             flush();
@@ -883,76 +885,6 @@ std::string XlsWriter::Impl::sheetPrefix(quint64 sheetStart, quint64 cellsStart)
     return b;
 }
 
-// --- the compound document ---------------------------------------------------------
-
-namespace {
-
-constexpr quint32 kFree = 0xFFFFFFFF;
-constexpr quint32 kEndOfChain = 0xFFFFFFFE;
-constexpr quint32 kFatSector = 0xFFFFFFFD;
-constexpr quint32 kDifatSector = 0xFFFFFFFC;
-constexpr quint32 kNoStream = 0xFFFFFFFF;
-constexpr int kSector = 512;
-constexpr int kIdsPerSector = kSector / 4;
-constexpr int kHeaderDifat = 109;
-// Streams shorter than this belong in the mini stream; the workbook is
-// padded up to it instead, as other writers do.
-constexpr quint64 kMiniStreamCutoff = 4096;
-
-struct Layout {
-    quint32 streamSectors = 0;
-    quint32 directorySector = 0;
-    quint32 fatSectors = 0;
-    quint32 difatSectors = 0;
-    quint32 firstFat = 0;
-    quint32 firstDifat = 0;
-};
-
-Layout layoutFor(quint64 streamSize)
-{
-    Layout l;
-    l.streamSectors = static_cast<quint32>((streamSize + kSector - 1) / kSector);
-    l.directorySector = l.streamSectors;
-    quint32 fat = 1, difat = 0;
-    for (;;) {
-        const quint64 total = quint64(l.streamSectors) + 1 + fat + difat;
-        const quint32 needFat = static_cast<quint32>((total + kIdsPerSector - 1) / kIdsPerSector);
-        const quint32 needDifat = needFat <= kHeaderDifat ? 0 : (needFat - kHeaderDifat + kIdsPerSector - 2) / (kIdsPerSector - 1);
-        if (needFat == fat && needDifat == difat)
-            break;
-        fat = needFat;
-        difat = needDifat;
-    }
-    l.fatSectors = fat;
-    l.difatSectors = difat;
-    l.firstFat = l.directorySector + 1;
-    l.firstDifat = l.firstFat + fat;
-    return l;
-}
-
-void directoryEntry(std::string &b, QStringView name, unsigned type, quint32 child, quint32 start, quint32 size)
-{
-    std::string e;
-    for (QChar c : name)
-        put16(e, c.unicode());
-    e.resize(64, '\0');
-    b += e;
-    put16(b, name.isEmpty() ? 0 : static_cast<unsigned>((name.size() + 1) * 2));
-    put8(b, type);
-    put8(b, type == 0 ? 0 : 1); // black
-    put32(b, kNoStream);
-    put32(b, kNoStream);
-    put32(b, child);
-    b.append(16, '\0'); // class id
-    put32(b, 0);         // state bits
-    b.append(16, '\0'); // times
-    put32(b, start);
-    put32(b, size);
-    put32(b, 0);
-}
-
-} // namespace
-
 void XlsWriter::writeAside()
 {
     d->writeAside();
@@ -998,8 +930,10 @@ void XlsWriter::Impl::writeAside()
     if (sheetEnd > 0xFFFFFFF0ull)
         throw WorkbookError(WorkbookCondition::TooManyRows,
                             QStringLiteral("列表的内容超过了一个 Excel 97 工作簿能容纳的大小，没有写入文件。"));
-    const quint64 streamSize = std::max(sheetEnd, kMiniStreamCutoff);
-    const Layout layout = layoutFor(streamSize);
+    // A workbook shorter than the mini stream's cutoff is padded up to it
+    // instead, as other writers do.
+    const quint64 streamSize = std::max<quint64>(sheetEnd, cfb::MiniStreamCutoff);
+    const cfb::Layout layout = cfb::layoutFor(streamSize);
 
     const QFileInfo target(path);
     const QString native = nativePath(path);
@@ -1026,30 +960,7 @@ void XlsWriter::Impl::writeAside()
     QFile &file = part->file();
     Out out(&file);
 
-    // The compound document header.
-    {
-        std::string h;
-        h.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-        h.append(16, '\0');
-        put16(h, 0x003E);
-        put16(h, 0x0003);
-        put16(h, 0xFFFE);
-        put16(h, 9); // 512-byte sectors
-        put16(h, 6); // 64-byte mini sectors
-        h.append(6, '\0');
-        put32(h, 0); // directory sectors (version 3: none counted)
-        put32(h, layout.fatSectors);
-        put32(h, layout.directorySector);
-        put32(h, 0);
-        put32(h, static_cast<quint32>(kMiniStreamCutoff));
-        put32(h, kEndOfChain); // no mini FAT
-        put32(h, 0);
-        put32(h, layout.difatSectors ? layout.firstDifat : kEndOfChain);
-        put32(h, layout.difatSectors);
-        for (quint32 i = 0; i < kHeaderDifat; ++i)
-            put32(h, i < layout.fatSectors ? layout.firstFat + i : kFree);
-        out.write(h);
-    }
+    out.write(cfb::headerOf(layout));
 
     // The workbook stream.
     std::string b = globalsBeforeSst(static_cast<quint32>(sheetStart));
@@ -1073,45 +984,11 @@ void XlsWriter::Impl::writeAside()
     put32(b, 0);
     header(b, RecEof, 0);
     out.write(b);
-    out.zeros(static_cast<std::size_t>(quint64(layout.streamSectors) * kSector - sheetEnd));
+    out.zeros(static_cast<std::size_t>(quint64(layout.streamSectors) * cfb::SectorSize - sheetEnd));
 
-    // Directory: the root and the workbook stream.
-    b.clear();
-    directoryEntry(b, u"Root Entry", 5, 1, kEndOfChain, 0);
-    directoryEntry(b, u"Workbook", 2, kNoStream, 0, static_cast<quint32>(streamSize));
-    directoryEntry(b, {}, 0, kNoStream, 0, 0);
-    directoryEntry(b, {}, 0, kNoStream, 0, 0);
-    out.write(b);
-
-    // The sector allocation table, then the rest of its own index.
-    b.clear();
-    const quint64 fatEntries = quint64(layout.fatSectors) * kIdsPerSector;
-    for (quint64 i = 0; i < fatEntries; ++i) {
-        quint32 v = kFree;
-        if (i + 1 < layout.streamSectors)
-            v = static_cast<quint32>(i + 1);
-        else if (i + 1 == layout.streamSectors || i == layout.directorySector)
-            v = kEndOfChain;
-        else if (i >= layout.firstFat && i < layout.firstFat + layout.fatSectors)
-            v = kFatSector;
-        else if (i >= layout.firstDifat && i < layout.firstDifat + layout.difatSectors)
-            v = kDifatSector;
-        put32(b, v);
-        if (b.size() >= (1 << 16)) {
-            out.write(b);
-            b.clear();
-        }
-    }
-    out.write(b);
-    b.clear();
-    for (quint32 s = 0; s < layout.difatSectors; ++s) {
-        for (quint32 k = 0; k < kIdsPerSector - 1; ++k) {
-            const quint64 fatIndex = kHeaderDifat + quint64(s) * (kIdsPerSector - 1) + k;
-            put32(b, fatIndex < layout.fatSectors ? layout.firstFat + static_cast<quint32>(fatIndex) : kFree);
-        }
-        put32(b, s + 1 < layout.difatSectors ? layout.firstDifat + s + 1 : kEndOfChain);
-    }
-    out.write(b);
+    // Directory: the root and the workbook stream; then the sector tables.
+    out.write(cfb::directoryOf(u"Workbook", static_cast<quint32>(streamSize)));
+    cfb::writeAllocation(layout, [&](const std::string &bytes) { out.write(bytes); });
     out.flush();
 
     QString why;

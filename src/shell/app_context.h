@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/employment_status.h"
 #include "data/query.h"
 #include "data/result_set.h"
 
@@ -50,7 +51,7 @@ struct AppContext {
     QString companyName;
 
     // Hand-over between windows.
-    QString archiveStatus = QStringLiteral("在职");
+    QString archiveStatus = QString::fromUtf16(data::status::InService);
     QString codeTableName;
     QString dialogMode;
     QString changeDialogMode;

@@ -1,4 +1,5 @@
 #include "app/admin/seed.h"
+#include "archive/employee_numbers.h"
 #include "data/connection.h"
 #include "data/dates.h"
 #include "data/schema.h"
@@ -505,6 +506,24 @@ TEST_F(Numbering, NumbersFollowTheConfiguredWidth)
     EXPECT_EQ(s.firstEmployeeNumber, QStringLiteral("00000042"));
     EXPECT_EQ(s.lastEmployeeNumber, QStringLiteral("00000071"));
     EXPECT_EQ(count(*c, "SELECT count(*) FROM 基本表 WHERE length(员工编号) = 8 AND 员工编号 NOT GLOB '*[^0-9]*'"), 31);
+}
+
+// The width is the one the new-employee card draws numbers in: a setting
+// outside 4-8 or no number at all gives the card's default, not a width of
+// the seeder's own.
+TEST(Seed, NumbersTakeTheCardsWidthForAnInvalidSetting)
+{
+    for (const char *width : {"12", "3", "宽"}) {
+        SCOPED_TRACE(width);
+        test::TestInstallation inst;
+        auto c = inst.connect();
+        data::saveSetting(data::setting::NumberWidth, QString::fromUtf8(width));
+        c->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名) VALUES ('000007', '甲'), ('0009', '乙')"));
+        const admin::SeedSummary s = admin::seedDemoData(*c, options(3));
+        EXPECT_EQ(s.firstEmployeeNumber.size(), archive::defaultNumberWidth());
+        EXPECT_EQ(s.firstEmployeeNumber, QStringLiteral("000008"));
+    }
+    data::saveSetting(data::setting::NumberWidth, QString());
 }
 
 TEST_F(Numbering, RunningOutOfNumbersChangesNothing)

@@ -9,9 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pelora;
 using data::Kind;
@@ -133,6 +137,44 @@ TEST(XlsReaderKinds, TheMajorityDecidesAndMisfitsReadEmpty)
 
 // Header names become column names of a work table: they must differ, also
 // when a renamed repetition meets a name the sheet has already.
+// Long texts as another writer (python3-xlwt) lays them out: a text may
+// begin anywhere in a record and run on through several more, between short
+// ones. They are read whole, like every text around them.
+TEST(XlsReaderFixtures, ReadsLongTextsOfAnotherWriter)
+{
+    const char *script = R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding="utf-8")
+sheet = book.add_sheet("名单")
+sheet.write(0, 0, "员工编号")
+sheet.write(0, 1, "个人简历")
+texts = ["短文本%d" % i + "档" * (i % 37) for i in range(300)]
+texts[150:150] = [("简历" * 6000)[:10000]]
+texts += ["x" * 30000, "ab" * 12000 + "尾" * 4000]
+for r, t in enumerate(texts, start=1):
+    sheet.write(r, 0, "%04d" % r)
+    sheet.write(r, 1, t)
+book.save(sys.argv[1])
+)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("xlwt_long.xls"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    ASSERT_TRUE(python.waitForFinished(120000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+
+    QStringList texts;
+    for (int i = 0; i < 300; ++i)
+        texts << QStringLiteral("短文本%1").arg(i) + QString(i % 37, QChar(u'档'));
+    texts.insert(150, QString(QStringLiteral("简历").repeated(5000)));
+    texts << QString(30000, QChar(u'x')) << QStringLiteral("ab").repeated(12000) + QString(4000, QChar(u'尾'));
+    const reports::Sheet sheet = reports::readWorkbook(path);
+    ASSERT_EQ(sheet.rows.rowCount(), texts.size());
+    for (int r = 0; r < texts.size(); ++r) {
+        ASSERT_EQ(sheet.rows.text(r, 0), QStringLiteral("%1").arg(r + 1, 4, 10, QLatin1Char('0'))) << r;
+        ASSERT_EQ(sheet.rows.text(r, 1), texts[r]) << r;
+    }
+}
+
 TEST(XlsReaderKinds, HeaderNamesComeOutDistinct)
 {
     const struct {
@@ -234,6 +276,83 @@ TEST(XlsReaderErrors, MissingAndBrokenWorkbooksAreToldApart)
             }
         }
     }
+}
+
+// What a path names is looked at before anything is read from it: a pipe
+// would block the reader, a device or a huge file would fill the memory.
+// Each is refused with its cause; a link to a workbook reads as the workbook.
+TEST(XlsReaderErrors, RefusesWhatIsNoWorkbookFileBeforeReadingIt)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("管道.xls"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.xls"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    // Beyond the limit by one byte; sparse, so it takes no room on the disk.
+    const QString huge = dir.filePath(QStringLiteral("huge.xls"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(::ftruncate(f.handle(), reports::MaxWorkbookBytes + 1), 0);
+    }
+    const QString folder = dir.filePath(QStringLiteral("名单.xls"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    const struct {
+        QString path;
+        const char16_t *cause;
+    } cases[] = {
+        {fifo, u"命名管道"},
+        {zero, u"设备"},
+        {huge, u"超过了读取工作簿的上限 256 MB"},
+        {folder, u"文件夹"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        for (const bool names : {false, true}) {
+            try {
+                if (names)
+                    reports::workbookSheetNames(c.path);
+                else
+                    reports::readWorkbook(c.path);
+                ADD_FAILURE() << "read";
+            } catch (const WorkbookError &e) {
+                EXPECT_EQ(e.condition(), WorkbookCondition::Unreadable);
+                EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(c.path))) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(QString::fromUtf16(c.cause))) << e.description().toStdString();
+            }
+        }
+    }
+
+    const QString link = dir.filePath(QStringLiteral("link.xls"));
+    ASSERT_TRUE(QFile::link(test::fixture(QStringLiteral("xlwt_types.xls")), link));
+    EXPECT_EQ(reports::readWorkbook(link).rows.rowCount(), 4);
+}
+
+// A workbook with dates is handed to the parser changed; the changed copy
+// never appears among the files, so nothing is left behind when the
+// program is killed while it reads.
+TEST(XlsReaderErrors, LeavesNoCopyInTheTemporaryFolder)
+{
+    {
+        QFile f(test::fixture(QStringLiteral("xlwt_types.xls")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_FALSE(reports::inspectWorkbook(f.readAll()).patches.empty()); // the parser reads a changed copy
+    }
+    QTemporaryDir tmp;
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    QStringList seen;
+    const reports::Sheet sheet = reports::readWorkbook(test::fixture(QStringLiteral("xlwt_types.xls")), {},
+                                                       [&](qint64, qint64) {
+                                                           seen << QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+                                                       });
+    if (before.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", before);
+    EXPECT_EQ(sheet.rows.column(3).kind, Kind::Date);
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u' ').toStdString();
 }
 
 TEST(XlsReaderDates, ReadsDatesAsPeopleTypeThem)

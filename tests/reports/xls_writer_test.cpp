@@ -182,6 +182,67 @@ TEST_F(XlsWriterTest, ATextLongerThanACellHoldsIsCutAtTheCellLimit)
     EXPECT_EQ(cells[4], QStringLiteral("1\t1\ttext\t张三"));
 }
 
+// A text longer than two records of the string table (some 8,220 Chinese or
+// 16,440 Latin characters) runs on through several further records; the
+// parser follows only one, so our reader takes such tables whole itself. The
+// long texts come back whole beside short ones, dates and numbers, around
+// the record boundaries, in both character widths.
+TEST_F(XlsWriterTest, LongTextsComeBackWhole)
+{
+    const auto repeated = [](const QString &unit, int length) {
+        QString s;
+        while (s.size() < length)
+            s += unit;
+        return s.left(length);
+    };
+    const struct {
+        const char *what;
+        QString text;
+    } cases[] = {
+        {"latin 8000", repeated(QStringLiteral("résumé "), 8000)},
+        {"chinese 8000", repeated(QStringLiteral("个人简历"), 8000)},
+        {"chinese 8220", repeated(QStringLiteral("工作经历"), 8220)},
+        {"chinese 8222", repeated(QStringLiteral("工作经历"), 8222)},
+        {"chinese 8300", repeated(QStringLiteral("家庭成员"), 8300)},
+        {"latin 16444", repeated(QStringLiteral("abc"), 16444)},
+        {"latin 16445", repeated(QStringLiteral("abc"), 16445)},
+        {"chinese 20000", repeated(QStringLiteral("奖惩记录"), 20000)},
+        {"latin then chinese 20000", repeated(QStringLiteral("x"), 9000) + repeated(QStringLiteral("档案"), 11000)},
+        {"beyond the basic plane", repeated(QStringLiteral("𠀀𠀁"), 20000)},
+        {"latin 70000, cut", repeated(QStringLiteral("0123456789"), 70000)},
+        {"chinese 70000, cut", repeated(QStringLiteral("培训"), 70000)},
+    };
+    XlsWriter w(path());
+    w.setHeader({QStringLiteral("个人简历"), QStringLiteral("姓名"), QStringLiteral("出生日期"), QStringLiteral("工龄")});
+    int row = 0;
+    for (const auto &c : cases) {
+        w.addText(c.text);
+        w.addText(QStringLiteral("员工%1").arg(row % 3)); // shared texts used again after the long ones
+        w.addDate(QDate(1980, 1, 1).addDays(row));
+        w.addNumber(row);
+        w.endRow();
+        ++row;
+    }
+    w.finish();
+
+    const reports::Sheet sheet = reports::readWorkbook(path());
+    ASSERT_EQ(sheet.rows.rowCount(), static_cast<int>(std::size(cases)));
+    EXPECT_EQ(sheet.rows.column(2).kind, Kind::Date);
+    const QStringList cells = test::xlrdCells(path());
+    row = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString expected = c.text.left(32767);
+        EXPECT_EQ(sheet.rows.text(row, 0).size(), expected.size());
+        EXPECT_EQ(sheet.rows.text(row, 0), expected);
+        EXPECT_EQ(sheet.rows.text(row, 1), QStringLiteral("员工%1").arg(row % 3));
+        EXPECT_EQ(sheet.rows.value(row, 2).toDate(), QDate(1980, 1, 1).addDays(row));
+        EXPECT_EQ(sheet.rows.value(row, 3).toNumber(), row);
+        EXPECT_TRUE(cells.contains(QStringLiteral("%1\t0\ttext\t").arg(row + 1) + expected));
+        ++row;
+    }
+}
+
 TEST_F(XlsWriterTest, OneSheetHoldsAtMost65536RowsWithItsHeader)
 {
     EXPECT_NO_THROW(reports::checkSheetRows(65535));

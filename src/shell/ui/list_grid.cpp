@@ -2,25 +2,20 @@
 
 #include "data/dates.h"
 #include "shell/fonts.h"
-#include "shell/ui/calendar_drop_down.h"
+#include "shell/ui/list_grid_delegates.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QClipboard>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 
 namespace pelora::shell {
 
@@ -30,41 +25,6 @@ namespace {
 
 constexpr int kMaxFittedWidth = 320;  // pixels; long texts are cut off, the tool tip shows them
 constexpr int kRowsSampledForWidth = 40;
-
-// The date cell editor: yyyy-MM-dd typed, or picked from the calendar that
-// drops down from the button at its right end (also Alt+Down or F4).
-class DateCellEditor : public QLineEdit {
-public:
-    explicit DateCellEditor(QWidget *parent) : QLineEdit(parent), dropDown_(new CalendarDropDown(this))
-    {
-        setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
-        QObject::connect(dropDown_, &CalendarDropDown::picked, this, [this](const QDate &d) {
-            setText(data::dateText(d));
-            if (onPicked)
-                onPicked();
-        });
-    }
-
-    std::function<void()> onPicked;
-
-    void showCalendar() { dropDown_->show(); }
-    QCalendarWidget *calendar() const { return dropDown_->calendar(); }
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (CalendarDropDown::opensCalendar(e)) {
-            showCalendar();
-            return;
-        }
-        QLineEdit::keyPressEvent(e);
-    }
-
-private:
-    CalendarDropDown *dropDown_;
-};
-
-const char *const kInitialText = "peloraInitialText";
 
 // Per-column flags kept by position, for columns the list may not have yet.
 void setFlag(std::vector<bool> &flags, int column, bool on)
@@ -82,169 +42,6 @@ bool flag(const std::vector<bool> &flags, int column)
 }
 
 } // namespace
-
-// Editors by the kind of the column, check boxes drawn in the middle of the
-// cell, and toggling them by click or space. Storing an edit is the grid's
-// work (ListGrid::commitData), so that it can refuse it.
-class ListGridDelegate : public QStyledItemDelegate {
-public:
-    explicit ListGridDelegate(ListGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
-    {
-        const ListGridModel *m = grid_->gridModel();
-        const int column = index.column();
-        const Kind kind = m->columnKind(column);
-        QWidget *editor = nullptr;
-        if (kind == Kind::YesNo)
-            return nullptr;
-        if (m->isColumnMasked(column)) {
-            auto *e = new QLineEdit(parent);
-            e->setEchoMode(QLineEdit::Password);
-            editor = e;
-        } else if (const QStringList choices = m->columnChoices(column); !choices.isEmpty()) {
-            auto *c = new QComboBox(parent);
-            const bool fixed = m->hasFixedChoices(column);
-            c->setEditable(!fixed);
-            if (fixed)
-                c->addItem(QString()); // no value
-            c->addItems(choices);
-            c->setMaxVisibleItems(20);
-            editor = c;
-        } else if (kind == Kind::Date) {
-            auto *d = new DateCellEditor(parent);
-            auto *self = const_cast<ListGridDelegate *>(this);
-            d->onPicked = [self, d] {
-                emit self->commitData(d);
-                emit self->closeEditor(d, QAbstractItemDelegate::NoHint);
-            };
-            editor = d;
-        } else {
-            auto *e = new QLineEdit(parent);
-            if (kind == Kind::Integer || kind == Kind::Number || kind == Kind::Counter)
-                e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            editor = e;
-        }
-        if (auto *e = qobject_cast<QLineEdit *>(editor))
-            e->setFrame(false);
-        grid_->editorOpened(editor, index);
-        return editor;
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        const QString text = index.data(Qt::EditRole).toString();
-        editor->setProperty(kInitialText, text);
-        if (auto *c = qobject_cast<QComboBox *>(editor)) {
-            const int i = c->findText(text);
-            if (i >= 0)
-                c->setCurrentIndex(i);
-            else if (c->isEditable())
-                c->setEditText(text);
-            if (c->lineEdit())
-                c->lineEdit()->selectAll();
-        } else if (auto *e = qobject_cast<QLineEdit *>(editor)) {
-            e->setText(text);
-            e->selectAll();
-        }
-    }
-
-    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &) const override
-    {
-        QRect r = option.rect;
-        if (dynamic_cast<DateCellEditor *>(editor) || qobject_cast<QComboBox *>(editor))
-            r.setWidth(std::max(r.width(), editor->sizeHint().width()));
-        editor->setGeometry(r);
-    }
-
-    static QString editorText(const QWidget *editor)
-    {
-        if (auto *c = qobject_cast<const QComboBox *>(editor))
-            return c->currentText();
-        if (auto *e = qobject_cast<const QLineEdit *>(editor))
-            return e->text();
-        return {};
-    }
-
-    static bool editorChanged(const QWidget *editor)
-    {
-        return editorText(editor) != editor->property(kInitialText).toString();
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (grid_->gridModel()->columnKind(index.column()) != Kind::YesNo) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QWidget *widget = option.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        const QRect box = checkRect(opt, style, widget);
-        // The cell without its check box, then the box in the middle.
-        QStyleOptionViewItem cell = opt;
-        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-        cell.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-        QStyleOptionViewItem check = opt;
-        check.rect = box;
-        check.state &= ~QStyle::State_HasFocus;
-        check.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-        if (!(index.flags() & Qt::ItemIsUserCheckable))
-            check.state &= ~QStyle::State_Enabled;
-        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
-    }
-
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
-    {
-        if (grid_->gridModel()->columnKind(index.column()) != Kind::YesNo)
-            return QStyledItemDelegate::editorEvent(event, model, option, index);
-        if (!(index.flags() & Qt::ItemIsUserCheckable))
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick: {
-            auto *me = static_cast<QMouseEvent *>(event);
-            if (me->button() != Qt::LeftButton)
-                return false;
-            QStyleOptionViewItem opt = option;
-            initStyleOption(&opt, index);
-            const QWidget *widget = option.widget;
-            const QRect box = checkRect(opt, widget ? widget->style() : QApplication::style(), widget);
-            // A little slack around the box: it is small.
-            if (!box.adjusted(-3, -3, 3, 3).contains(me->position().toPoint()))
-                return false;
-            if (event->type() == QEvent::MouseButtonRelease)
-                grid_->toggleCheck(index);
-            return true;
-        }
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key != Qt::Key_Space && key != Qt::Key_Select)
-                return false;
-            grid_->toggleCheck(index);
-            return true;
-        }
-        default: return false;
-        }
-    }
-
-private:
-    static QRect checkRect(const QStyleOptionViewItem &opt, const QStyle *style, const QWidget *widget)
-    {
-        QStyleOptionViewItem o = opt;
-        o.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QSize size = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, widget).size();
-        return QStyle::alignedRect(opt.direction, Qt::AlignCenter, size, opt.rect);
-    }
-
-    ListGrid *grid_;
-};
 
 // -----------------------------------------------------------------------------
 
@@ -634,7 +431,7 @@ void ListGrid::commitData(QWidget *editor)
         return;
     }
     // The edit is stored: the editor now holds the stored text.
-    editor->setProperty(kInitialText, text);
+    ListGridDelegate::rememberText(editor, text);
     emit cellEdited(editorIndex_.row(), editorIndex_.column());
 }
 
