@@ -1,4 +1,3 @@
-#include "app/admin/seed.h"
 #include "archive/employee_list.h"
 #include "report_fixture.h"
 #include "reports/ui/frmprint.h"
@@ -41,11 +40,7 @@ protected:
     {
         WindowTest::SetUp();
         shell::installFonts();
-        auto c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 30;
-        o.today = QDate(2026, 5, 4);
-        admin::seedDemoData(*c, o);
+        test::insertStaff(*inst.connect(), 120); // in service, enough for three pages
         shell::AppContext &ctx = shell::appContext();
         ctx.printKind = QStringLiteral("人事基本信息表");
         ctx.printQuery = archive::employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号"));
