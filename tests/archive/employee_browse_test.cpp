@@ -1,7 +1,7 @@
-#include "app/admin/seed.h"
 #include "archive/employee_browse.h"
 #include "data/connection.h"
 #include "shell/app_context.h"
+#include "support/row_builders.h"
 #include "support/test_installation.h"
 
 #include <gtest/gtest.h>
@@ -61,11 +61,6 @@ TEST(EmployeeDeletion, RemovesTheEmployeeAndHisRowsInTheDependentTables)
 {
     test::TestInstallation inst;
     auto c = inst.connect();
-    admin::SeedOptions o;
-    o.employees = 80;
-    o.today = QDate(2025, 6, 30);
-    admin::seedDemoData(*c, o);
-
     const QStringList dependent = {
         QStringLiteral("调动记录"), QStringLiteral("合同表"), QStringLiteral("contractTable"),
         QStringLiteral("工资表"), QStringLiteral("工资变动表"), QStringLiteral("培训管理"),
@@ -77,20 +72,24 @@ TEST(EmployeeDeletion, RemovesTheEmployeeAndHisRowsInTheDependentTables)
         return c->select(q).value(0, 0).toInteger();
     };
 
-    // The employee with rows in the most dependent tables.
-    QString victim;
-    int best = -1;
-    const data::ResultSet all = c->select(data::Query("SELECT 员工编号 FROM 基本表 ORDER BY 员工编号"));
-    for (int r = 0; r < all.rowCount(); ++r) {
-        int tables = 0;
-        for (const QString &t : dependent)
-            tables += count(t, all.text(r, 0)) > 0;
-        if (tables > best) {
-            best = tables;
-            victim = all.text(r, 0);
+    // Three employees with rows in every dependent table (two in the lists);
+    // the one in the middle goes.
+    const QString victim = QStringLiteral("000002");
+    for (const char *no : {"000001", "000002", "000003"}) {
+        const QString n = QString::fromLatin1(no);
+        test::EmployeeRow(n).insert(*c);
+        test::SalaryRow(n).basic(3000).insert(*c);
+        test::ContractRow(n).insert(*c);
+        test::TableRow(QStringLiteral("工资变动表")).set(u"员工编号", n).set(u"变动日期", QDate(2024, 1, 1)).insert(*c);
+        for (int i = 1; i <= 2; ++i) {
+            test::ChangeRecordRow(n).number(QStringLiteral("TZ202401%1%2").arg(n.right(2)).arg(i, 2, 10, QLatin1Char('0'))).insert(*c);
+            test::RenewalRow(n).years(i).insert(*c);
+            test::TrainingRow(n).course(u"安全").insert(*c);
+            test::RewardRow(n).kind(u"嘉奖").insert(*c);
+            test::FamilyMemberRow(n).name(u"家人").insert(*c);
+            test::TableRow(QStringLiteral("工作经历表")).set(u"员工编号", n).set(u"服务机构", u"旧单位").insert(*c);
         }
     }
-    ASSERT_GE(best, 5) << "the seeded employee has rows in most dependent tables";
 
     std::map<QString, int> before, his;
     for (const QString &t : dependent) {

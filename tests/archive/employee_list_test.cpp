@@ -1,5 +1,6 @@
 #include "archive/employee_list.h"
 #include "data/connection.h"
+#include "support/row_builders.h"
 #include "support/test_installation.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,18 @@ protected:
     void SetUp() override
     {
         c = inst.connect();
-        c->execute(data::Query("INSERT INTO 部门表 (部门级码, 部门名称, 级别) VALUES ('J001', '生产部', '1'), "
-                               "('J001001', '一车间', '2'), ('J002', '销售部', '1')"));
+        test::DepartmentRow("J001").name(u"生产部").insert(*c);
+        test::DepartmentRow("J001001").name(u"一车间").insert(*c);
+        test::DepartmentRow("J002").name(u"销售部").insert(*c);
         const struct {
             const char *no, *dept, *status;
         } rows[] = {{"000003", "J001001", "在职"}, {"000001", "J001", "在职"}, {"000002", "J002", "在职"},
                     {"000004", "J001", "退休"}, {"000005", nullptr, "在职"}};
         for (const auto &r : rows)
-            c->execute(data::Query("INSERT INTO 基本表 (员工编号, 部门级码, 状态) VALUES (?, ?, ?)",
-                                   {r.no, r.dept ? data::Value(r.dept) : data::Value(), r.status}));
+            test::EmployeeRow(QString::fromLatin1(r.no))
+                .department(r.dept ? data::Value(r.dept) : data::Value())
+                .status(r.status)
+                .insert(*c);
     }
     QStringList numbers(const data::Query &q)
     {

@@ -2,6 +2,7 @@
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/settings.h"
+#include "support/row_builders.h"
 #include "support/test_installation.h"
 
 #include <QStringList>
@@ -23,7 +24,7 @@ protected:
     {
         data::Transaction t(*c);
         for (const QString &n : numbers)
-            c->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名) VALUES (?, '员工')", {n}));
+            test::EmployeeRow(n).insert(*c);
         t.commit();
     }
 
@@ -159,7 +160,7 @@ TEST(DefaultWidth, AnswersToThePrompt)
 TEST_F(EmployeeNumbers, ANewEmployeeIsAllOrNothing)
 {
     employees({QStringLiteral("000001")});
-    c->execute(data::Query("INSERT INTO 部门表 (部门级码, 部门名称, 级别) VALUES ('J001', '行政部', '1')"));
+    test::DepartmentRow("J001").name(u"行政部").insert(*c);
 
     NewEmployee e{QStringLiteral("000002"), QStringLiteral("张三"), QStringLiteral("行政部"), QStringLiteral("J001"),
                   QDate(2005, 3, 15), true};

@@ -1,4 +1,3 @@
-#include "app/admin/seed.h"
 #include "archive/employee_browse.h"
 #include "archive/employee_list.h"
 #include "archive/list_rows.h"
@@ -18,8 +17,7 @@
 #include "shell/ui/MDIForm1.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/tool_bar.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,29 +62,29 @@ public:
     QStringList opened;
 };
 
-class BrowseWindow : public ::testing::Test {
+// Thirty employees in service over four departments, and one in each of
+// the leave libraries.
+class BrowseWindow : public test::WindowTest {
 protected:
+    BrowseWindow() : WindowTest(QDate(2025, 6, 30), true) {}
     void SetUp() override
     {
-        shell::resetAppContext();
-        data::setTodayForTesting(QDate(2025, 6, 30));
-        reports::setPrinterAvailableForTesting(true);
+        WindowTest::SetUp();
         c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 120;
-        o.today = QDate(2025, 6, 30);
-        admin::seedDemoData(*c, o);
+        test::insertStaff(*c, 30);
+        const struct {
+            const char *no;
+            const char16_t *status;
+        } leaving[] = {{"000101", u"退休"}, {"000102", u"停薪留职"}, {"000103", u"外调"}, {"000104", u"请辞"}};
+        for (const auto &l : leaving) {
+            test::EmployeeRow(QString::fromLatin1(l.no)).status(l.status).department("J002001").insert(*c);
+            test::SalaryRow(QString::fromLatin1(l.no)).insert(*c);
+        }
         shell::AppContext &ctx = shell::appContext();
         ctx.companyName = kCompany;
         ctx.userRights[shell::PersonnelRight] = true;
         ctx.archiveStatus.clear();
     }
-    void TearDown() override
-    {
-        data::setTodayForTesting({});
-        reports::setPrinterAvailableForTesting(std::nullopt);
-    }
-
     // Employees of a library (and a department subtree) as the list shows them.
     int listed(const QString &status, const QString &code = {})
     {
@@ -123,9 +121,7 @@ protected:
         return w.listGrid()->gridModel()->value(row, QStringView(column)).toText();
     }
 
-    test::TestInstallation inst;
     std::unique_ptr<data::Connection> c;
-    test::ScriptedInteraction ui;
 };
 
 TEST_F(BrowseWindow, OpensOnTheInServiceLibraryOfTheWholeCompany)
@@ -185,7 +181,7 @@ TEST_F(BrowseWindow, LibrariesOfTheWindowMenuAndOfTheMainMenu)
         for (int r = 0; r < rows; ++r)
             ASSERT_EQ(cell(w, r, u"状态"), status);
     }
-    EXPECT_GT(leaving, 0) << "the seeded archive has leave libraries";
+    EXPECT_EQ(leaving, 4) << "one employee in each leave library";
 
     // After a library command of the main menu the window lists that library
     // when it becomes active.
@@ -525,7 +521,7 @@ TEST_F(BrowseWindow, AColumnChoiceThatCannotBeReadIsReportedAndTheListShownWhole
 TEST_F(BrowseWindow, TheMenuCommandOpensTheWindowAndWarnsWithoutAPrinter)
 {
     for (bool printer : {true, false}) {
-        reports::setPrinterAvailableForTesting(printer);
+        setPrinter(printer);
         ui.clear();
         test::ModalScript windows;
         windows.expect(QStringLiteral("frmBrowse"), [](QWidget *w) {

@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         PersonFixture::SetUp();
-        shell::resetAppContext();
         shell::appContext().selectedEmployeeNo = QStringLiteral("000001");
         rights({shell::SalaryRight, shell::PersonnelRight});
     }
@@ -77,8 +76,6 @@ protected:
     {
         return w.findChild<QPushButton *>(QString::fromLatin1(name));
     }
-
-    test::ScriptedInteraction ui;
 };
 
 TEST_F(PersonDetailTest, OpensWithTheRecordTheContractAndTheYears)

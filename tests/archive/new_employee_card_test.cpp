@@ -10,8 +10,7 @@
 #include "shell/app_context.h"
 #include "shell/ui/date_box.h"
 #include "shell/ui/tool_bar.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,18 +53,17 @@ void setText(QWidget *w, const char16_t *name, const QString &value)
     child(w, name)->setText(value);
 }
 
-class CardTest : public ::testing::Test {
+class CardTest : public test::WindowTest {
 protected:
+    CardTest() : WindowTest(QDate(2005, 4, 2)) {}
     void SetUp() override
     {
-        shell::resetAppContext();
+        WindowTest::SetUp();
         shell::appContext().companyName = QStringLiteral("测试公司");
-        data::setTodayForTesting(QDate(2005, 4, 2));
         c = inst.connect();
-        c->execute(data::Query("INSERT INTO 部门表 (部门级码, 部门名称, 级别) VALUES "
-                               "('J001', '行政部', '1'), ('J002', '生产部', '1')"));
+        test::DepartmentRow("J001").name(u"行政部").insert(*c);
+        test::DepartmentRow("J002").name(u"生产部").insert(*c);
     }
-    void TearDown() override { data::setTodayForTesting(QDate()); }
 
     // In the open card: the department box's button, and in the picker the
     // department (none: 取消).
@@ -108,9 +106,8 @@ protected:
 
     void employee(const char *number, const char16_t *name, const char *code)
     {
-        c->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 部门级码, 状态) VALUES (?, ?, ?, '在职')",
-                               {number, name, code}));
-        c->execute(data::Query("INSERT INTO 工资表 (员工编号) VALUES (?)", {number}));
+        test::EmployeeRow(QString::fromLatin1(number)).name(name).department(code).insert(*c);
+        test::SalaryRow(QString::fromLatin1(number)).insert(*c);
     }
 
     // The first row of a query as texts (dates as yyyy-MM-dd); empty when none.
@@ -131,8 +128,6 @@ protected:
     }
     qint64 count(const char *sql) { return c->scalar(data::Query(sql)).toInteger(); }
 
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
     std::unique_ptr<data::Connection> c;
 };
 
@@ -363,8 +358,14 @@ protected:
     {
         CardTest::SetUp();
         employee("000007", u"孙七", "J002"); // transferred to 生产部 after being hired
-        c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 姓名, 变动日期, 变更说明, 部门, 部门级码, 记录编号) "
-                               "VALUES ('000007', '孙七', '2005-01-10', '调入本单位', '行政部', 'J001', 'JZ2005010001')"));
+        test::ChangeRecordRow("000007")
+            .name(u"孙七")
+            .on("2005-01-10")
+            .says(u"调入本单位")
+            .department(u"行政部")
+            .departmentCode("J001")
+            .number("JZ2005010001")
+            .insert(*c);
         shell::appContext().changeDialogMode = QStringLiteral("修改");
         shell::appContext().selectedRecordKey = QStringLiteral("JZ2005010001");
     }
@@ -438,6 +439,7 @@ TEST_F(HireRecordCard, ConfirmingRewritesTheRecordAndTheArchive)
         EXPECT_EQ(text(card, u"txt部门"), QStringLiteral("生产部"));
         tool(card, u"修改确认")->trigger();
     });
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("入职单修改完成。")});
     EXPECT_EQ(firstRow("SELECT 变动日期, 部门, 部门级码, 记录编号 FROM 调动记录"),
               texts({u"2005-01-03", u"生产部", u"J002", u"JZ2005010001"}));
     EXPECT_EQ(firstRow("SELECT 进本单位日期, 部门级码 FROM 基本表 WHERE 员工编号 = '000007'"),
@@ -460,9 +462,9 @@ protected:
         CardTest::SetUp();
         employee("000001", u"张三", "J001");
         employee("000002", u"李四", "J001");
-        c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 记录编号) VALUES ('000001', 'TZ2005010001')"));
-        c->execute(data::Query("INSERT INTO 家庭成员与社会关系表 (员工编号, 成员姓名) VALUES ('000001', '张父')"));
-        c->execute(data::Query("INSERT INTO 合同表 (员工编号, 合同编号) VALUES ('000001', '2005010001')"));
+        test::ChangeRecordRow("000001").number("TZ2005010001").insert(*c);
+        test::FamilyMemberRow("000001").name(u"张父").insert(*c);
+        test::ContractRow("000001").number("2005010001").insert(*c);
         shell::appContext().selectedEmployeeNo = QStringLiteral("000001");
     }
 

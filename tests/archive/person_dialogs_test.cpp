@@ -23,11 +23,6 @@ namespace {
 
 class PersonDialogsTest : public test::PersonFixture {
 protected:
-    void SetUp() override
-    {
-        PersonFixture::SetUp();
-        shell::resetAppContext();
-    }
     static QLineEdit *box(const QWidget &d, const char16_t *name)
     {
         auto *b = d.findChild<QLineEdit *>(QString::fromUtf16(name));
@@ -42,8 +37,6 @@ protected:
     static forms::RowTarget fresh() { return forms::RowTarget::newRow(u"000001"_qs); }
     static forms::RowTarget existing(qint64 id) { return forms::RowTarget::existing(u"000001"_qs, id); }
     data::ResultSet rows(const char *sql) { return inst.connect()->select(data::Query(sql)); }
-
-    test::ScriptedInteraction ui;
 };
 
 TEST_F(PersonDialogsTest, FamilyMemberNewAndModified)

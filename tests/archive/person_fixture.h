@@ -1,34 +1,50 @@
 #pragma once
 
-// An installation with one department and the employees the record window
-// tests work on: 000001 (with a salary row) and 000002 (without one).
+// An installation with two departments and the employees the record window
+// tests work on: 000001 (with a salary row) and 000002 (without one), on
+// the window fixture's day 2005-01-01.
 
 #include "data/connection.h"
-#include "data/dates.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace pelora::test {
 
-class PersonFixture : public ::testing::Test {
+class PersonFixture : public WindowTest {
 protected:
     void SetUp() override
     {
-        data::setTodayForTesting(QDate(2005, 1, 1));
+        WindowTest::SetUp();
         auto c = inst.connect();
-        c->execute(data::Query("INSERT INTO 部门表 (部门级码, 部门名称, 级别) VALUES ('J001', '生产部', '1'), "
-                               "('J002', '销售部', '1')"));
-        c->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 性别, 出生日期, 年龄, 参加工作日期, 工龄, "
-                               "进本单位日期, 本单位工龄, 部门级码, 所属部门, 状态, 是否转正, 学历, 个人简历) "
-                               "VALUES ('000001', '张三', '男', '1970-12-31', 35, '1990-07-01', 15, "
-                               "'2000-03-01', 5, 'J001', '生产部', '在职', 0, '本科', '简历')"));
-        c->execute(data::Query("INSERT INTO 工资表 (员工编号, 基本工资, 岗位工资, 级别工资, 其它补贴, 核算, 工资级别, "
-                               "曾用名) VALUES ('000001', 3500, 1200.5, 800, 0, 1, 'B3', '张小三')"));
-        c->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 部门级码, 状态) VALUES "
-                               "('000002', '李四', 'J001', '在职')"));
+        DepartmentRow("J001").name(u"生产部").insert(*c);
+        DepartmentRow("J002").name(u"销售部").insert(*c);
+        EmployeeRow("000001")
+            .name(u"张三")
+            .sex(u"男")
+            .born("1970-12-31")
+            .age(35)
+            .startedWork("1990-07-01")
+            .workYears(15)
+            .joined("2000-03-01")
+            .companyYears(5)
+            .department("J001")
+            .departmentName(u"生产部")
+            .confirmed(false)
+            .education(u"本科")
+            .resume(u"简历")
+            .insert(*c);
+        SalaryRow("000001")
+            .basic(3500)
+            .post(1200.5)
+            .level(800)
+            .other(0)
+            .accounted(true)
+            .grade("B3")
+            .formerName(u"张小三")
+            .insert(*c);
+        EmployeeRow("000002").name(u"李四").department("J001").insert(*c);
     }
-    void TearDown() override { data::setTodayForTesting(QDate()); }
 
     data::Value stored(const char *table, const char *column, const char *employee = "000001")
     {
@@ -37,8 +53,6 @@ protected:
                                                            data::quoteIdentifier(QString::fromUtf8(table))),
                                                   {QString::fromUtf8(employee)}));
     }
-
-    TestInstallation inst;
 };
 
 } // namespace pelora::test

@@ -164,8 +164,7 @@ TEST_F(PersonRecordTest, ContractSummaryAndResume)
 {
     auto c = inst.connect();
     EXPECT_FALSE(readContractSummary(*c, QStringLiteral("000001")));
-    c->execute(data::Query("INSERT INTO 合同表 (合同编号, 员工编号, 合同累计期限, 合同状态, 最后到期日期) "
-                           "VALUES ('2001030001', '000001', 6, '生效', '2007-02-28')"));
+    test::ContractRow("000001").number("2001030001").totalYears(6).status(u"生效").expires("2007-02-28").insert(*c);
     std::optional<ContractSummary> s = readContractSummary(*c, QStringLiteral("000001"));
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->signedContract) << "no first signing date: no contract";
@@ -282,13 +281,34 @@ TEST_F(PersonRecordTest, WorkHistoryAddEditDelete)
 TEST_F(PersonRecordTest, TheReadOnlyListsOfTheEmployee)
 {
     auto c = inst.connect();
-    c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 姓名, 变动日期, 变更说明, 部门, 原部门, 职务, 原职务, 记录编号) "
-                           "VALUES ('000001', '张三', '2003-04-05', '内部调动', '销售部', '生产部', '主任', '', "
-                           "'TZ2003040001'), ('000002', '李四', '2003-04-05', '调入本单位', '生产部', '', '', '', "
-                           "'JZ2003040001')"));
-    c->execute(data::Query("INSERT INTO 奖惩表 (员工编号, 奖惩日期, 奖惩类别, 提案人, 事件发生日期, 奖惩说明) "
-                           "VALUES ('000001', '2004-01-02', '嘉奖', '王', '2003-12-30', '好')"));
-    c->execute(data::Query("INSERT INTO 培训管理 (员工编号, 员工姓名, 培训课程) VALUES ('000001', '张三', '安全')"));
+    test::ChangeRecordRow("000001")
+        .name(u"张三")
+        .on("2003-04-05")
+        .says(u"内部调动")
+        .department(u"销售部")
+        .formerDepartment(u"生产部")
+        .post(u"主任")
+        .formerPost(u"")
+        .number("TZ2003040001")
+        .insert(*c);
+    test::ChangeRecordRow("000002")
+        .name(u"李四")
+        .on("2003-04-05")
+        .says(u"调入本单位")
+        .department(u"生产部")
+        .formerDepartment(u"")
+        .post(u"")
+        .formerPost(u"")
+        .number("JZ2003040001")
+        .insert(*c);
+    test::RewardRow("000001")
+        .on("2004-01-02")
+        .kind(u"嘉奖")
+        .proposer(u"王")
+        .happened("2003-12-30")
+        .says(u"好")
+        .insert(*c);
+    test::TrainingRow("000001").name(u"张三").course(u"安全").insert(*c);
 
     data::ResultSet changes = readPersonList(*c, PersonList::Changes, QStringLiteral("000001"));
     EXPECT_EQ(changes.columnNames(),

@@ -1,6 +1,7 @@
 #include "changes/change_records.h"
 #include "data/connection.h"
 #include "data/db_error.h"
+#include "support/row_builders.h"
 #include "support/test_installation.h"
 
 #include <QStringList>
@@ -21,13 +22,13 @@ protected:
     {
         c = inst.connect();
         for (const char *no : {"000001", "000002"})
-            c->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名) VALUES (?, ?)", {no, QStringLiteral("员工")}));
+            test::EmployeeRow(QString::fromLatin1(no)).insert(*c);
     }
 
     void records(const char *employee, std::initializer_list<const char *> numbers)
     {
         for (const char *n : numbers)
-            c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 记录编号) VALUES (?, ?)", {employee, n}));
+            test::ChangeRecordRow(QString::fromLatin1(employee)).number(n).insert(*c);
     }
 
     QStringList numbers()
@@ -152,14 +153,14 @@ TEST_F(ChangeJournal, ANumberTakenMeanwhileIsDrawnAgainOnce)
     records("000001", {"JZ2005040001"});
     auto rival = inst.connect();
     auto rivalTakes = [&](const QString &number) {
-        rival->execute(data::Query("INSERT INTO 调动记录 (员工编号, 记录编号) VALUES ('000002', ?)", {number}));
+        test::ChangeRecordRow("000002").number(number).insert(*rival);
     };
     QStringList tried;
     const QString written = insertWithFreshNumber(*c, QStringLiteral("JZ"), QDate(2005, 4, 30), [&](const QString &n) {
         tried << n;
         if (tried.size() == 1)
             rivalTakes(n);
-        c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 记录编号) VALUES ('000001', ?)", {n}));
+        test::ChangeRecordRow("000001").number(n).insert(*c);
     });
     EXPECT_EQ(tried, (QStringList{QStringLiteral("JZ2005040002"), QStringLiteral("JZ2005040003")}));
     EXPECT_EQ(written, QStringLiteral("JZ2005040003"));
@@ -172,7 +173,7 @@ TEST_F(ChangeJournal, ANumberTakenMeanwhileIsDrawnAgainOnce)
         insertWithFreshNumber(*c, QStringLiteral("JZ"), QDate(2005, 4, 30), [&](const QString &n) {
             tried << n;
             rivalTakes(n);
-            c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 记录编号) VALUES ('000001', ?)", {n}));
+            test::ChangeRecordRow("000001").number(n).insert(*c);
         });
         FAIL() << "a taken number was reported as written";
     } catch (const data::DbError &e) {
@@ -187,8 +188,7 @@ TEST_F(ChangeJournal, ANumberTakenMeanwhileIsDrawnAgainOnce)
     EXPECT_THROW(insertWithFreshNumber(*c, QStringLiteral("JZ"), QDate(2005, 4, 30),
                                        [&](const QString &n) {
                                            tried << n;
-                                           c->execute(data::Query(
-                                               "INSERT INTO 调动记录 (员工编号, 记录编号) VALUES ('nobody', ?)", {n}));
+                                           test::ChangeRecordRow("nobody").number(n).insert(*c);
                                        }),
                  data::DbError);
     EXPECT_EQ(tried.size(), 1);

@@ -2,8 +2,7 @@
 #include "forms/ui/field_widgets.h"
 #include "shell/app_context.h"
 #include "shell/ui/date_box.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,12 +21,8 @@ using forms::Row;
 namespace {
 
 // A form with one field of each kind, as a dialog or the record window makes it.
-class FieldBinderTest : public ::testing::Test {
+class FieldBinderTest : public test::WindowTest {
 protected:
-    void SetUp() override
-    {
-        shell::resetAppContext();
-    }
     // Shows the form with its fields, so that a field can take the focus.
     void showForm()
     {
@@ -63,7 +58,6 @@ protected:
                 {u"工资待遇"_qs, Value()}};
     }
 
-    test::ScriptedInteraction ui;
     QWidget form;
 };
 
@@ -170,7 +164,6 @@ TEST_F(FieldBinderTest, RefusesAWrongAmountOrDate)
 
 TEST_F(FieldBinderTest, ListsTakeTheirCodeTables)
 {
-    test::TestInstallation inst;
     FieldBinder b;
     QComboBox *nation = b.list(&form, u"民族"_qs);
     QComboBox *relation = b.list(&form, u"与本人关系"_qs);

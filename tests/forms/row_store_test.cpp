@@ -1,5 +1,6 @@
 #include "data/connection.h"
 #include "forms/row_store.h"
+#include "support/row_builders.h"
 #include "support/test_installation.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ protected:
     void SetUp() override
     {
         c = inst.connect();
-        c->execute(data::Query("INSERT INTO 部门表 (部门级码, 部门名称, 级别) VALUES ('J001', '生产部', '1')"));
-        c->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 部门级码, 状态) VALUES ('000001', '张三', 'J001', '在职')"));
+        test::DepartmentRow("J001").name(u"生产部").insert(*c);
+        test::EmployeeRow("000001").name(u"张三").department("J001").insert(*c);
     }
     static RowTable table(bool keepEmpty)
     {

@@ -1,4 +1,3 @@
-#include "app/admin/seed.h"
 #include "archive/employee_list.h"
 #include "lists/list_tools.h"
 #include "lists/test_windows.h"
@@ -14,8 +13,7 @@
 #include "data/dates.h"
 #include "shell/app_context.h"
 #include "shell/ui/list_grid.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -87,32 +85,25 @@ void click(QWidget *w, const char *button)
     child<QPushButton>(w, button)->click();
 }
 
-class ListToolsDialogs : public ::testing::Test {
+class ListToolsDialogs : public test::WindowTest {
 protected:
+    ListToolsDialogs() : WindowTest(QDate(2025, 6, 30)) {}
     void SetUp() override
     {
-        shell::resetAppContext();
-        data::setTodayForTesting(QDate(2025, 6, 30));
+        WindowTest::SetUp();
         c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 60;
-        o.today = QDate(2025, 6, 30);
-        admin::seedDemoData(*c, o);
+        test::insertStaff(*c, 24);
         shell::AppContext &ctx = shell::appContext();
         ctx.requestingWindow = QStringLiteral("人事管理");
         ctx.currentQuery = archive::employeeListQuery(QStringLiteral("在职"), {}, {});
         ctx.currentOrderBy = QStringLiteral(" ORDER BY 员工编号");
     }
-    void TearDown() override { data::setTodayForTesting({}); }
-
     std::vector<bool> storedChoice(int columns)
     {
         return lists::readColumnChoice(*c, QStringLiteral("personbrowse"), columns);
     }
 
-    test::TestInstallation inst;
     std::unique_ptr<data::Connection> c;
-    test::ScriptedInteraction ui;
 };
 
 // --- header sort and column choice --------------------------------------------------------------

@@ -5,7 +5,9 @@
 #include "data/dates.h"
 #include "shell/app_context.h"
 #include "shell/list_grid_model.h"
+#include "support/row_builders.h"
 #include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -301,11 +303,10 @@ protected:
             {"0007", "孙八", "病假", false, false},
         };
         for (const auto &p : people) {
-            c->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 状态, 是否转正) VALUES (?, ?, ?, ?)",
-                                   {p.no, p.name, p.status, p.regular}));
+            const QString no = QString::fromLatin1(p.no);
+            test::EmployeeRow(no).name(p.name).status(p.status).confirmed(p.regular).insert(*c);
             if (p.contract)
-                c->execute(data::Query("INSERT INTO 合同表 (合同编号, 员工编号, 姓名) VALUES (?, ?, ?)",
-                                       {QStringLiteral("C") + p.no, p.no, p.name}));
+                test::ContractRow(no).number(QStringLiteral("C") + no).name(p.name).insert(*c);
         }
     }
     QStringList numbers(const char *mode)
@@ -345,7 +346,7 @@ TEST_F(Picker, ReinstatementWithoutLeaveKindsUsesTheFourLeaveLibraries)
     c->execute(data::Query("DELETE FROM 离职类别表"));
     EXPECT_EQ(lists::reinstatementKinds(*c), (QStringList{"请辞", "退休", "停薪留职", "外调"}));
     EXPECT_EQ(numbers("复职"), (QStringList{"0003", "0004"}));
-    c->execute(data::Query("INSERT INTO 离职类别表 (编码, 离职类别) VALUES ('01', '病假')"));
+    test::CodeRow(QStringLiteral("离职类别表"), QStringLiteral("01"), QStringLiteral("病假")).insert(*c);
     EXPECT_EQ(numbers("复职"), QStringList{"0007"});
 }
 
@@ -369,12 +370,11 @@ class Periods : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shell::resetAppContext();
+        test::resetSharedState(QDate(2024, 3, 10));
         c = inst.connect();
-        c->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名) VALUES ('0001', '张三')"));
-        data::setTodayForTesting(QDate(2024, 3, 10));
+        test::EmployeeRow("0001").name(u"张三").insert(*c);
     }
-    void TearDown() override { data::setTodayForTesting({}); }
+    void TearDown() override { test::resetSharedState(); }
     test::TestInstallation inst;
     std::unique_ptr<data::Connection> c;
 };
@@ -391,7 +391,7 @@ TEST_F(Periods, AlldateSpansTheWindowsDatesOrLeavesThePeriod)
         EXPECT_EQ(ctx.periodEnd, QDate(2020, 12, 31));
     }
     for (const char *d : {"2023-05-01", "2021-02-03", "2022-11-30"})
-        c->execute(data::Query("INSERT INTO 奖惩表 (员工编号, 奖惩日期) VALUES ('0001', ?)", {data::parseDateText(QString::fromUtf8(d))}));
+        test::RewardRow("0001").on(d).insert(*c);
     EXPECT_TRUE(lists::alldate(*c, ctx, QString::fromUtf16(RewardPunish)));
     EXPECT_EQ(ctx.periodStart, QDate(2021, 2, 3));
     EXPECT_EQ(ctx.periodEnd, QDate(2023, 5, 1));
@@ -408,8 +408,7 @@ TEST_F(Periods, ThePeriodPickerStartsAtTheJournalForTheChangeBrowse)
     EXPECT_EQ(p.end, QDate(2024, 3, 10));
 
     for (const char *d : {"2019-07-01", "2018-01-15"})
-        c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 变动日期, 记录编号) VALUES ('0001', ?, ?)",
-                               {data::parseDateText(QString::fromUtf8(d)), QString::fromUtf8(d)}));
+        test::ChangeRecordRow("0001").on(d).number(d).insert(*c);
     p = lists::periodPickerStart(ctx, u"变动管理"_qs);
     EXPECT_EQ(p.start, QDate(2018, 1, 15));
     EXPECT_EQ(p.end, QDate(2019, 7, 1));

@@ -4,8 +4,7 @@
 #include "shell/app_context.h"
 #include "shell/ui/list_grid.h"
 #include "shell/ui/modal.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -51,20 +50,17 @@ public:
     int deleted = 0;
 };
 
-class ListWindowBaseTest : public ::testing::Test {
+class ListWindowBaseTest : public test::WindowTest {
 protected:
     void SetUp() override
     {
-        shell::resetAppContext();
+        WindowTest::SetUp();
         c = inst.connect();
         for (const char *code : {"J901", "J902", "J903"})
-            c->execute(data::Query("INSERT INTO 部门表 (部门级码, 部门名称, 级别) VALUES (?, ?, '1')",
-                                   {QString::fromLatin1(code), QStringLiteral("部门") + QString::fromLatin1(code)}));
+            test::DepartmentRow(QString::fromLatin1(code)).insert(*c);
         shell::appContext().currentOrderBy = QStringLiteral(" ORDER BY 部门级码");
     }
-    test::TestInstallation inst;
     std::unique_ptr<data::Connection> c;
-    test::ScriptedInteraction ui;
 };
 
 TEST_F(ListWindowBaseTest, AWindowIsItsRowItsQueryAndItsButtons)

@@ -77,8 +77,8 @@ protected:
 TEST_F(CodeTableTest, RowsComeInTheOrderOfTheirCodeWithAllColumns)
 {
     auto c = inst.connect();
-    c->execute(data::Query("INSERT INTO 学历表 (学历编码, 学历) VALUES ('00', '博士后')"));
-    c->execute(data::Query("INSERT INTO 职称表 (编码, 职称) VALUES ('00', '教授级高工')"));
+    test::CodeRow(QStringLiteral("学历表"), QStringLiteral("00"), QStringLiteral("博士后")).insert(*c);
+    test::CodeRow(QStringLiteral("职称表"), QStringLiteral("00"), QStringLiteral("教授级高工")).insert(*c);
     for (const char16_t *name : {u"学历表", u"职称表"}) {
         const CodeTableEntry *e = findCodeTable(QString::fromUtf16(name));
         const data::ResultSet rs = readCodeTable(*c, e->table);
@@ -142,7 +142,7 @@ TEST_F(CodeTableEditor, TheMenuCommandsOpenTheirTable)
 
 TEST_F(CodeTableEditor, ChoosingATableShowsItsRowsInTheOrderOfItsCode)
 {
-    inst.connect()->execute(data::Query("INSERT INTO 学历表 (学历编码, 学历) VALUES ('00', '博士后')"));
+    test::CodeRow(QStringLiteral("学历表"), QStringLiteral("00"), QStringLiteral("博士后")).insert(inst);
     shell::appContext().codeTableName = QStringLiteral("职称表");
     DlgBaseSet w;
     w.tableList()->setCurrentRow(1); // 学历表, as a click does
@@ -157,7 +157,7 @@ TEST_F(CodeTableEditor, ChoosingATableShowsItsRowsInTheOrderOfItsCode)
 TEST_F(CodeTableEditor, ANewRowNeedsOnlyItsValue)
 {
     shell::appContext().codeTableName = QStringLiteral("学历表");
-    inst.connect()->execute(data::Query("INSERT INTO 学历表 (学历编码, 学历) VALUES ('99', '没填写')"));
+    test::CodeRow(QStringLiteral("学历表"), QStringLiteral("99"), QStringLiteral("没填写")).insert(inst);
     DlgBaseSet w;
     press(w, u"添加记录");
     shell::ListGridModel &m = model(w);

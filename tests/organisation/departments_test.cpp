@@ -46,7 +46,7 @@ TEST_F(DepartmentStore, TwoWorkstationsDrawingTheSameCodeClashOnTheKey)
     auto c = inst.connect();
     addDepartment(*c, QStringLiteral("J"), {QStringLiteral("财务部"), {}, {}});
     try {
-        c->execute(data::Query("INSERT INTO 部门表 (部门名称, 级别, 部门级码) VALUES ('销售部', '1', 'J002')"));
+        test::DepartmentRow("J002").name(u"销售部").insert(*c);
         FAIL() << "the key let a second J002 in";
     } catch (const data::DbError &e) {
         EXPECT_EQ(e.condition(), data::DbCondition::UniqueViolation);
@@ -91,10 +91,10 @@ TEST_F(DepartmentStore, ACodeChangeMovesTheSubtreeAndEverythingFiledUnderIt)
     employee(QStringLiteral("0002"), QStringLiteral("J002"));
     employee(QStringLiteral("0003"), QStringLiteral("J006002"));
     auto c = inst.connect();
-    c->execute(data::Query("INSERT INTO 调动记录 (员工编号, 记录编号, 部门, 部门级码) VALUES "
-                           "('0001', 'JZ2024010001', '一班', 'J002001003'), ('0003', 'JZ2024010002', '华东区', 'J006002')"));
-    c->execute(data::Query("INSERT INTO 合同表 (合同编号, 员工编号, 部门级码) VALUES ('2024010001', '0002', 'J002')"));
-    c->execute(data::Query("INSERT INTO 培训管理 (员工编号, 培训课程, 部门级码) VALUES ('0001', '安全', 'J002001003')"));
+    test::ChangeRecordRow("0001").number("JZ2024010001").department(u"一班").departmentCode("J002001003").insert(*c);
+    test::ChangeRecordRow("0003").number("JZ2024010002").department(u"华东区").departmentCode("J006002").insert(*c);
+    test::ContractRow("0002").number("2024010001").department("J002").insert(*c);
+    test::TrainingRow("0001").course(u"安全").department("J002001003").insert(*c);
 
     changeDepartmentCode(*c, QStringLiteral("J002"), QStringLiteral("J005"));
 

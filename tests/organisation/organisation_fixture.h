@@ -1,15 +1,13 @@
 #pragma once
 
-// A fresh installation (its company "测试公司" alone in 部门表), the scripted
-// interaction seam and a few ways to set up and read departments and
-// employees directly.
+// The window fixture with the company "测试公司" (alone in 部门表), and a few
+// ways to set up and read departments and employees directly.
 
 #include "data/connection.h"
 #include "organisation/department_code.h"
 #include "organisation/departments.h"
 #include "shell/app_context.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QStringList>
 #include <QTreeWidget>
@@ -23,14 +21,11 @@ namespace pelora::test {
 
 inline const QString kCompany = QStringLiteral("测试公司");
 
-class OrganisationTest : public ::testing::Test {
+class OrganisationTest : public WindowTest {
 protected:
-    TestInstallation inst;
-    ScriptedInteraction ui;
-
     void SetUp() override
     {
-        shell::resetAppContext();
+        WindowTest::SetUp();
         shell::appContext().companyName = kCompany;
     }
 
@@ -38,17 +33,13 @@ protected:
     void departments(std::initializer_list<std::pair<const char *, const char16_t *>> rows)
     {
         auto c = inst.connect();
-        for (const auto &[code, name] : rows) {
-            const QString k = QString::fromLatin1(code);
-            c->execute(data::Query("INSERT INTO 部门表 (部门级码, 部门名称, 级别) VALUES (?, ?, ?)",
-                                   {k, QString::fromUtf16(name), organisation::levelText(k)}));
-        }
+        for (const auto &[code, name] : rows)
+            DepartmentRow(QString::fromLatin1(code)).name(name).insert(*c);
     }
 
     void employee(const QString &number, const QString &department)
     {
-        inst.connect()->execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 部门级码) VALUES (?, ?, ?)",
-                                            {number, QStringLiteral("员工") + number, department}));
+        EmployeeRow(number).department(department).insert(inst);
     }
 
     QStringList codes()

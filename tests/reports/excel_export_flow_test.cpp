@@ -5,12 +5,10 @@
 #include "reports/xls_reader.h"
 
 #include "app/admin/export_commands.h"
-#include "app/admin/seed.h"
 #include "data/data_source.h"
 #include "data/paths.h"
 #include "data/update_all.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 #include "workbook_check.h"
 
 #include <QDir>
@@ -50,15 +48,14 @@ data::ResultSet staff()
     return b.take();
 }
 
-class ExportFlowTest : public ::testing::Test {
+class ExportFlowTest : public test::WindowTest {
 protected:
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
     ListGrid grid;
     const ListGrid::HighlightColors red{Qt::red, Qt::yellow};
 
     void SetUp() override
     {
+        WindowTest::SetUp();
         grid.setResultSet(staff());
         grid.setHighlightColors(red);
     }
@@ -178,13 +175,7 @@ TEST_F(ExportFlowTest, LoadingAMissingWorkbookIsToldApart)
 // writes it; read-xls prints what the reader sees.
 TEST_F(ExportFlowTest, AdminExportAndReadBack)
 {
-    {
-        auto c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 40;
-        o.today = QDate(2024, 6, 1);
-        admin::seedDemoData(*c, o);
-    }
+    test::insertStaff(*inst.connect(), 5);
     const QString file = QDir(inst.folder()).filePath(QStringLiteral("list.xls"));
     QString outText, errText;
     QTextStream out(&outText), err(&errText);

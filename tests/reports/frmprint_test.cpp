@@ -1,4 +1,3 @@
-#include "app/admin/seed.h"
 #include "archive/employee_list.h"
 #include "report_fixture.h"
 #include "reports/ui/frmprint.h"
@@ -6,8 +5,7 @@
 #include "reports/ui/print_preview_view.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,24 +33,19 @@ using pelora::test::shapes;
 
 namespace {
 
-class FrmprintTest : public ::testing::Test {
+class FrmprintTest : public test::WindowTest {
 protected:
+    FrmprintTest() : WindowTest(QDate(2026, 5, 4)) {}
     void SetUp() override
     {
+        WindowTest::SetUp();
         shell::installFonts();
-        shell::resetAppContext();
-        auto c = inst.connect();
-        admin::SeedOptions o;
-        o.employees = 30;
-        o.today = QDate(2026, 5, 4);
-        admin::seedDemoData(*c, o);
+        test::insertStaff(*inst.connect(), 120); // in service, enough for three pages
         shell::AppContext &ctx = shell::appContext();
         ctx.printKind = QStringLiteral("人事基本信息表");
         ctx.printQuery = archive::employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号"));
         ctx.companyName = QStringLiteral("测试公司");
-        setPrinterAvailableForTesting(false);
     }
-    void TearDown() override { setPrinterAvailableForTesting(std::nullopt); }
 
     template <typename T>
     static T *child(QWidget &w, const char *name)
@@ -87,8 +80,6 @@ protected:
         pointer(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
 
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
     QTemporaryDir dir;
 };
 
@@ -261,7 +252,7 @@ TEST_F(FrmprintTest, WithoutAPrinterPrintingWritesAPdfFile)
 
 TEST_F(FrmprintTest, WithAPrinterThePrintDialogChoosesTheRange)
 {
-    setPrinterAvailableForTesting(true);
+    setPrinter(true);
     frmprint w;
     w.show();
     ASSERT_GE(w.report().document().pageCount(), 2);

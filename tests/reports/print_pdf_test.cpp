@@ -1,5 +1,4 @@
 #include "app/admin/admin_commands.h"
-#include "app/admin/seed.h"
 #include "archive/employee_list.h"
 #include "data/dates.h"
 #include "report_fixture.h"
@@ -7,7 +6,9 @@
 #include "reports/report_table.h"
 #include "shell/fonts.h"
 #include "shell/startup.h"
+#include "support/row_builders.h"
 #include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,10 +32,10 @@ protected:
     void SetUp() override
     {
         shell::installFonts();
-        data::setTodayForTesting(QDate(2026, 5, 4));
+        test::resetSharedState(QDate(2026, 5, 4));
         c = inst.connect();
     }
-    void TearDown() override { data::setTodayForTesting({}); }
+    void TearDown() override { test::resetSharedState(); }
 
     test::TestInstallation inst;
     std::unique_ptr<data::Connection> c;
@@ -132,10 +133,7 @@ TEST_F(PdfOutput, WritesOnlyRegularFilesAndKeepsThemPrivate)
 
 TEST_F(PdfOutput, TheCommandLineWritesTheReportAsThePreviewOpensIt)
 {
-    admin::SeedOptions o;
-    o.employees = 40;
-    o.today = QDate(2026, 5, 4);
-    admin::seedDemoData(*c, o);
+    test::insertStaff(*c, 6);
 
     const QString file = dir.filePath(QStringLiteral("人事基本信息表.pdf"));
     QString out, err;

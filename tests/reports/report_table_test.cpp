@@ -1,10 +1,11 @@
-#include "app/admin/seed.h"
 #include "data/dates.h"
 #include "report_fixture.h"
 #include "reports/report_kinds.h"
 #include "reports/report_table.h"
 #include "shell/fonts.h"
+#include "support/row_builders.h"
 #include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
         shell::installFonts();
         c = inst.connect();
     }
-    void TearDown() override { data::setTodayForTesting({}); }
+    void TearDown() override { test::resetSharedState(); }
 
     QueryRunner runner()
     {
@@ -173,10 +174,13 @@ TEST_F(TableReportTest, EveryPageCarriesItsNumberAboveTheTopMargin)
 
 TEST_F(TableReportTest, TheEmailColumnIsLeftOutAtFirstAndComesBackWhenTicked)
 {
-    admin::SeedOptions o;
-    o.employees = 12;
-    o.today = QDate(2026, 3, 1);
-    admin::seedDemoData(*c, o);
+    test::DepartmentRow("J001").name(u"行政部").insert(*c);
+    for (const char *no : {"0001", "0002", "0003"})
+        test::EmployeeRow(QString::fromLatin1(no))
+            .department("J001")
+            .email(QStringLiteral("u%1@example.com").arg(QString::fromLatin1(no)))
+            .set(u"手机", QStringLiteral("1390000%1").arg(QString::fromLatin1(no)))
+            .insert(*c);
     const data::Query q(QStringLiteral("SELECT 基本表.员工编号, 基本表.姓名, 基本表.EMAIL, 基本表.手机 FROM 部门表 INNER JOIN 基本表 "
                                        "ON 部门表.部门级码 = 基本表.部门级码 WHERE 基本表.状态 = ? ORDER BY 员工编号"),
                         {data::Value("在职")});

@@ -1,6 +1,8 @@
 #include "shell/list_grid_model.h"
 
 #include "data/dates.h"
+#include "shell/app_context.h"
+#include "support/row_builders.h"
 #include "support/test_installation.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +52,11 @@ protected:
 
     void addEmployee(const QString &no, const QString &name, const QDate &birth = QDate())
     {
-        db->execute(Query("INSERT INTO 基本表 (员工编号, 姓名, 部门级码, 状态, 出生日期) VALUES (?, ?, 'J', '在职', ?)",
-                          {no, name, birth}));
+        test::EmployeeRow(no).name(name).department("J").born(birth).insert(*db);
     }
     void addUser(const QString &name, bool salaryRight = false)
     {
-        db->execute(Query("INSERT INTO 用户管理 (用户名, 密码, 工资修改权, 浏览权) VALUES (?, '', ?, ?)",
-                          {name, salaryRight, !salaryRight}));
+        test::UserRow(name).password(u"").right(shell::SalaryRight, salaryRight).right(shell::BrowseRight, !salaryRight).insert(*db);
     }
     data::ResultSet users()
     {
@@ -335,9 +335,7 @@ TEST_F(ListGridSaveTest, RowsOfAKeylessTableAreFoundByTheirIdentity)
     addEmployee(QStringLiteral("0002"), QStringLiteral("李四"));
     // Two renewal rows that are alike in every column, and one of another employee.
     for (const char *no : {"0001", "0001", "0002"})
-        db->execute(Query("INSERT INTO contractTable (员工编号, 续签开始日期, 续签结束日期, \"期限(年)\", 无固定期限合同) "
-                          "VALUES (?, '2020-01-01', '2021-01-01', 1, 0)",
-                          {QString::fromLatin1(no)}));
+        test::RenewalRow(QString::fromLatin1(no)).from("2020-01-01").to("2021-01-01").years(1).openEnded(false).insert(*db);
 
     auto read = [&] {
         return db->selectWithRowIds(Query("SELECT contractTable.rowid, * FROM contractTable WHERE 员工编号 = ?",
@@ -375,7 +373,7 @@ TEST_F(ListGridSaveTest, RowsOfAKeylessTableAreFoundByTheirIdentity)
 TEST_F(ListGridSaveTest, OnlyTheTargetTablesColumnsOfAJoinAreWritten)
 {
     addEmployee(QStringLiteral("0001"), QStringLiteral("张三"));
-    db->execute(Query("INSERT INTO 工资表 (员工编号, 银行帐号) VALUES ('0001', '111')"));
+    test::SalaryRow("0001").account("111").insert(*db);
     ListGridModel m;
     m.setSaveTarget({QStringLiteral("工资表"), {}, {}});
     m.setResultSet(db->selectWithRowIds(
@@ -401,7 +399,7 @@ TEST_F(ListGridSaveTest, OnlyTheTargetTablesColumnsOfAJoinAreWritten)
 
 TEST_F(ListGridSaveTest, AMaskedColumnNeverShowsTheStoredValueAndIsWrittenTransformed)
 {
-    db->execute(Query("INSERT INTO 用户管理 (用户名, 密码) VALUES ('张三', 'stored-hash')"));
+    test::UserRow(QStringLiteral("张三")).password("stored-hash").insert(*db);
     ListGridModel m;
     openUsers(m);
     const int pw = m.columnIndex(u"密码");

@@ -1,5 +1,6 @@
 #include "shell/ui/list_grid.h"
 
+#include "support/row_builders.h"
 #include "support/test_installation.h"
 
 #include <QApplication>
@@ -384,7 +385,7 @@ TEST_F(ListGridWidgetTest, SavingAfterAnEditKeepsTheCurrentCell)
     test::TestInstallation inst;
     auto db = inst.connect();
     for (const char *name : {"a", "b", "c"})
-        db->execute(Query("INSERT INTO 用户管理 (用户名) VALUES (?)", {QString::fromLatin1(name)}));
+        test::UserRow(QString::fromLatin1(name)).insert(*db);
     grid.gridModel()->setSaveTarget({QStringLiteral("用户管理"), {}, {}});
     grid.setResultSet(db->selectWithRowIds(
         Query("SELECT 用户管理.rowid, 用户名, 工资修改权 FROM 用户管理 WHERE 用户名 <> '系统管理员' ORDER BY 用户名")));

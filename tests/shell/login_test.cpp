@@ -50,6 +50,9 @@ TEST_F(LoginTest, PasswordRuleDecidesTheFirstLogin)
         const auto outcome = session.confirm(name, QString::fromUtf8(c.entered));
         EXPECT_EQ(outcome, c.right ? LoginSession::Outcome::LoggedIn : LoginSession::Outcome::Stay) << c.name;
         EXPECT_EQ(appContext().loggedIn, c.right) << c.name;
+        EXPECT_EQ(ui.messageTexts(), c.right ? QStringList{} : QStringList{QStringLiteral("无效的密码，请重试!")})
+            << c.name;
+        ui.clear();
     }
 }
 
@@ -67,6 +70,7 @@ TEST_F(LoginTest, PlainTextIsAcceptedOnceThenStoredAsItsHash)
     resetAppContext();
     LoginSession next;
     EXPECT_EQ(next.confirm(kZhang, stored), LoginSession::Outcome::Stay);
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("无效的密码，请重试!")});
     EXPECT_EQ(next.confirm(kZhang, QStringLiteral("Pl-9043")), LoginSession::Outcome::LoggedIn);
     EXPECT_EQ(storedPassword(kZhang), stored);
 }

@@ -7,8 +7,7 @@
 #include "shell/menu_table.h"
 #include "shell/startup.h"
 #include "shell/ui/MDIForm1.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -82,11 +81,11 @@ TEST(MenuTable, HasEveryShortcutAndParentBeforeChild)
     }
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::WindowTest {
 protected:
     void SetUp() override
     {
-        resetAppContext();
+        WindowTest::SetUp();
         clearCommands();
         data::registerDataSourceForCurrentMode();
         AppContext &ctx = appContext();
@@ -97,10 +96,11 @@ protected:
         for (int i = 1; i <= 6; ++i)
             ctx.userRights[i] = true;
     }
-    void TearDown() override { clearCommands(); }
-
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
+    void TearDown() override
+    {
+        clearCommands();
+        WindowTest::TearDown();
+    }
 };
 
 TEST_F(MainWindowTest, LoadingReadsSettingsAndCompanyAndRecomputesAges)
@@ -108,12 +108,10 @@ TEST_F(MainWindowTest, LoadingReadsSettingsAndCompanyAndRecomputesAges)
     data::saveSetting(data::setting::BirthdayDays, QStringLiteral("abc"));
     data::saveSetting(data::setting::ContractDays, QStringLiteral("30"));
     data::saveSetting(data::setting::ContractAlarm, QStringLiteral("True"));
-    inst.connect()->execute(data::Query(
-        "INSERT INTO 基本表 (员工编号, 出生日期) VALUES ('000001', '1990-12-31')"));
-    data::setTodayForTesting(QDate(2024, 5, 17));
+    test::EmployeeRow("000001").born("1990-12-31").insert(inst);
+    setToday(QDate(2024, 5, 17));
     MDIForm1 w;
     w.load();
-    data::setTodayForTesting(QDate());
     const AppContext &ctx = appContext();
     EXPECT_EQ(ctx.birthdayDays, 0);
     EXPECT_EQ(ctx.contractDays, 30);
@@ -238,7 +236,7 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysItIsMissing)
 
 TEST_F(MainWindowTest, ExitRecomputesAgesAndTheCloseBoxDoesNot)
 {
-    inst.connect()->execute(data::Query("INSERT INTO 基本表 (员工编号, 出生日期, 年龄) VALUES ('000001', '1990-12-31', 1)"));
+    test::EmployeeRow("000001").born("1990-12-31").age(1).insert(inst);
     {
         MDIForm1 w;
         w.close();

@@ -24,8 +24,14 @@ protected:
         const AppContext saved = appContext();
         resetAppContext();
         LoginSession s;
+        const std::size_t boxes = ui.recordedMessages().size();
         const bool ok = s.confirm(name, password) == LoginSession::Outcome::LoggedIn;
         appContext() = saved;
+        // A refused password is told, and that box is the answer looked for.
+        if (!ok) {
+            EXPECT_EQ(ui.recordedMessages().size(), boxes + 1);
+            EXPECT_EQ(ui.messages.back().text, QStringLiteral("无效的密码，请重试!"));
+        }
         return ok;
     }
 };
@@ -67,6 +73,7 @@ TEST_F(PasswordChangeTest, AnEmptyNewPasswordLeavesTheUserWithoutOne)
     addUser(kZhang, QStringLiteral("Pl-9043")); // plain text of an older database
     loggedInAs(kZhang);
     EXPECT_EQ(changePassword(kZhang, QStringLiteral("Pl-9043"), QString(), QString()), PasswordChange::Changed);
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("密码修改成功，请将新密码保存好。")});
     EXPECT_TRUE(storedPassword(kZhang).isEmpty());
     EXPECT_TRUE(logsIn(kZhang, QString()));
 }
@@ -86,6 +93,7 @@ TEST_F(PasswordChangeTest, OnlyTheAdministratorChangesSomebodyElses)
     EXPECT_TRUE(own.choices.isEmpty());
     EXPECT_EQ(changePassword(kLi, QStringLiteral("Ls-2277"), QStringLiteral("Nw-5151"), QStringLiteral("Nw-5151")),
               PasswordChange::WrongOldPassword);
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("原密码不对。")});
     EXPECT_EQ(storedPassword(kLi), liBefore);
 
     // The administrator may choose any user.
@@ -97,6 +105,7 @@ TEST_F(PasswordChangeTest, OnlyTheAdministratorChangesSomebodyElses)
     EXPECT_EQ(admin.choices, (QStringList{kZhang, kLi}));
     EXPECT_EQ(changePassword(kLi, QStringLiteral("Ls-2277"), QStringLiteral("Nw-5151"), QStringLiteral("Nw-5151")),
               PasswordChange::Changed);
+    EXPECT_EQ(ui.messages.back().text, QStringLiteral("密码修改成功，请将新密码保存好。"));
     secrets << storedPassword(kLi);
     EXPECT_TRUE(logsIn(kLi, QStringLiteral("Nw-5151")));
 }
@@ -177,6 +186,7 @@ TEST_F(PasswordDialogTest, TheAdministratorChoosesTheUser)
         return static_cast<QDialog *>(w)->result();
     });
     showPasswordDialog();
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("密码修改成功，请将新密码保存好。")});
     secrets << storedPassword(kZhang);
     EXPECT_TRUE(logsIn(kZhang, QStringLiteral("Zs-5566")));
     // 取消 changes nothing.

@@ -1,14 +1,12 @@
 #pragma once
 
-// A fresh installation with a few users of our own beside the administrator,
-// the scripted interaction seam, and a check that no message ever carried a
-// password or its hash.
+// The window fixture with a few users of our own beside the administrator,
+// and a check that no message ever carried a password or its hash.
 
 #include "data/connection.h"
 #include "data/password_hash.h"
 #include "shell/app_context.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -46,37 +44,33 @@ inline void typeText(QWidget *w, const QString &text)
     QApplication::sendEvent(w, &commit);
 }
 
-class UserFixture : public ::testing::Test {
+class UserFixture : public WindowTest {
 protected:
-    TestInstallation inst;
-    ScriptedInteraction ui;
     // Every password a test stores or types, and every hash stored: none of
     // them may appear in a message.
     QStringList secrets{QString::fromLatin1(TestInstallation::AdminPassword)};
 
-    void SetUp() override { shell::resetAppContext(); }
-
     void TearDown() override
     {
-        for (const shell::Message &m : ui.messages) {
+        for (const shell::Message &m : ui.recordedMessages()) {
             EXPECT_FALSE(m.text.contains(QLatin1String("$argon2"))) << m.text.toStdString();
             for (const QString &s : secrets)
                 EXPECT_FALSE(m.text.contains(s) || m.title.contains(s)) << m.text.toStdString();
         }
-        shell::resetAppContext();
+        WindowTest::TearDown();
     }
 
     // A user with a stored 密码 as given (a hash, a plain text of an older
     // database, empty or null) and the rights of the indexes given.
     void addUser(const QString &name, const data::Value &storedPassword, std::initializer_list<int> rights = {})
     {
-        auto has = [&](int r) { return std::find(rights.begin(), rights.end(), r) != rights.end(); };
         if (storedPassword.kind() == data::Kind::Text && !storedPassword.text().isEmpty())
             secrets << storedPassword.text();
-        inst.connect()->execute(
-            data::Query("INSERT INTO 用户管理 (用户名, 密码, 工资修改权, 人事修改权, 数据恢复权, 浏览权, 合同修改仅, "
-                        "数据优化权) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        {name, storedPassword, has(1), has(2), has(3), has(4), has(5), has(6)}));
+        UserRow user(name);
+        user.password(storedPassword);
+        for (int r = 1; r <= 6; ++r)
+            user.right(r, std::find(rights.begin(), rights.end(), r) != rights.end());
+        user.insert(inst);
     }
     void addUserWithPassword(const QString &name, const QString &password, std::initializer_list<int> rights = {})
     {

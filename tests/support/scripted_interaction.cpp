@@ -19,14 +19,34 @@ ScriptedInteraction::ScriptedInteraction()
 ScriptedInteraction::~ScriptedInteraction()
 {
     shell::setInteraction(nullptr);
+    verify();
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted answers were never asked for";
     EXPECT_TRUE(inputAnswers_.empty()) << "scripted input answers were never asked for";
     EXPECT_TRUE(fileAnswers_.empty()) << "scripted file answers were never asked for";
 }
 
+const std::vector<shell::Message> &MessageLog::look() const
+{
+    seen_.assign(items_.size(), true);
+    return items_;
+}
+
+const shell::Message &MessageLog::lookAt(std::size_t i) const
+{
+    const shell::Message &m = items_.at(i);
+    seen_[i] = true;
+    return m;
+}
+
 Answer ScriptedInteraction::message(const shell::Message &m)
 {
-    messages.push_back(m);
+    // A box that needs a look: one that may tell of an error, not answered
+    // from the script and not announced.
+    bool needsLook = m.buttons == Buttons::Ok && m.icon != shell::Icon::Information && answers_.empty();
+    if (needsLook && expectedBoxes_.removeOne(m.text))
+        needsLook = false;
+    messages.items_.push_back(m);
+    messages.seen_.push_back(!needsLook);
     if (!answers_.empty()) {
         const Answer a = answers_.front();
         answers_.pop_front();
@@ -80,13 +100,34 @@ QStringList ScriptedInteraction::messageTexts() const
     return out;
 }
 
+void ScriptedInteraction::keepUnseen()
+{
+    for (std::size_t i = 0; i < messages.items_.size(); ++i)
+        if (!messages.seen_[i])
+            unseen_ << messages.items_[i].text;
+}
+
 void ScriptedInteraction::clear()
 {
-    messages.clear();
+    keepUnseen();
+    messages.items_.clear();
+    messages.seen_.clear();
     inputs.clear();
     files.clear();
     opened.clear();
     beeps = 0;
+}
+
+void ScriptedInteraction::verify()
+{
+    keepUnseen();
+    for (const QString &text : unseen_)
+        ADD_FAILURE() << "a box the test never looked at: " << text.toStdString();
+    for (const QString &text : expectedBoxes_)
+        ADD_FAILURE() << "an expected box never came: " << text.toStdString();
+    unseen_.clear();
+    expectedBoxes_.clear();
+    messages.seen_.assign(messages.items_.size(), true);
 }
 
 ModalScript::ModalScript()

@@ -7,8 +7,7 @@
 #include "shell/fonts.h"
 #include "shell/ui/MDIForm1.h"
 #include "shell/ui/login_windows.h"
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 #include "tour.h"
 
 #include <QComboBox>
@@ -24,27 +23,29 @@ using namespace pelora;
 
 namespace {
 
-class ShellTour : public ::testing::Test {
+// The seeded company under the name of the installation (the tour's own
+// company details are not stored here), on the tour's day.
+class ShellTour : public test::WindowTest {
 protected:
+    ShellTour() : WindowTest(tour::kTourDay, std::nullopt) {}
     void SetUp() override
     {
+        WindowTest::SetUp();
         shell::installFonts();
-        shell::resetAppContext();
         shell::clearCommands();
         auto c = inst.connect();
         admin::SeedOptions o;
         o.employees = 300;
-        o.today = QDate(2026, 12, 16);
+        o.today = tour::kTourDay;
         admin::seedDemoData(*c, o);
         for (const char *user : {"张会计", "李文员", "王经理"})
-            c->execute(data::Query("INSERT INTO 用户管理 (用户名, 密码, 人事修改权) VALUES (?, ?, 1)",
-                                   {user, data::hashPassword(QStringLiteral("x"))}));
+            test::UserRow(QString::fromUtf8(user))
+                .password(data::hashPassword(QStringLiteral("x")))
+                .right(shell::PersonnelRight)
+                .insert(*c);
         data::registerDataSourceForCurrentMode();
         shell::appContext().databaseMenuCaption = data::databaseMenuCaption(data::DataMode::Local);
     }
-
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
 };
 
 TEST_F(ShellTour, LoginMainWindowUsersAndPassword)

@@ -37,15 +37,13 @@ void snap(QWidget *window, const QString &name, QSize size)
 }
 
 namespace {
-const QDate kTourDay(2026, 12, 16);
 const QString kCompany = QStringLiteral("朔岚示范有限公司");
 } // namespace
 
 void DemoTour::SetUp()
 {
+    WindowTest::SetUp();
     shell::installFonts();
-    shell::resetAppContext();
-    data::setTodayForTesting(kTourDay);
     auto c = inst.connect();
     admin::SeedOptions o;
     o.employees = employees_;
@@ -54,11 +52,6 @@ void DemoTour::SetUp()
     organisation::storeCompanyInfo(*c, {kCompany, QStringLiteral("0571-88886666"),
                                         QStringLiteral("杭州市西湖区文三路 398 号")});
     shell::appContext().companyName = kCompany;
-}
-
-void DemoTour::TearDown()
-{
-    data::setTodayForTesting({});
 }
 
 } // namespace pelora::tour

@@ -3,8 +3,7 @@
 // The UI tour: windows opened on a seeded installation and saved as pictures
 // into build/tour, for a person to look at.
 
-#include "support/scripted_interaction.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,17 +18,16 @@ void snap(QWidget *window, const QString &name, QSize size = {});
 
 QString tourFolder();
 
-// The tour's installation: the demo company seeded with `employees` people
-// as of the tour's day (2026-12-16, also data::today() while it runs), its
-// name and contact details stored and in AppContext, fonts installed.
-class DemoTour : public ::testing::Test {
-protected:
-    explicit DemoTour(int employees = 300) : employees_(employees) {}
-    void SetUp() override;
-    void TearDown() override;
+// The tour's day, also data::today() while a tour runs.
+inline const QDate kTourDay{2026, 12, 16};
 
-    test::TestInstallation inst;
-    test::ScriptedInteraction ui;
+// The tour's installation: the demo company seeded with `employees` people
+// as of the tour's day, its name and contact details stored and in
+// AppContext, fonts installed; the printer is what the platform says.
+class DemoTour : public test::WindowTest {
+protected:
+    explicit DemoTour(int employees = 300) : WindowTest(kTourDay, std::nullopt), employees_(employees) {}
+    void SetUp() override;
 
 private:
     int employees_;
