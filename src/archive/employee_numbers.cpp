@@ -2,6 +2,7 @@
 
 #include "changes/change_records.h"
 #include "data/connection.h"
+#include "data/dates.h"
 #include "data/employment_status.h"
 #include "data/settings.h"
 
@@ -130,15 +131,21 @@ QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &
     data::Transaction work(c);
     // No department is stored as null: an empty code would name a department
     // that does not exist.
+    const QString number = e.number.trimmed();
     c.execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 所属部门, 部门级码, 状态, 进本单位日期) "
                           "VALUES (?, ?, ?, ?, ?, ?)",
-                          {e.number, e.name, data::Value::textOrNull(e.departmentName),
+                          {number, e.name, data::Value::textOrNull(e.departmentName),
                            data::Value::textOrNull(e.departmentCode), QString::fromUtf16(data::status::InService), e.hireDate}));
-    c.execute(data::Query("INSERT INTO 工资表 (员工编号) VALUES (?)", {e.number}));
+    // The years with the company are stored with the date they follow, as
+    // the record window shows them.
+    if (e.hireDate.isValid())
+        c.execute(data::Query("UPDATE 基本表 SET 本单位工龄 = ? WHERE 员工编号 = ?",
+                              {data::calendarYearsBetween(e.hireDate, saveDate), number}));
+    c.execute(data::Query("INSERT INTO 工资表 (员工编号) VALUES (?)", {number}));
     QString recordNo;
     if (e.newHire) {
         recordNo = changes::writeHireRecord(
-            c, {e.number, e.name, e.hireDate, e.departmentName, e.departmentCode}, saveDate);
+            c, {number, e.name, e.hireDate, e.departmentName, e.departmentCode}, saveDate);
     }
     work.commit();
     return recordNo;
@@ -155,7 +162,7 @@ std::optional<QString> employeeName(data::Connection &c, const QString &employee
 
 bool changeEmployeeNumber(data::Connection &c, const QString &oldNo, const QString &newNo)
 {
-    return c.execute(data::Query("UPDATE 基本表 SET 员工编号 = ? WHERE 员工编号 = ?", {newNo, oldNo})) > 0;
+    return c.execute(data::Query("UPDATE 基本表 SET 员工编号 = ? WHERE 员工编号 = ?", {newNo.trimmed(), oldNo})) > 0;
 }
 
 QString numberChangedText(const QString &name, const QString &oldNo, const QString &newNo)

@@ -79,8 +79,9 @@ struct NewEmployee {
     bool newHire = false;   // 调入新职工: also write the hire record
 };
 
-// Writes the employee's 基本表 and 工资表 rows and, for a new hire, the hire
-// record numbered by saveDate's month, all or nothing. Returns the hire
+// Writes the employee's 基本表 and 工资表 rows (the number without blanks
+// around it, 本单位工龄 of the hire date as of saveDate) and, for a new hire,
+// the hire record numbered by saveDate's month, all or nothing. Returns the hire
 // record's number (empty without one). Throws data::DbError.
 QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &saveDate);
 
@@ -88,7 +89,7 @@ QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &
 // The name of an employee; none when there is no such employee.
 std::optional<QString> employeeName(data::Connection &c, const QString &employeeNo);
 
-// Gives the employee the new number; his rows in the other tables follow it
+// Gives the employee the new number (blanks around it dropped); his rows in the other tables follow it
 // through their references. False when there was no such employee. Throws
 // data::DbError (a number that exists already, ...).
 bool changeEmployeeNumber(data::Connection &c, const QString &oldNo, const QString &newNo);

@@ -189,6 +189,14 @@ QString derivedYearsColumn(const QString &dateColumn)
     return {};
 }
 
+QString birthDateProblem(const QDate &birthDate, const QDate &today)
+{
+    if (!birthDate.isValid() || birthDate <= today)
+        return {};
+    return QStringLiteral("出生日期 %1 晚于今天（%2），请输入正确的出生日期。")
+        .arg(data::dateText(birthDate), data::dateText(today));
+}
+
 // --- the contract summary -------------------------------------------------------
 
 std::optional<ContractSummary> readContractSummary(data::Connection &c, const QString &employeeNo)

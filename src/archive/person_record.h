@@ -71,6 +71,9 @@ int yearsSince(const QDate &date, const QDate &today);
 // The derived column of a date column (年龄 for 出生日期, ...); empty for
 // the other columns.
 QString derivedYearsColumn(const QString &dateColumn);
+// A birth date after today is refused (it would give a negative age): the
+// message that says so; empty for any other date.
+QString birthDateProblem(const QDate &birthDate, const QDate &today);
 
 // --- the contract summary -------------------------------------------------------
 

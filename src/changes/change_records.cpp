@@ -1,6 +1,7 @@
 #include "changes/change_records.h"
 
 #include "data/connection.h"
+#include "data/dates.h"
 #include "data/db_error.h"
 
 namespace pelora::changes {
@@ -135,8 +136,10 @@ void updateHireRecord(data::Connection &c, const HireRecord &r)
 {
     const data::Value code = data::Value::textOrNull(r.departmentCode);
     data::Transaction work(c);
-    c.execute(data::Query("UPDATE 基本表 SET 进本单位日期 = ?, 部门级码 = ? WHERE 员工编号 = ?",
-                          {r.hireDate, code, r.employeeNo}));
+    // The years with the company follow the date.
+    const int yearsHere = r.hireDate.isValid() ? data::calendarYearsBetween(r.hireDate, data::today()) : 0;
+    c.execute(data::Query("UPDATE 基本表 SET 进本单位日期 = ?, 本单位工龄 = ?, 部门级码 = ? WHERE 员工编号 = ?",
+                          {r.hireDate, yearsHere, code, r.employeeNo}));
     c.execute(data::Query("UPDATE 调动记录 SET 变动日期 = ?, 部门级码 = ?, 部门 = ? WHERE 记录编号 = ?",
                           {r.hireDate, code, data::Value::textOrNull(r.department), r.recordNo}));
     work.commit();

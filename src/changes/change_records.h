@@ -86,7 +86,7 @@ QString writeHireRecord(data::Connection &c, const HireRecord &record, const QDa
 std::optional<HireRecord> readHireRecord(data::Connection &c, const QString &recordNo);
 
 // An edited hire record: its 变动日期, 部门级码 and 部门, and the employee's
-// 进本单位日期 and 部门级码 with them (a hire record always rules the
+// 进本单位日期 (with its 本单位工龄 as of today) and 部门级码 with them (a hire record always rules the
 // archive), all or nothing. Throws data::DbError.
 void updateHireRecord(data::Connection &c, const HireRecord &record);
 

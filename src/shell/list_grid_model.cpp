@@ -14,7 +14,7 @@ using data::Value;
 
 namespace {
 
-// What a masked cell shows once something was typed into it.
+// What a masked cell shows: of a stored row, or once something was typed into it.
 const QString kMaskedText = QStringLiteral("******");
 
 Kind displayKind(Kind k)
@@ -158,8 +158,14 @@ QVariant ListGridModel::data(const QModelIndex &index, int role) const
             return {};
         const int src = source(row);
         const Value *p = pendingValue(src, column);
-        if (isColumnMasked(column))
-            return p && !p->isNull() ? kMaskedText : QString();
+        // A masked cell shows the same mask for every stored row (whatever
+        // it holds, even nothing) and for a value typed in; only a new row
+        // with nothing typed yet shows empty.
+        if (isColumnMasked(column)) {
+            if (p)
+                return p->toText().isEmpty() ? QString() : kMaskedText;
+            return isAdded(src) ? QString() : kMaskedText;
+        }
         return p ? p->toText() : base_.text(src, column);
     }
     case Qt::EditRole:

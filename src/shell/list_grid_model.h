@@ -94,8 +94,9 @@ public:
     void setColumnChoices(int column, const QStringList &choices, bool fixed);
     QStringList columnChoices(int column) const;
     bool hasFixedChoices(int column) const;
-    // A masked column never shows its value (the stored password hash); a
-    // value typed into it shows as asterisks until it is saved.
+    // A masked column never shows its value (the stored password hash):
+    // every stored row shows the same asterisks, and so does a value typed
+    // into it; a new row shows nothing until something is typed.
     void setColumnMasked(int column, bool on);
     bool isColumnMasked(int column) const;
 

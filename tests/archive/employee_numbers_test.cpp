@@ -176,4 +176,31 @@ TEST_F(EmployeeNumbers, ANewEmployeeIsAllOrNothing)
     EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 工资表 WHERE 员工编号 = '000002'")).toInteger(), 1);
 }
 
+TEST_F(EmployeeNumbers, ANewEmployeeIsStoredWithoutBlanksAndWithHisYearsWithTheCompany)
+{
+    const struct {
+        const char *typed;
+        const char *stored;
+        QDate hired;
+        std::optional<int> years;
+    } cases[] = {
+        {" T0009 ", "T0009", QDate(2001, 3, 15), 4},
+        {"T0010", "T0010", QDate(), std::nullopt},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.typed);
+        saveNewEmployee(*c, {QString::fromLatin1(k.typed), QStringLiteral("张三"), {}, {}, k.hired, false},
+                        QDate(2005, 4, 2));
+        const data::ResultSet rs = c->select(data::Query(
+            "SELECT b.本单位工龄, (SELECT count(*) FROM 工资表 s WHERE s.员工编号 = b.员工编号) FROM 基本表 b "
+            "WHERE b.员工编号 = ?",
+            {QString::fromLatin1(k.stored)}));
+        ASSERT_EQ(rs.rowCount(), 1);
+        EXPECT_EQ(rs.isNull(0, 0) ? std::nullopt : std::optional<int>(int(rs.value(0, 0).toInteger())), k.years);
+        EXPECT_EQ(rs.value(0, 1).toInteger(), 1) << "the salary row under the same number";
+    }
+    EXPECT_TRUE(changeEmployeeNumber(*c, QStringLiteral("T0010"), QStringLiteral("  T0011\t")));
+    EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 基本表 WHERE 员工编号 = 'T0011'")).toInteger(), 1);
+}
+
 } // namespace

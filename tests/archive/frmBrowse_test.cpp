@@ -23,12 +23,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace pelora;
 
@@ -152,6 +156,28 @@ TEST_F(BrowseWindow, OpensOnTheInServiceLibraryOfTheWholeCompany)
         EXPECT_EQ(w.panelText(p), panels[p - 1]) << "panel " << p;
     EXPECT_EQ(ctx.selectedEmployeeNo, cell(w, 0, u"员工编号"));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(BrowseWindow, ANewOpeningStartsAtTheTop)
+{
+    const int rows = listed(QStringLiteral("在职"));
+    ASSERT_GT(rows, 40);
+    {
+        // A find in an earlier window went far down the list.
+        archive::frmBrowse earlier;
+        earlier.listGrid()->setCurrentRowIndex(rows - 2);
+        shell::appContext().savedPosition = rows - 2;
+        earlier.activate();
+        EXPECT_EQ(earlier.listGrid()->currentRowIndex(), rows - 2) << "the same window keeps its place";
+    }
+    archive::frmBrowse w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    shell::ListGrid *g = w.listGrid();
+    EXPECT_EQ(g->currentRowIndex(), 0);
+    EXPECT_EQ(g->rowAt(0), 0) << "the first employee is the first row shown";
+    EXPECT_EQ(g->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(shell::appContext().selectedEmployeeNo, cell(w, 0, u"员工编号"));
 }
 
 TEST_F(BrowseWindow, LibrariesOfTheWindowMenuAndOfTheMainMenu)
@@ -505,6 +531,62 @@ TEST_F(BrowseWindow, SortFindAndColumnsReachTheirDialogs)
     EXPECT_EQ(ctx.columnSortDescending, std::vector<bool>(33, false)) << "header sorts start again";
     archive::frmBrowse again;
     EXPECT_FALSE(again.listGrid()->isColumnVisible(2));
+}
+
+TEST_F(BrowseWindow, AColumnTickedAgainIsShownAgain)
+{
+    archive::frmBrowse w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    shell::ListGrid *g = w.listGrid();
+    const int columns = g->gridModel()->columnCount();
+    const int ageWidth = g->columnWidth(2);
+    ASSERT_GT(ageWidth, 0);
+
+    // The chooser as the person uses it: a click on a column's box, or 全否
+    // and 全选, then 确定.
+    const auto choose = [&](const std::function<void(lists::DlgView1Control *)> &tick) {
+        test::ModalScript windows;
+        windows.expect(QStringLiteral("DlgView1Control"), [&](QWidget *d) {
+            auto *chooser = static_cast<lists::DlgView1Control *>(d);
+            d->show();
+            tick(chooser);
+            d->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            return 0;
+        });
+        menuItem(w, u"浏览选项", u"界面字段控制")->trigger();
+    };
+    const auto clickItem = [](lists::DlgView1Control *d, int item) {
+        QListWidget *list = d->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(item)).center());
+    };
+    const auto button = [](lists::DlgView1Control *d, const char *name) {
+        d->findChild<QPushButton *>(QString::fromLatin1(name))->click();
+    };
+    // What the grid shows of a column: its place on the screen.
+    const auto shownWidth = [g](int column) {
+        return g->isColumnHidden(column) ? 0 : g->horizontalHeader()->sectionSize(column);
+    };
+
+    choose([&](lists::DlgView1Control *d) { clickItem(d, 2); }); // 年龄 off
+    EXPECT_EQ(shownWidth(2), 0);
+    choose([&](lists::DlgView1Control *d) { clickItem(d, 2); }); // and on again
+    EXPECT_GT(shownWidth(2), 0) << "年龄 is shown again";
+    EXPECT_TRUE(g->visualRect(g->gridModel()->index(0, 2)).isValid());
+    EXPECT_EQ(g->cellText(0, 2), cell(w, 0, u"年龄"));
+
+    choose([&](lists::DlgView1Control *d) { button(d, "cmdNone"); });
+    for (int column = 0; column < columns; ++column)
+        ASSERT_EQ(shownWidth(column), 0) << column;
+    choose([&](lists::DlgView1Control *d) { button(d, "cmdAll"); });
+    int total = 0;
+    for (int column = 0; column < columns; ++column) {
+        EXPECT_GT(shownWidth(column), 0) << "column " << column << " is shown";
+        total += shownWidth(column);
+    }
+    EXPECT_EQ(g->horizontalHeader()->length(), total);
+    EXPECT_EQ(g->columnAt(0), 0) << "the first column at the left edge";
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(BrowseWindow, AColumnChoiceThatCannotBeReadIsReportedAndTheListShownWhole)

@@ -129,16 +129,44 @@ TEST_F(PersonDetailTest, SalaryFieldsAreMaskedWithoutTheRights)
         EXPECT_EQ(field(w, u"txt工资级别")->text().size(), 2);
     }
 
-    // A masked amount nobody retyped is not written back; a retyped one is.
-    rights({shell::PersonnelRight});
-    frmPersonDetail w;
-    ui.answer(Answer::Ok);
-    button(w, "cmdSalary")->click();
-    type(field(w, u"txt级别工资"), u"950"_qs);
-    press(w, u"保存记录");
-    EXPECT_EQ(stored("工资表", "基本工资").toNumber(), 3500);
-    EXPECT_EQ(stored("工资表", "工资级别").toText(), u"B3"_qs);
-    EXPECT_EQ(stored("工资表", "级别工资").toNumber(), 950);
+}
+
+TEST_F(PersonDetailTest, OnlyTheSalaryRightChangesSalaries)
+{
+    // "工资修改" is there for the salary right alone; a masked amount is never
+    // unlocked, and what reaches its box is not written.
+    const struct {
+        std::initializer_list<int> rights;
+        bool mayChange;
+    } cases[] = {
+        {{shell::SalaryRight, shell::PersonnelRight}, true},
+        {{shell::PersonnelRight}, false},
+        {{shell::PersonnelRight, shell::BrowseRight}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mayChange);
+        inst.connect()->execute(data::Query("UPDATE 工资表 SET 级别工资 = 800"));
+        ui.clear();
+        rights(c.rights);
+        frmPersonDetail w;
+        w.show();
+        EXPECT_EQ(button(w, "cmdSalary")->isEnabled(), c.mayChange);
+        if (c.mayChange)
+            ui.answer(Answer::Ok);
+        button(w, "cmdSalary")->setEnabled(true); // pressed however it is reached
+        button(w, "cmdSalary")->click();
+        EXPECT_EQ(ui.messages.size(), c.mayChange ? 1u : 0u) << "the reminder only where salaries may change";
+        ui.clear();
+        EXPECT_EQ(field(w, u"txt级别工资")->isReadOnly(), !c.mayChange);
+        type(field(w, u"txt级别工资"), u"99999"_qs);
+        field(w, u"txt级别工资")->setText(u"99999"_qs);
+        type(field(w, u"txt手机"), u"138"_qs);
+        press(w, u"保存记录");
+        EXPECT_EQ(stored("基本表", "手机").toText(), u"138"_qs);
+        EXPECT_EQ(stored("工资表", "级别工资").toNumber(), c.mayChange ? 99999 : 800);
+        EXPECT_EQ(stored("工资表", "基本工资").toNumber(), 3500);
+        EXPECT_EQ(stored("工资表", "工资级别").toText(), u"B3"_qs);
+    }
 }
 
 TEST_F(PersonDetailTest, SavingNeedsThePersonnelRight)
@@ -548,6 +576,117 @@ TEST_F(PersonDetailTest, FamilyAndWorkHistoryThroughTheirDialogs)
         EXPECT_FALSE(button(w, "cmdModify")->isEnabled());
         EXPECT_FALSE(button(w, "cmdDelete")->isEnabled());
     }
+}
+
+TEST_F(PersonDetailTest, FamilyAndWorkHistoryAreEditedOnlyWithTheRightToSave)
+{
+    {
+        auto c = inst.connect();
+        c->execute(data::Query("INSERT INTO 家庭成员与社会关系表 (员工编号, 成员姓名) VALUES ('000001', '王芳')"));
+        c->execute(data::Query("INSERT INTO 工作经历表 (员工编号, 服务机构) VALUES ('000001', '机械厂')"));
+    }
+    const struct {
+        std::initializer_list<int> rights;
+        bool mayEdit;
+    } cases[] = {
+        {{shell::BrowseRight}, false},
+        {{shell::SalaryRight}, false},
+        {{shell::PersonnelRight}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mayEdit);
+        rights(c.rights);
+        frmPersonDetail w;
+        for (int tab : {frmPersonDetail::Family, frmPersonDetail::WorkHistory}) {
+            ASSERT_TRUE(w.showTab(tab));
+            for (const char *name : {"cmdAdd", "cmdModify", "cmdDelete"})
+                EXPECT_EQ(button(w, name)->isEnabled(), c.mayEdit) << name;
+        }
+    }
+
+    // The viewer opens no dialog and deletes nothing, however he gets there:
+    // the buttons' own steps, a double click, Enter, the Delete key.
+    rights({shell::BrowseRight});
+    ModalScript windows; // none expected
+    frmPersonDetail w;
+    w.show();
+    for (int tab : {frmPersonDetail::Family, frmPersonDetail::WorkHistory}) {
+        ASSERT_TRUE(w.showTab(tab));
+        ASSERT_EQ(w.grid()->rowCount(), 1);
+        w.addRow();
+        w.modifyRow();
+        w.deleteRow();
+        const QPoint cell = w.grid()->visualRect(w.grid()->gridModel()->index(0, 0)).center();
+        QTest::mouseDClick(w.grid()->viewport(), Qt::LeftButton, {}, cell);
+        QTest::keyClick(w.grid(), Qt::Key_Return);
+        QTest::keyClick(w.grid(), Qt::Key_Delete);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(windows.opened.isEmpty());
+    auto c = inst.connect();
+    EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 家庭成员与社会关系表")).toInteger(), 1);
+    EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 工作经历表")).toInteger(), 1);
+}
+
+TEST_F(PersonDetailTest, ABirthDateAfterTodayIsRefused)
+{
+    frmPersonDetail w;
+    type(field(w, u"txt出生日期"), u"2079-05-01"_qs);
+    press(w, u"保存记录");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, u"出生日期 2079-05-01 晚于今天（2005-01-01），请输入正确的出生日期。"_qs);
+    EXPECT_EQ(ui.messages[0].icon, shell::Icon::Warning);
+    EXPECT_TRUE(w.isChanged()) << "the date stays to be corrected";
+    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_EQ(stored("基本表", "出生日期").toText(), u"1970-12-31"_qs);
+    EXPECT_EQ(stored("基本表", "年龄").toInteger(), 35);
+
+    // Born today is no fault.
+    ui.clear();
+    type(field(w, u"txt出生日期"), u"2005-01-01"_qs);
+    press(w, u"保存记录");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(stored("基本表", "出生日期").toText(), u"2005-01-01"_qs);
+    EXPECT_EQ(stored("基本表", "年龄").toInteger(), 0);
+}
+
+TEST_F(PersonDetailTest, SavingStoresTheYearsTheWindowShows)
+{
+    // Dates stored without their years (or with stale ones): the window
+    // shows the years of the dates, and 保存记录 stores what it shows, with
+    // an edit of the person's or without.
+    const auto staleYears = [this] {
+        inst.connect()->execute(data::Query("UPDATE 基本表 SET 年龄 = NULL, 工龄 = 3, 本单位工龄 = NULL"));
+    };
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited);
+        staleYears();
+        ui.clear();
+        frmPersonDetail w;
+        EXPECT_EQ(field(w, u"txt本单位工龄")->text(), u"5"_qs);
+        if (edited)
+            type(field(w, u"txt手机"), u"139"_qs);
+        press(w, u"保存记录");
+        EXPECT_EQ(ui.beeps, 2);
+        EXPECT_EQ(stored("基本表", "年龄").toInteger(), 35);
+        EXPECT_EQ(stored("基本表", "工龄").toInteger(), 15);
+        EXPECT_EQ(stored("基本表", "本单位工龄").toInteger(), 5);
+        EXPECT_FALSE(w.isChanged());
+    }
+
+    // Years as stored: 保存记录 without an edit writes nothing.
+    ui.clear();
+    frmPersonDetail w;
+    press(w, u"保存记录");
+    EXPECT_EQ(ui.beeps, 0);
+
+    // A viewer stores nothing.
+    staleYears();
+    rights({shell::BrowseRight});
+    ui.clear();
+    frmPersonDetail viewer;
+    press(viewer, u"保存记录");
+    EXPECT_TRUE(stored("基本表", "本单位工龄").isNull());
 }
 
 TEST_F(PersonDetailTest, PrintIsNotThereYetAndAnEmployeeWithoutSalaryRowShowsNothing)

@@ -505,6 +505,14 @@ TEST_F(NumberDialog, TheNewNumberCarriesIntoEveryTable)
     }
 }
 
+TEST_F(NumberDialog, BlanksTypedAroundTheNewNumberAreDropped)
+{
+    EXPECT_EQ(change(" T0009 "), QDialog::Accepted);
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("员工 张三 的职号由 000001 成功更改为 T0009")});
+    EXPECT_EQ(count("SELECT count(*) FROM 基本表 WHERE 员工编号 = 'T0009'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM 工资表 WHERE 员工编号 = 'T0009'"), 1);
+}
+
 TEST_F(NumberDialog, AnEmptyOrTakenNumberChangesNothing)
 {
     EXPECT_NE(change("   "), QDialog::Accepted);

@@ -1,5 +1,6 @@
 #include "changes/change_records.h"
 #include "data/connection.h"
+#include "data/dates.h"
 #include "data/db_error.h"
 #include "support/row_builders.h"
 #include "support/test_installation.h"
@@ -144,6 +145,21 @@ TEST_F(ChangeJournal, AHireRecordIsNumberedByTheDayItIsSaved)
     EXPECT_TRUE(rs.isNull(0, 5)); // no department: no code, never an empty one
     EXPECT_TRUE(rs.isNull(0, 6));
     EXPECT_TRUE(rs.isNull(0, 7));
+}
+
+TEST_F(ChangeJournal, AnEditedHireDateCarriesItsYearsWithTheCompany)
+{
+    data::setTodayForTesting(QDate(2005, 4, 2));
+    const QString number = writeHireRecord(
+        *c, {QStringLiteral("000002"), QStringLiteral("李四"), QDate(2005, 3, 15), QStringLiteral("生产部"), {}},
+        QDate(2005, 4, 2));
+    updateHireRecord(*c, {QStringLiteral("000002"), QStringLiteral("李四"), QDate(2001, 6, 1), QStringLiteral("生产部"),
+                          {}, number});
+    data::setTodayForTesting(QDate());
+    const data::ResultSet rs =
+        c->select(data::Query("SELECT 进本单位日期, 本单位工龄 FROM 基本表 WHERE 员工编号 = '000002'"));
+    EXPECT_EQ(rs.value(0, 0).toDate(), QDate(2001, 6, 1));
+    EXPECT_EQ(rs.value(0, 1).toInteger(), 4);
 }
 
 // Another workstation writes the number between our drawing and our

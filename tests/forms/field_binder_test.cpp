@@ -122,7 +122,7 @@ TEST_F(FieldBinderTest, TellsWhatThePersonChanged)
     EXPECT_EQ(forms::valueOf(*b.values(), u"姓名"_qs), Value(QString(u""_qs)));
 }
 
-TEST_F(FieldBinderTest, MaskedAmountsAreWrittenOnlyWhenRetyped)
+TEST_F(FieldBinderTest, MaskedAmountsAreLockedAndNeverWritten)
 {
     FieldBinder b;
     b.setAmountsVisible(false);
@@ -131,13 +131,33 @@ TEST_F(FieldBinderTest, MaskedAmountsAreWrittenOnlyWhenRetyped)
     EXPECT_EQ(field(u"txt基本工资")->text(), u"****"_qs);
     EXPECT_EQ(field(u"txt工资级别")->text(), u"**"_qs);
     EXPECT_EQ(field(u"txt工资待遇")->text(), u"0"_qs) << "unmasked amounts stay in clear";
+    EXPECT_TRUE(field(u"txt基本工资")->isReadOnly());
+    EXPECT_FALSE(field(u"txt工资待遇")->isReadOnly());
+    EXPECT_TRUE(b.isHidden(u"基本工资"_qs));
+    EXPECT_FALSE(b.isHidden(u"工资待遇"_qs));
     EXPECT_TRUE(b.values(FieldBinder::Which::Changed)->empty());
 
+    // Whatever reaches a masked box (unlocked by its window, set by a
+    // program), the amount a user may not see is not written.
+    field(u"txt基本工资")->setReadOnly(false);
     field(u"txt基本工资")->setText(u"4000"_qs);
+    field(u"txt工资级别")->setText(u"A1"_qs);
+    field(u"txt工资待遇")->setText(u"12"_qs);
+    EXPECT_EQ(b.changedColumns(), QStringList{u"工资待遇"_qs});
     const std::optional<Row> changed = b.values(FieldBinder::Which::Changed);
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->size(), 1u);
-    EXPECT_EQ(forms::valueOf(*changed, u"基本工资"_qs), Value(4000.0));
+    EXPECT_EQ(forms::valueOf(*changed, u"工资待遇"_qs), Value(12.0));
+    EXPECT_EQ(b.values()->count(u"基本工资"_qs), 0u);
+
+    // Shown in clear, the same fields are written.
+    FieldBinder clear;
+    clear.setAmountsVisible(true);
+    QWidget other;
+    clear.amount(&other, u"基本工资"_qs, forms::AmountRule::Number, true);
+    clear.read(record());
+    other.findChild<QLineEdit *>(u"txt基本工资"_qs)->setText(u"4000"_qs);
+    EXPECT_EQ(forms::valueOf(*clear.values(FieldBinder::Which::Changed), u"基本工资"_qs), Value(4000.0));
 }
 
 TEST_F(FieldBinderTest, RefusesAWrongAmountOrDate)

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 
 using namespace pelora;
 using namespace pelora::organisation;
@@ -210,23 +211,63 @@ TEST_F(CodeTableEditor, ADuplicateOrEmptyCodeIsRefusedAndTheChangesStayPending)
     }
 }
 
-TEST_F(CodeTableEditor, ClosingWithoutSavingLeavesTheTableAsItWas)
+TEST_F(CodeTableEditor, ClosingWithUnsavedChangesAsksFirst)
 {
+    // 关闭窗口, Esc and the close box ask as choosing another table does:
+    // No leaves the table as it was, Yes stores the changes, Cancel keeps
+    // the window open with them.
     shell::appContext().codeTableName = QStringLiteral("职务表");
     const QStringList before = values(QStringLiteral("职务表"), QStringLiteral("职务"), QStringLiteral("编码"));
-    {
+    const struct {
+        const char *how;
+        shell::Answer answer;
+    } cases[] = {{"button", shell::Answer::No},   {"button", shell::Answer::Cancel}, {"Esc", shell::Answer::Cancel},
+                 {"close", shell::Answer::Cancel}, {"button", shell::Answer::Yes}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(int(c.answer)));
+        ui.clear();
         DlgBaseSet w;
+        w.show();
         shell::ListGridModel &m = model(w);
         m.setText(0, 1, QStringLiteral("董事长"));
         w.grid()->setCurrentRowIndex(1);
         press(w, u"删除记录");
-        press(w, u"添加记录");
-        w.grid()->cancelEditing();
+        press(w, u"添加记录"); // its editor open, as the person left it
+        EXPECT_TRUE(w.grid()->isEditing());
         m.setText(m.rowCount() - 1, 1, QStringLiteral("实习生"));
-        press(w, u"关闭窗口");
-        EXPECT_EQ(w.result(), QDialog::Rejected);
+        ui.answer(c.answer);
+        const std::string how = c.how;
+        if (how == "button")
+            press(w, u"关闭窗口");
+        else if (how == "Esc")
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.close();
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("职务表 中有尚未保存的修改，是否先保存？")});
+        EXPECT_EQ(ui.messages[0].buttons, shell::Buttons::YesNoCancel);
+        EXPECT_EQ(w.isVisible(), c.answer == shell::Answer::Cancel);
+        if (c.answer == shell::Answer::Cancel) {
+            EXPECT_TRUE(m.hasPendingChanges()) << "the changes stay";
+            EXPECT_EQ(m.value(0, 1).toText(), QStringLiteral("董事长"));
+            ui.answer(shell::Answer::No);
+            press(w, u"关闭窗口");
+            EXPECT_FALSE(w.isVisible());
+        }
+        if (c.answer != shell::Answer::Yes) {
+            EXPECT_EQ(values(QStringLiteral("职务表"), QStringLiteral("职务"), QStringLiteral("编码")), before);
+        }
     }
-    EXPECT_EQ(values(QStringLiteral("职务表"), QStringLiteral("职务"), QStringLiteral("编码")), before);
+    const QStringList after = values(QStringLiteral("职务表"), QStringLiteral("职务"), QStringLiteral("编码"));
+    EXPECT_EQ(after.first(), QStringLiteral("董事长"));
+    EXPECT_TRUE(after.contains(QStringLiteral("实习生")));
+    EXPECT_FALSE(after.contains(before[1]));
+
+    // Nothing changed: closed without a question.
+    ui.clear();
+    DlgBaseSet w;
+    w.show();
+    press(w, u"关闭窗口");
+    EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -237,8 +237,9 @@ TEST_F(DepartmentWindow, TheHeadIsStoredOnClickingAnotherDepartmentOnly)
         EXPECT_EQ(child<QLineEdit>(w, u"txt主管")->text(), QStringLiteral("李明"));
         EXPECT_EQ(child<QPlainTextEdit>(w, u"txt部门职责")->toPlainText(), QStringLiteral("公文与接待"));
 
-        // Clicking the company drops the edit.
+        // Clicking the company asks first; No drops the edit.
         child<QLineEdit>(w, u"txt主管")->setText(QStringLiteral("张强"));
+        ui.answer(shell::Answer::No);
         click(w, "J");
         EXPECT_EQ(w.lastClickedCode(), QStringLiteral("J"));
         EXPECT_TRUE(child<QLineEdit>(w, u"txt主管")->text().isEmpty());
@@ -246,11 +247,81 @@ TEST_F(DepartmentWindow, TheHeadIsStoredOnClickingAnotherDepartmentOnly)
         click(w, "J002");
         EXPECT_EQ(details(QStringLiteral("J001")).head, QStringLiteral("李明"));
 
-        // 退出 drops the edit of the department clicked last.
+        // 退出 asks as well; No drops the edit of the department clicked last.
         child<QLineEdit>(w, u"txt主管")->setText(QStringLiteral("周丽"));
+        ui.answer(shell::Answer::No);
         press(w, u"退出");
     }
     EXPECT_TRUE(details(QStringLiteral("J002")).head.isEmpty());
+    EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("记录已经改变，要保存吗？"),
+                                              QStringLiteral("记录已经改变，要保存吗？")}));
+}
+
+TEST_F(DepartmentWindow, EditsAreNotDroppedWithoutAsking)
+{
+    // Leaving the window (退出, Esc) or clicking the company with an edited
+    // head, phone or duties: Yes stores them, No drops them, Cancel stays
+    // on the department with the edits.
+    const struct {
+        const char *how;
+        shell::Answer answer;
+        bool left;
+        const char16_t *stored;
+    } cases[] = {
+        {"退出", shell::Answer::Yes, true, u"周丽"},     {"退出", shell::Answer::No, true, u""},
+        {"退出", shell::Answer::Cancel, false, u""},     {"Esc", shell::Answer::Yes, true, u"周丽"},
+        {"Esc", shell::Answer::Cancel, false, u""},      {"company", shell::Answer::Yes, true, u"周丽"},
+        {"company", shell::Answer::Cancel, false, u""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(int(c.answer)));
+        storeDepartmentDetails(*inst.connect(), QStringLiteral("J004"), {});
+        ui.clear();
+        frmDepartment w;
+        w.show();
+        click(w, "J004");
+        child<QLineEdit>(w, u"txt部门电话")->setText(QStringLiteral("8123"));
+        child<QPlainTextEdit>(w, u"txt部门职责")->setPlainText(QStringLiteral("核算"));
+        child<QLineEdit>(w, u"txt主管")->setText(QStringLiteral("周丽"));
+        ui.answer(c.answer);
+        const std::string how = c.how;
+        if (how == "退出")
+            press(w, u"退出");
+        else if (how == "Esc")
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            click(w, "J");
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("记录已经改变，要保存吗？")});
+        EXPECT_EQ(ui.messages[0].title, kTitle);
+        EXPECT_EQ(ui.messages[0].buttons, shell::Buttons::YesNoCancel);
+        EXPECT_EQ(details(QStringLiteral("J004")).head, QString::fromUtf16(c.stored));
+        if (c.answer == shell::Answer::Yes) {
+            EXPECT_EQ(details(QStringLiteral("J004")),
+                      (DepartmentDetails{QStringLiteral("周丽"), QStringLiteral("8123"), QStringLiteral("核算")}));
+        }
+        if (how == "company") {
+            EXPECT_EQ(w.lastClickedCode(), c.left ? QStringLiteral("J") : QStringLiteral("J004"));
+            EXPECT_EQ(w.tree()->selectedCode(), c.left ? QStringLiteral("J") : QStringLiteral("J004"));
+        } else {
+            EXPECT_EQ(w.isVisible(), !c.left);
+        }
+        if (!c.left) {
+            EXPECT_EQ(child<QLineEdit>(w, u"txt主管")->text(), QStringLiteral("周丽")) << "the edit stays";
+        }
+        // Nothing edited (or the edit stored): no question.
+        ui.clear();
+        if (!c.left) {
+            ui.answer(shell::Answer::No);
+            press(w, u"退出");
+            ui.clear();
+        }
+    }
+    frmDepartment untouched;
+    untouched.show();
+    click(untouched, "J004");
+    click(untouched, "J");
+    press(untouched, u"退出");
+    EXPECT_FALSE(untouched.isVisible());
     EXPECT_TRUE(ui.messages.empty());
 }
 

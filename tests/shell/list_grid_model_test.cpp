@@ -412,9 +412,14 @@ TEST_F(ListGridSaveTest, AMaskedColumnNeverShowsTheStoredValueAndIsWrittenTransf
         return Value(QStringLiteral("hash(") + v.toText() + QStringLiteral(")"));
     });
 
-    EXPECT_EQ(m.index(0, pw).data().toString(), QString());
+    // A stored row shows the mask, whatever it holds; a new row nothing
+    // until something is typed.
+    EXPECT_EQ(m.index(0, pw).data().toString(), QStringLiteral("******"));
     EXPECT_EQ(m.index(0, pw).data(Qt::EditRole).toString(), QString());
     EXPECT_EQ(m.cellText(0, pw), QString());
+    const int added = m.addRow();
+    EXPECT_EQ(m.index(added, pw).data().toString(), QString());
+    m.discardRow(added);
     ASSERT_TRUE(m.setText(0, pw, QStringLiteral("secret")));
     EXPECT_EQ(m.index(0, pw).data().toString(), QStringLiteral("******"));
     EXPECT_EQ(m.cellText(0, pw), QString());
@@ -423,7 +428,7 @@ TEST_F(ListGridSaveTest, AMaskedColumnNeverShowsTheStoredValueAndIsWrittenTransf
     EXPECT_EQ(db->scalar(Query("SELECT 密码 FROM 用户管理 WHERE 用户名 = '张三'")).toText(),
               QStringLiteral("hash(secret)"));
     EXPECT_EQ(transformedRows, std::vector<int>{0}) << "the transform runs once per written value";
-    EXPECT_EQ(m.index(0, pw).data().toString(), QString());
+    EXPECT_EQ(m.index(0, pw).data().toString(), QStringLiteral("******")) << "the same mask once stored";
 }
 
 TEST_F(ListGridSaveTest, ChangingARowAnotherUserDeletedFailsAndStaysPending)

@@ -222,6 +222,27 @@ TEST_F(MainWindowTest, BackgroundMenuStoresTheChosenPicture)
     EXPECT_EQ(data::getSetting(data::setting::BackgroundPicture), inst.folder() + QStringLiteral("/我的办公桌.jpg"));
 }
 
+TEST_F(MainWindowTest, APictureChosenFromTheMenuLaysTheWindowOutAnew)
+{
+    // The activation stopped at a background it could not load, before the
+    // caption: a picture from the menu finishes it, as a closed window does.
+    const QString full = QStringLiteral("朔岚人事管理 .. 测试公司..本机数据库..     登录人员：系统管理员");
+    for (const char *command : {"mnusky", "mnuselect"}) {
+        SCOPED_TRACE(command);
+        ui.clear();
+        data::saveSetting(data::setting::BackgroundPicture, inst.folder() + QStringLiteral("/不在这里.jpg"));
+        MDIForm1 w;
+        w.load();
+        w.activate();
+        ASSERT_EQ(w.windowTitle(), QStringLiteral("朔岚人事管理"));
+        if (QString::fromLatin1(command) == u"mnuselect")
+            ui.answerFile(inst.folder() + QStringLiteral("/我的办公桌.jpg"));
+        w.trigger(QString::fromLatin1(command));
+        EXPECT_EQ(w.windowTitle(), full);
+        EXPECT_EQ(ui.messages.size(), 1u) << "only the picture that could not be loaded";
+    }
+}
+
 TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysItIsMissing)
 {
     MDIForm1 w;

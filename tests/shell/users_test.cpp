@@ -8,6 +8,7 @@
 #include "user_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -67,7 +68,8 @@ TEST_F(UserAdminTest, TheListHoldsEveryUserButTheAdministratorAndNoPassword)
     const int password = column(u"密码");
     for (int r = 0; r < model.rowCount(); ++r) {
         const QModelIndex i = model.index(r, password);
-        EXPECT_TRUE(model.data(i, Qt::DisplayRole).toString().isEmpty());
+        // The same mask for every user, with or without a password.
+        EXPECT_EQ(model.data(i, Qt::DisplayRole).toString(), QStringLiteral("******"));
         EXPECT_TRUE(model.data(i, Qt::EditRole).toString().isEmpty());
         EXPECT_TRUE(model.cellText(r, password).isEmpty());
     }
@@ -311,6 +313,63 @@ TEST_F(UserWindowTest, AddingAUserTheWayTheAdministratorDoes)
     const QString stored = storedPassword(QStringLiteral("王五"));
     secrets << stored;
     EXPECT_EQ(data::checkPassword(QStringLiteral("Ww-3321"), stored), data::PasswordCheck::Right);
+}
+
+TEST_F(UserWindowTest, TheNewUsersNameIsTypedIntoItAndUndoLeavesNothingBehind)
+{
+    addUserWithPassword(kZhang, QStringLiteral("Zs-1188"), {2});
+    loggedInAs(adminName(), {1, 2, 3, 4, 5, 6});
+    windows.expect(QStringLiteral("frmUser1"), [&](QWidget *window) {
+        auto *w = static_cast<frmUser1 *>(window);
+        showAndWait(w);
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        UserListGrid *g = w->grid();
+        ListGridModel *m = g->gridModel();
+        const auto openEditors = [g] {
+            int n = 0;
+            for (QLineEdit *e : g->viewport()->findChildren<QLineEdit *>())
+                n += e->isVisible() ? 1 : 0;
+            return n;
+        };
+
+        // The administrator was last in a rights cell; what he types after
+        // 添加用户 is the new user's name.
+        click(g, 0, columnOf(g, u"数据恢复权"));
+        press(w, u"添加用户");
+        EXPECT_EQ(g->rowCount(), 2);
+        EXPECT_EQ(g->currentIndex(), m->index(1, 0));
+        if (!QApplication::focusWidget()) {
+            ADD_FAILURE() << "nothing has the focus";
+            return 0;
+        }
+        test::typeText(QApplication::focusWidget(), QStringLiteral("王五"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(m->value(1, 0).toText(), QStringLiteral("王五"));
+        for (const QString &right : editingRightColumns() + QStringList{QStringLiteral("浏览权")})
+            EXPECT_FALSE(m->value(1, m->columnIndex(right)).toYesNo()) << right.toStdString();
+        EXPECT_EQ(g->currentIndex().column(), columnOf(g, u"密码"));
+
+        // 撤销编辑 with the password still open and empty, or right after
+        // 添加用户: the new row goes whole and no editor stays open.
+        for (const bool typedName : {true, false}) {
+            SCOPED_TRACE(typedName);
+            if (!typedName)
+                press(w, u"添加用户");
+            EXPECT_TRUE(g->isEditing());
+            press(w, u"撤销编辑");
+            EXPECT_EQ(g->rowCount(), 1);
+            EXPECT_FALSE(g->isEditing());
+            EXPECT_EQ(openEditors(), 0);
+            EXPECT_EQ(m->value(0, 0).toText(), kZhang);
+            EXPECT_EQ(m->rowState(0), ListGridModel::RowState::Modified) << "the other row keeps its change";
+        }
+        press(w, u"关闭窗口");
+        return w->result();
+    });
+    showUserAdministration();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(inst.connect()->scalar(data::Query("SELECT COUNT(*) FROM 用户管理")).toInteger(), 2);
 }
 
 TEST_F(UserWindowTest, DeleteStoresAtOnceUndoForgetsTheRowsChange)

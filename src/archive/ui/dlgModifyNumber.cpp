@@ -78,9 +78,11 @@ void dlgModifyNumber::load()
 void dlgModifyNumber::cmdOK_Click()
 {
     const QString oldNo = txtOld_->text();
-    const QString newNo = txtNew_->text();
-    if (newNo.trimmed().isEmpty() || oldNo.isEmpty())
+    // Blanks typed around the number are no part of it.
+    const QString newNo = txtNew_->text().trimmed();
+    if (newNo.isEmpty() || oldNo.isEmpty())
         return;
+    txtNew_->setText(newNo);
     bool changed = false;
     if (!shell::runOnConnection([&](data::Connection &c) { changed = changeEmployeeNumber(c, oldNo, newNo); })) {
         txtNew_->setFocus();

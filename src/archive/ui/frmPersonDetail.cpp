@@ -120,7 +120,7 @@ frmPersonDetail::frmPersonDetail(QWidget *parent)
     connect(cmdModify_, &QPushButton::clicked, this, &frmPersonDetail::modifyRow);
     connect(cmdDelete_, &QPushButton::clicked, this, &frmPersonDetail::deleteRow);
     connect(fg_, &shell::ListGrid::rowActivated, this, [this] {
-        if (listTabEditable())
+        if (mayEditList())
             modifyRow();
     });
 
@@ -201,9 +201,10 @@ void frmPersonDetail::loadTab()
         rerunList();
         break;
     }
-    cmdAdd_->setEnabled(listTabEditable());
-    cmdModify_->setEnabled(listTabEditable());
-    cmdDelete_->setEnabled(listTabEditable());
+    // The list buttons follow the right that saving needs.
+    cmdAdd_->setEnabled(mayEditList());
+    cmdModify_->setEnabled(mayEditList());
+    cmdDelete_->setEnabled(mayEditList());
     loading_ = false;
     changed_ = false;
 }
@@ -287,7 +288,9 @@ void frmPersonDetail::saveRecord()
         changed_ = false;
         return;
     }
-    if (!changed_)
+    // Derived years shown but not stored are saved as well, even with no
+    // edit of the person's.
+    if (!changed_ && !(tab_ == Basic && basicPage_->yearsOutdated()))
         return;
     if (!writePending())
         return; // the edits stay pending
@@ -362,22 +365,27 @@ void frmPersonDetail::openRowDialog(std::optional<qint64> rowId)
     rerunList();
 }
 
+bool frmPersonDetail::mayEditList() const
+{
+    return listTabEditable() && shell::hasRight(shell::PersonnelRight);
+}
+
 void frmPersonDetail::addRow()
 {
-    if (listTabEditable())
+    if (mayEditList())
         openRowDialog(std::nullopt);
 }
 
 void frmPersonDetail::modifyRow()
 {
-    if (!listTabEditable() || fg_->rowCount() == 0 || fg_->currentRowIndex() < 0)
+    if (!mayEditList() || fg_->rowCount() == 0 || fg_->currentRowIndex() < 0)
         return;
     openRowDialog(fg_->gridModel()->value(fg_->currentRowIndex(), u"id").toInteger());
 }
 
 void frmPersonDetail::deleteRow()
 {
-    if (!listTabEditable() || fg_->rowCount() == 0 || fg_->currentRowIndex() < 0)
+    if (!mayEditList() || fg_->rowCount() == 0 || fg_->currentRowIndex() < 0)
         return;
     if (!shell::askYesNo(QStringLiteral("确实要删除选定的记录？"), {}, shell::Icon::Question, shell::Answer::No))
         return;

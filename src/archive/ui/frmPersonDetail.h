@@ -78,6 +78,9 @@ private:
     bool writePending();
     PersonList listOfTab() const;
     bool listTabEditable() const { return tab_ == Family || tab_ == WorkHistory; }
+    // The family and work-history rows are added, changed and deleted by
+    // users who may save the record (人事修改权).
+    bool mayEditList() const;
     void rerunList();
     // The row dialog of the tab for a new row (none) or the row with the id.
     void openRowDialog(std::optional<qint64> rowId);

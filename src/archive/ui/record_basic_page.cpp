@@ -287,11 +287,13 @@ void RecordBasicPage::showRecord(const std::optional<PersonRecord> &record,
         fields_.field<QLineEdit>(years)->setText(d.isValid() ? QString::number(yearsSince(d, data::today()))
                                                  : record   ? record->value(years).toText()
                                                             : QString());
+        storedYears_[years] = record ? record->value(years).toText() : QString();
     }
     statusShown_ = fields_.field<QComboBox>(col(u"状态"))->currentText();
     txtDepartment_->setText(record ? record->departmentName : QString());
     storedPhoto_ = photoPath_ = record ? record->value(col(u"照片")).toText() : QString();
     setEnabled(hasRecord_);
+    cmdSalary_->setEnabled(maySalaryBeChanged());
     showContract(record ? contract : std::nullopt);
 }
 
@@ -332,8 +334,15 @@ void RecordBasicPage::updateYears(const QString &dateColumn)
 
 void RecordBasicPage::setSalaryEditable(bool on)
 {
+    // An amount shown as "*" stays locked: what a person may not see he may
+    // not change.
     for (const QString &column : salaryFieldColumns())
-        shell::showLocked(fields_.field<QLineEdit>(column), !on);
+        shell::showLocked(fields_.field<QLineEdit>(column), !on || fields_.isHidden(column));
+}
+
+bool RecordBasicPage::maySalaryBeChanged()
+{
+    return shell::hasRight(shell::SalaryRight);
 }
 
 // --- the choices with a word of their own ----------------------------------------------
@@ -391,7 +400,7 @@ void RecordBasicPage::chooseDepartment()
 
 void RecordBasicPage::editSalary()
 {
-    if (!hasRecord_)
+    if (!hasRecord_ || !maySalaryBeChanged())
         return;
     if (!shell::askOkCancel(kSalaryNote, {}, shell::Icon::Information))
         return;
@@ -430,11 +439,47 @@ void RecordBasicPage::clearPhoto()
 
 // --- the pending edits ---------------------------------------------------------------
 
+bool RecordBasicPage::yearsOutdated() const
+{
+    if (!hasRecord_)
+        return false;
+    for (const auto &[years, stored] : storedYears_)
+        if (fields_.field<QLineEdit>(years)->text() != stored)
+            return true;
+    return false;
+}
+
 std::optional<forms::Row> RecordBasicPage::pendingChanges()
 {
     std::optional<forms::Row> changes = fields_.values(forms::FieldBinder::Which::Changed);
     if (!changes)
         return std::nullopt;
+    auto *birth = fields_.field<shell::DateBox>(col(u"出生日期"));
+    if (const QString problem = birthDateProblem(birth->date(), data::today()); !problem.isEmpty()) {
+        shell::say(problem, {}, shell::Icon::Warning);
+        birth->setFocus();
+        birth->selectAll();
+        return std::nullopt;
+    }
+    // The derived years are stored as shown (a date that did not change
+    // keeps years that may be stale or missing in the table).
+    if (hasRecord_)
+        for (const QString &date : personDateColumns()) {
+            const QString years = derivedYearsColumn(date);
+            if (years.isEmpty() || changes->count(date))
+                continue; // a changed date stores its years itself
+            const QString shown = fields_.field<QLineEdit>(years)->text();
+            if (shown == storedYears_[years])
+                continue;
+            if (shown.isEmpty())
+                (*changes)[years] = data::Value();
+            else
+                (*changes)[years] = shown.toInt();
+        }
+    // Salaries are changed here only by users who may change them.
+    if (!maySalaryBeChanged())
+        for (const QString &column : salaryFieldColumns())
+            changes->erase(column);
     if (pickedDepartment_)
         (*changes)[col(u"部门级码")] = *pickedDepartment_;
     if (hasRecord_ && photoPath_ != storedPhoto_)

@@ -24,7 +24,8 @@ namespace pelora::archive {
 // The status and the department ask before they change (a change made here
 // writes no change record); the employment shows its note; the five salary
 // fields are masked to users without the salary rights and locked until
-// "工资修改" is confirmed.
+// "工资修改" is confirmed, which only users with the salary right may do (a
+// masked field is never unlocked nor written).
 class RecordBasicPage : public QWidget {
     Q_OBJECT
 public:
@@ -39,9 +40,13 @@ public:
     // when tellProblem.
     void showPhoto(bool tellProblem);
 
-    // The pending edits as column values; nothing (told) when a date or an
-    // amount cannot be read.
+    // The pending edits as column values, with the derived years shown
+    // where they differ from the stored ones; nothing (told) when a date or
+    // an amount cannot be read or the birth date is after today.
     std::optional<forms::Row> pendingChanges();
+    // The derived years shown differ from those stored (a date that was
+    // stored without them, or years gone by since).
+    bool yearsOutdated() const;
 
 public slots:
     void editSalary();       // 工资修改
@@ -62,6 +67,8 @@ private:
     void employmentChosen();
     void updateYears(const QString &dateColumn);
     void setSalaryEditable(bool on);
+    // "工资修改" is for users with the salary right alone.
+    static bool maySalaryBeChanged();
     void showContract(const std::optional<ContractSummary> &s);
 
     forms::FieldBinder fields_;
@@ -77,6 +84,7 @@ private:
     QPushButton *cmdLoadPhoto_;
     QPushButton *cmdClearPhoto_;
     std::map<QString, QLineEdit *> contractBoxes_;
+    std::map<QString, QString> storedYears_; // 年龄, 工龄, 本单位工龄 as read
 };
 
 } // namespace pelora::archive

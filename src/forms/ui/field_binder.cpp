@@ -147,6 +147,14 @@ QWidget *FieldBinder::widget(const QString &column) const
     return nullptr;
 }
 
+bool FieldBinder::isHidden(const QString &column) const
+{
+    for (const Field &f : fields_)
+        if (f.column == column)
+            return hidden(f);
+    return false;
+}
+
 QStringList FieldBinder::columns() const
 {
     QStringList out;
@@ -191,11 +199,14 @@ void FieldBinder::show(const Field &f, const Value &v)
     case Kind::List: setComboText(static_cast<QComboBox *>(f.widget), v.toText()); break;
     case Kind::YesNo: setComboText(static_cast<QComboBox *>(f.widget), yesNoText(v)); break;
     case Kind::Check: static_cast<QCheckBox *>(f.widget)->setChecked(v.toYesNo()); break;
-    case Kind::Amount:
-        static_cast<QLineEdit *>(f.widget)
-            ->setText(f.rule == AmountRule::LeadingNumber ? data::formatNumber(v.toNumber())
-                                                          : amountText(v, amountsVisible_ || !f.masked));
+    case Kind::Amount: {
+        auto *box = static_cast<QLineEdit *>(f.widget);
+        box->setText(f.rule == AmountRule::LeadingNumber ? data::formatNumber(v.toNumber())
+                                                         : amountText(v, !hidden(f)));
+        if (hidden(f))
+            shell::showLocked(box, true);
         break;
+    }
     }
 }
 
@@ -231,7 +242,7 @@ QStringList FieldBinder::changedColumns() const
 {
     QStringList out;
     for (const Field &f : fields_)
-        if (f.kind != Kind::ReadOnly && shownText(f) != f.loaded)
+        if (f.kind != Kind::ReadOnly && !hidden(f) && shownText(f) != f.loaded)
             out << f.column;
     return out;
 }
@@ -248,14 +259,14 @@ std::optional<Row> FieldBinder::values(Which which) const
 {
     Row out;
     for (const Field &f : fields_) {
-        if (f.kind == Kind::ReadOnly)
+        if (f.kind == Kind::ReadOnly || hidden(f))
             continue;
         // A date is read (and a wrong one told) whether it changed or not.
         if (f.kind == Kind::Date && !static_cast<shell::DateBox *>(f.widget)->check())
             return std::nullopt;
         const QString shown = shownText(f);
         if (which == Which::Changed && shown == f.loaded)
-            continue; // also a masked amount nobody retyped
+            continue;
         const Value text = keepEmptyTexts_ ? Value(shown) : Value::textOrNull(shown);
         switch (f.kind) {
         case Kind::ReadOnly: break;

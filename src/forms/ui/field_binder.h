@@ -14,8 +14,9 @@
 //
 // Every field is named txt<column> (a check box chk<column>). Empty texts
 // are null unless kept; dates are dates (null when empty); amounts are
-// numbers, masked for users who may not see salaries and then never written
-// unless retyped; read-only fields are shown, never written.
+// numbers, masked for users who may not see salaries and then locked and
+// never written (what a person may not see he may not change); read-only
+// fields are shown, never written.
 
 #include "forms/field_values.h"
 
@@ -69,7 +70,8 @@ public:
     // 是 / 否 for a yes/no column, empty for null.
     QComboBox *yesNo(QWidget *parent, const QString &column);
     QCheckBox *check(QWidget *parent, const QString &column, const QString &caption);
-    // Masked: shown as "*" for each character unless amounts are visible.
+    // Masked: shown as "*" for each character unless amounts are visible,
+    // and then locked and never written.
     AmountBox *amount(QWidget *parent, const QString &column, AmountRule rule = AmountRule::Number,
                       bool masked = false);
 
@@ -87,6 +89,9 @@ public:
     // salaries (AppContext::maySeeSalaries).
     void setAmountsVisible(bool on) { amountsVisible_ = on; }
     bool amountsVisible() const { return amountsVisible_; }
+    // A masked amount shown as "*" (amounts not visible): it stays locked and
+    // is never written, whatever its box holds.
+    bool isHidden(const QString &column) const;
 
     // --- choices ----------------------------------------------------------------
     // Adds the values of their code tables to the lists that have one, on one
@@ -134,6 +139,7 @@ private:
         QString loaded; // the text shown when the row was read
     };
 
+    bool hidden(const Field &f) const { return f.kind == Kind::Amount && f.masked && !amountsVisible_; }
     void add(Field f);
     QComboBox *combo(QWidget *parent, const QString &column, bool editable);
     void show(const Field &f, const data::Value &v);

@@ -41,6 +41,9 @@ ListWindowBase::ListWindowBase(ListWindowRow row, std::initializer_list<shell::T
                    | Qt::WindowCloseButtonHint);
     setFont(shell::uiFont());
     shell::appContext().requestingWindow = row_.requester;
+    // A window opens at its first row: a position kept from an earlier
+    // window (the row a find went to) is not this opening's.
+    shell::appContext().savedPosition = -1;
 
     Toolbar1_ = shell::makeToolBar(this, toolBar);
     // Keys for the common buttons: Insert and Ctrl+F in the whole window,

@@ -203,19 +203,8 @@ bool DlgBaseSet::chooseTable(const QString &table)
     const CodeTableEntry *entry = findCodeTable(table);
     if (!entry)
         return false;
-    if (!fg_->finishEditing())
+    if (entry->table.table != table_.table && !settlePending())
         return false;
-    shell::ListGridModel *m = fg_->gridModel();
-    if (m->hasPendingChanges() && entry->table.table != table_.table) {
-        shell::Message question{QStringLiteral("%1 中有尚未保存的修改，是否先保存？").arg(table_.table),
-                                windowTitle(), shell::Icon::Question, shell::Buttons::YesNoCancel,
-                                shell::Answer::Yes};
-        const shell::Answer answer = shell::interaction().message(question);
-        if (answer == shell::Answer::Cancel)
-            return false;
-        if (answer == shell::Answer::Yes && !save())
-            return false;
-    }
     table_ = entry->table;
     for (int i = 0; i < ListView1_->count(); ++i) {
         QListWidgetItem *item = ListView1_->item(i);
@@ -231,6 +220,21 @@ bool DlgBaseSet::chooseTable(const QString &table)
     Label1_->setText(table_.table);
     readTable();
     return true;
+}
+
+bool DlgBaseSet::settlePending()
+{
+    if (!fg_->finishEditing())
+        return false;
+    if (!fg_->gridModel()->hasPendingChanges())
+        return true;
+    const shell::Message question{QStringLiteral("%1 中有尚未保存的修改，是否先保存？").arg(table_.table), windowTitle(),
+                                  shell::Icon::Question, shell::Buttons::YesNoCancel, shell::Answer::Yes};
+    switch (shell::interaction().message(question)) {
+    case shell::Answer::Yes: return save();
+    case shell::Answer::No: return true;
+    default: return false;
+    }
 }
 
 void DlgBaseSet::addRecord()
@@ -293,8 +297,14 @@ void DlgBaseSet::undoEdits()
 
 void DlgBaseSet::closeWindow()
 {
-    fg_->cancelEditing();
     reject();
+}
+
+void DlgBaseSet::reject()
+{
+    if (!settlePending())
+        return; // the window stays with its changes
+    QDialog::reject();
 }
 
 } // namespace pelora::organisation

@@ -18,8 +18,9 @@ namespace pelora::organisation {
 
 // The code-table editor (基本代码设置): the nine code tables in a list, the
 // rows of the chosen one in an editable grid. Edits, new rows and deletions
-// stay pending until "保存编辑" writes them all or "撤销编辑" drops them; a
-// new row is given the next code, so that typing the value is enough.
+// stay pending until "保存编辑" writes them all or "撤销编辑" drops them;
+// showing another table or closing the window asks first. A new row is given
+// the next code, so that typing the value is enough.
 class DlgBaseSet : public QDialog {
     Q_OBJECT
 public:
@@ -44,12 +45,19 @@ public slots:
     void saveEdits();    // 保存编辑
     void undoEdits();    // 撤销编辑
     void closeWindow();  // 关闭窗口
+    // Closing (关闭窗口, Esc, the close box) asks about changes not yet
+    // saved; cancelling keeps the window open.
+    void reject() override;
 
 private:
     // Reads the rows of the table (pending changes are dropped); the row with
     // the given code becomes current when there is one.
     bool readTable(const QString &currentCode = {});
     bool save();
+    // Ends the edit in progress and asks whether to save pending changes:
+    // true to go on (saved or dropped), false to stay (cancelled, a value
+    // refused, or the save failed).
+    bool settlePending();
     void markSelected(QListWidgetItem *chosen);
     void listRowChanged(int row);
 

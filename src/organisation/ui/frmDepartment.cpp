@@ -25,6 +25,7 @@ namespace pelora::organisation {
 namespace {
 
 const QString kTitle = QStringLiteral("部门设置");
+const QString kAskSave = QStringLiteral("记录已经改变，要保存吗？");
 
 QLabel *label(const QString &text, QWidget *parent)
 {
@@ -199,10 +200,40 @@ void frmDepartment::forgetLastClicked()
     TreeView1_->setHighlightedCode({});
 }
 
+bool frmDepartment::detailsPending() const
+{
+    return !lastClicked_.isEmpty() && !isRootCode(lastClicked_) && !(shownDetails() == shownFromStore_);
+}
+
+bool frmDepartment::settleDetails()
+{
+    if (!detailsPending())
+        return true;
+    const shell::Message question{kAskSave, kTitle, shell::Icon::Question, shell::Buttons::YesNoCancel,
+                                  shell::Answer::Yes};
+    switch (shell::interaction().message(question)) {
+    case shell::Answer::Yes: {
+        const DepartmentDetails typed = shownDetails();
+        if (!shell::runOnConnection([&](data::Connection &c) { storeDepartmentDetails(c, lastClicked_, typed); }))
+            return false; // told; the edits stay
+        shownFromStore_ = typed;
+        return true;
+    }
+    case shell::Answer::No: return true;
+    default: return false;
+    }
+}
+
 void frmDepartment::nodeClicked(const QString &code, const QString &, bool isRoot)
 {
     if (isRoot) {
-        // The edits of the department clicked before are dropped.
+        // The edits of the department clicked before are stored or dropped
+        // as the person says; cancelling stays on that department.
+        if (!settleDetails()) {
+            TreeView1_->selectCode(lastClicked_);
+            TreeView1_->setHighlightedCode(lastClicked_);
+            return;
+        }
         showDetails({});
         txtCode_->setText(QStringLiteral("000"));
         txtNewCode_->clear();
@@ -319,6 +350,13 @@ void frmDepartment::renameBm()
 void frmDepartment::closeWindow()
 {
     reject();
+}
+
+void frmDepartment::reject()
+{
+    if (!settleDetails())
+        return; // the window stays with the edits
+    QDialog::reject();
 }
 
 void frmDepartment::showCodeChange()

@@ -18,8 +18,9 @@ class DepartmentTree;
 // The department window (部门设置): the tree, where departments are added,
 // deleted and renamed and moved among their siblings, and the head, phone and
 // duties of the department clicked last. Those are stored when the person
-// clicks another department; clicking the company or leaving with 退出 drops
-// them.
+// clicks another department; before clicking the company or leaving (退出,
+// Esc, the close box) drops them, the window asks whether to store them
+// (cancelling stays where the edits are).
 class frmDepartment : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ public slots:
     void showCodeChange();       // 修改后三位代码
     void changeDepartmentCode(); // 确定
     void cancelCodeChange();     // 取消
+    void reject() override;
 
 private:
     void nodeClicked(const QString &code, const QString &name, bool isRoot);
@@ -48,6 +50,13 @@ private:
     // Fills the tree again and selects a node (by code).
     void refill(const QString &select);
     void forgetLastClicked();
+    // The boxes differ from the stored head, phone and duties of the
+    // department clicked last.
+    bool detailsPending() const;
+    // Asks whether to store pending edits before they are dropped: true to
+    // go on (stored or dropped), false to stay (cancelled, or the store
+    // failed and was told).
+    bool settleDetails();
 
     QToolBar *Toolbar1_;
     DepartmentTree *TreeView1_;

@@ -223,8 +223,12 @@ void MDIForm1::useDeliveredPicture(const QString &caption)
     const QString path = deliveredPicturePath(caption);
     // A picture that cannot be loaded leaves the background as it is; the
     // choice is stored all the same.
-    loadPicture(path, nullptr);
+    const bool loaded = loadPicture(path, nullptr);
     data::saveSetting(data::setting::BackgroundPicture, path);
+    // Laid out anew as after any other window: an activation that stopped at
+    // a picture it could not load has not set the caption yet.
+    if (loaded)
+        activate();
 }
 
 void MDIForm1::choosePicture()
@@ -243,6 +247,7 @@ void MDIForm1::choosePicture()
         return;
     }
     data::saveSetting(data::setting::BackgroundPicture, *path);
+    activate(); // as after a delivered picture
 }
 
 void MDIForm1::showHelp()

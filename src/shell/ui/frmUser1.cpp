@@ -148,25 +148,34 @@ void frmUser1::cellEdited(int row, int column)
     applyRightsExclusivity(*fg_->gridModel(), row, column);
 }
 
+void frmUser1::setEditsOnEntry(bool on)
+{
+    ListGridModel *m = fg_->gridModel();
+    for (const QString &name : {kNameColumn, kPasswordColumn})
+        fg_->setColumnEditsOnEntry(m->columnIndex(name), on);
+}
+
 void frmUser1::addUser()
 {
     if (!fg_->passwordEditMayEnd() || !fg_->finishEditing())
         return;
     ListGridModel *m = fg_->gridModel();
     const int name = m->columnIndex(kNameColumn);
-    const int password = m->columnIndex(kPasswordColumn);
-    // The new row is entered at its name: no edit opens on the way there.
-    fg_->setColumnEditsOnEntry(name, false);
-    fg_->setColumnEditsOnEntry(password, false);
-    const int row = fg_->addRow();
-    fg_->setColumnEditsOnEntry(name, true);
-    fg_->setColumnEditsOnEntry(password, true);
     if (name < 0)
         return;
-    fg_->selectionModel()->setCurrentIndex(m->index(row, name), QItemSelectionModel::ClearAndSelect);
+    // The grid takes the focus before the editor opens: focus given to the
+    // grid afterwards would leave the editor open without it, and what the
+    // person types would go to whatever cell is current.
     fg_->setFocus();
+    // The new row is entered at its name: no edit opens on the way there.
+    setEditsOnEntry(false);
+    const int row = fg_->addRow();
+    setEditsOnEntry(true);
+    fg_->selectionModel()->setCurrentIndex(m->index(row, name), QItemSelectionModel::ClearAndSelect);
     if (!fg_->isEditing())
         fg_->editCurrentCell();
+    if (QWidget *editor = fg_->indexWidget(m->index(row, name)))
+        editor->setFocus();
 }
 
 void frmUser1::deleteUser()
@@ -191,8 +200,12 @@ void frmUser1::undoEdit()
     fg_->cancelEditing();
     ListGridModel *m = fg_->gridModel();
     const int row = fg_->currentRowIndex();
+    // A new row goes whole; the cell that becomes current opens no editor.
+    setEditsOnEntry(false);
     if (row >= 0)
         m->discardRow(row);
+    setEditsOnEntry(true);
+    fg_->cancelEditing();
     // Reading the list again would drop what is still pending in other rows.
     if (!m->hasPendingChanges())
         readList();

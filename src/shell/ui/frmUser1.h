@@ -56,6 +56,8 @@ public slots:
 private:
     void readList();
     void cellEdited(int row, int column);
+    // Whether the name and password cells start editing when they become current.
+    void setEditsOnEntry(bool on);
     QToolBar *Toolbar1_;
     UserListGrid *fg_;
 };

@@ -144,8 +144,10 @@ void ListGrid::aboutToReset()
     resetting_ = true;
     namesBeforeReset_ = model_->resultSet().columnNames();
     widthsBeforeReset_.clear();
+    // A hidden column measures 0: it gets a width of its own again, for
+    // when it is shown.
     for (int c = 0; c < namesBeforeReset_.size(); ++c)
-        widthsBeforeReset_.push_back(horizontalHeader()->sectionSize(c));
+        widthsBeforeReset_.push_back(isColumnHidden(c) ? -1 : horizontalHeader()->sectionSize(c));
     rowBeforeReset_ = currentIndex().row();
     columnBeforeReset_ = currentIndex().column();
     editor_ = nullptr;
@@ -160,7 +162,7 @@ void ListGrid::afterReset()
         QTableView::setColumnHidden(c, flag(hidden_, c));
     if (columns > 0 && model_->resultSet().columnNames() == namesBeforeReset_) {
         for (int c = 0; c < columns; ++c)
-            horizontalHeader()->resizeSection(c, widthsBeforeReset_[c]);
+            horizontalHeader()->resizeSection(c, widthsBeforeReset_[c] > 0 ? widthsBeforeReset_[c] : fittedWidth(c));
     } else {
         fitColumnsToContents();
     }
@@ -189,7 +191,7 @@ void ListGrid::setColumnHidden(int column, bool hide)
 {
     setFlag(hidden_, column, hide);
     if (column >= 0 && column < model_->columnCount())
-        QTableView::setColumnHidden(column, hide);
+        applyColumnHidden(column, hide);
 }
 
 void ListGrid::setColumnVisibility(const std::vector<bool> &visible)
@@ -198,7 +200,7 @@ void ListGrid::setColumnVisibility(const std::vector<bool> &visible)
     for (std::size_t i = 0; i < visible.size(); ++i)
         hidden_[i] = !visible[i];
     for (int c = 0; c < model_->columnCount(); ++c)
-        QTableView::setColumnHidden(c, flag(hidden_, c));
+        applyColumnHidden(c, flag(hidden_, c));
 }
 
 bool ListGrid::isColumnVisible(int column) const
@@ -233,23 +235,35 @@ void ListGrid::setColumnWidthTwips(int column, int twips)
     setColumnWidth(column, twipsToPixels(twips, this));
 }
 
-void ListGrid::fitColumnsToContents()
+int ListGrid::fittedWidth(int c) const
 {
     const QFontMetrics body(font());
     const QFontMetrics head(horizontalHeader()->font());
     const int rows = std::min(rowCount(), kRowsSampledForWidth);
     const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 10;
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        // Room for the header and its sort arrow.
-        int w = head.horizontalAdvance(model_->columnName(c)) + 24;
-        if (model_->columnKind(c) == Kind::Date)
-            w = std::max(w, body.horizontalAdvance(QStringLiteral("0000-00-00")) + padding);
-        if (model_->columnKind(c) != Kind::YesNo && !model_->isColumnMasked(c)) {
-            for (int r = 0; r < rows; ++r)
-                w = std::max(w, body.horizontalAdvance(model_->cellText(r, c)) + padding);
-        }
-        horizontalHeader()->resizeSection(c, std::min(w, kMaxFittedWidth));
+    // Room for the header and its sort arrow.
+    int w = head.horizontalAdvance(model_->columnName(c)) + 24;
+    if (model_->columnKind(c) == Kind::Date)
+        w = std::max(w, body.horizontalAdvance(QStringLiteral("0000-00-00")) + padding);
+    if (model_->columnKind(c) != Kind::YesNo && !model_->isColumnMasked(c)) {
+        for (int r = 0; r < rows; ++r)
+            w = std::max(w, body.horizontalAdvance(model_->cellText(r, c)) + padding);
     }
+    return std::min(w, kMaxFittedWidth);
+}
+
+void ListGrid::fitColumnsToContents()
+{
+    for (int c = 0; c < model_->columnCount(); ++c)
+        horizontalHeader()->resizeSection(c, fittedWidth(c));
+}
+
+void ListGrid::applyColumnHidden(int c, bool hide)
+{
+    QTableView::setColumnHidden(c, hide);
+    // A column shown again never comes back without width.
+    if (!hide && horizontalHeader()->sectionSize(c) <= 0)
+        horizontalHeader()->resizeSection(c, fittedWidth(c));
 }
 
 void ListGrid::setSortIndicator(int column, bool descending)

@@ -155,6 +155,10 @@ private:
     void afterReset();
     void moveCurrent(const QModelIndex &index);
     int firstVisibleColumn() const;
+    // The width that shows a column's header and its first rows' texts.
+    int fittedWidth(int column) const;
+    // Hides or shows a column; one shown again gets a width when it has none.
+    void applyColumnHidden(int column, bool hide);
     void copySelection();
     void applyLook();
     void fitRowsToFont();
