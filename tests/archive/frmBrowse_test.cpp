@@ -160,6 +160,12 @@ TEST_F(BrowseWindow, OpensOnTheInServiceLibraryOfTheWholeCompany)
 
 TEST_F(BrowseWindow, ANewOpeningStartsAtTheTop)
 {
+    // More employees than one screen shows.
+    for (int n = 200; n < 260; ++n) {
+        const QString no = QStringLiteral("000%1").arg(n);
+        test::EmployeeRow(no).department("J002001").insert(*c);
+        test::SalaryRow(no).insert(*c);
+    }
     const int rows = listed(QStringLiteral("在职"));
     ASSERT_GT(rows, 40);
     {

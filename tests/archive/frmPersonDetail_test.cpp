@@ -686,6 +686,7 @@ TEST_F(PersonDetailTest, SavingStoresTheYearsTheWindowShows)
     ui.clear();
     frmPersonDetail viewer;
     press(viewer, u"保存记录");
+    EXPECT_EQ(ui.messageTexts(), QStringList{u"修改档案资料要慎重，必须由人事主管亲自来做，您只能浏览。"_qs});
     EXPECT_TRUE(stored("基本表", "本单位工龄").isNull());
 }
 
