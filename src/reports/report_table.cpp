@@ -157,30 +157,108 @@ void TableReport::renderRecordset()
         return;
 
     // Natural width: the longest value by characters (the first of equal
-    // length) and two blanks; then all scaled to fill the text area.
+    // length) and two blanks; then fitted to the text area.
     const TextMeasure m(bodyFont_);
-    std::vector<double> widths(cols);
-    double sum = 0;
+    std::vector<double> natural(cols);
+    std::vector<bool> whole(cols);
     for (int c = 0; c < cols; ++c) {
         QString longest;
+        bool tokens = true;
         for (int r = 0; r < tableBody_.rowCount(); ++r) {
             QString t = cellText(r, c);
+            if (tokens && !keepsWhole(t))
+                tokens = false;
             if (t.size() > longest.size())
                 longest = std::move(t);
         }
+        const data::Kind k = tableBody_.column(c).kind;
+        whole[c] = (k != data::Kind::Text && k != data::Kind::Null) || tokens;
         // A value of several lines is as wide as its widest line.
         double widest = 0;
         for (const QString &line : longest.split(u'\n'))
             widest = std::max(widest, m.width(line + QStringLiteral("  ")));
-        widths[c] = widest;
-        sum += widths[c];
+        if (whole[c]) {
+            // Such a value is never broken: the widest of the longest ones.
+            for (int r = 0; r < tableBody_.rowCount(); ++r) {
+                const QString t = cellText(r, c);
+                if (t.size() + 1 >= longest.size())
+                    widest = std::max(widest, m.width(t + QStringLiteral("  ")));
+            }
+        }
+        natural[c] = widest;
     }
-    const double scale = sum > 0 ? setup_.textWidth() / sum : 0;
-    for (int c = 0; c < cols; ++c) {
-        widths[c] *= scale;
+    const std::vector<double> widths =
+        fitColumnWidths(natural, whole, setup_.textWidth(), m.width(QStringLiteral("中文  ")));
+    for (int c = 0; c < cols; ++c)
         columnEdges_.push_back(columnEdges_.back() + widths[c]);
-    }
     layTable(widths);
+}
+
+bool keepsWhole(QStringView value)
+{
+    for (const QChar ch : value) {
+        if (ch.isSpace() || ch.unicode() >= 0x2E80)
+            return false;
+    }
+    return true;
+}
+
+std::vector<double> fitColumnWidths(const std::vector<double> &natural, const std::vector<bool> &whole,
+                                    double available, double leastWrapping)
+{
+    const std::size_t n = natural.size();
+    double sum = 0, fixed = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+        sum += natural[c];
+        if (whole[c])
+            fixed += natural[c];
+    }
+    auto proportional = [&] {
+        std::vector<double> out(natural);
+        const double scale = sum > 0 ? available / sum : 0;
+        for (double &w : out)
+            w *= scale;
+        return out;
+    };
+    // Everything fits (it is widened to fill the line), or nothing can be
+    // kept whole: every column in proportion.
+    if (sum <= available || fixed == 0 || fixed == sum)
+        return proportional();
+    // Numbers, dates and codes keep their width; the texts that wrap share
+    // the rest in proportion, none narrower than a few characters.
+    std::vector<double> out(n, 0);
+    std::vector<bool> settled(whole);
+    for (std::size_t c = 0; c < n; ++c)
+        if (whole[c])
+            out[c] = natural[c];
+    double rest = available - fixed;
+    for (;;) {
+        double share = 0;
+        for (std::size_t c = 0; c < n; ++c)
+            if (!settled[c])
+                share += natural[c];
+        bool floored = false;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (settled[c])
+                continue;
+            const double least = std::min(natural[c], leastWrapping);
+            const double w = share > 0 ? rest * natural[c] / share : 0;
+            if (w < least) {
+                out[c] = least;
+                settled[c] = true;
+                rest -= least;
+                floored = true;
+            }
+        }
+        if (rest < 0)
+            return proportional(); // the kept columns alone fill the line
+        if (floored)
+            continue;
+        for (std::size_t c = 0; c < n; ++c)
+            if (!settled[c])
+                out[c] = share > 0 ? rest * natural[c] / share : 0;
+        return out;
+    }
 }
 
 void TableReport::layTable(const std::vector<double> &widths)

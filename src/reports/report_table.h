@@ -136,6 +136,19 @@ private:
     PrintDocument doc_;
 };
 
+// Whether a text is one unbreakable word: a number, a date, an identity or
+// employee number, a telephone number (no blank and no Chinese character).
+bool keepsWhole(QStringView value);
+
+// Fits columns of the given natural widths into `available`. When they fit,
+// all are widened in proportion; otherwise the columns to be kept whole
+// (numbers, dates, codes) keep their natural width and only the others,
+// texts that wrap, give way, sharing what is left in proportion but none
+// narrower than `leastWrapping` (or its natural width when smaller). When the
+// kept columns alone leave too little, all shrink in proportion.
+std::vector<double> fitColumnWidths(const std::vector<double> &natural, const std::vector<bool> &whole,
+                                    double available, double leastWrapping);
+
 // The column list never prints this column at first.
 inline constexpr char16_t EmailColumn[] = u"基本表.EMAIL";
 

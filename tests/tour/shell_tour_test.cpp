@@ -28,7 +28,7 @@ class ShellTour : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shell::installFonts();
+        tour::installLook();
         shell::resetAppContext();
         shell::clearCommands();
         auto c = inst.connect();
@@ -55,6 +55,7 @@ TEST_F(ShellTour, LoginMainWindowUsersAndPassword)
             w->findChild<QComboBox *>(QStringLiteral("cmbUserName"))->setEditText(QStringLiteral("系统管理员"));
             tour::snap(w, QStringLiteral("01-登录"));
             QTest::keyClicks(w->findChild<QLineEdit *>(QStringLiteral("txtPassword")), QStringLiteral("admin"));
+            tour::snap(w, QStringLiteral("01-登录-密码"));
             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
             return static_cast<int>(QDialog::Accepted);
         });

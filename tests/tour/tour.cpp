@@ -6,6 +6,8 @@
 #include "organisation/departments.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
+#include "shell/translations.h"
+#include "shell/ui/app_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,9 +43,16 @@ const QDate kTourDay(2026, 12, 16);
 const QString kCompany = QStringLiteral("朔岚示范有限公司");
 } // namespace
 
-void DemoTour::SetUp()
+void installLook()
 {
     shell::installFonts();
+    shell::installQtTranslations(*qApp);
+    shell::installAppStyle(*qApp);
+}
+
+void DemoTour::SetUp()
+{
+    installLook();
     shell::resetAppContext();
     data::setTodayForTesting(kTourDay);
     auto c = inst.connect();

@@ -19,6 +19,10 @@ void snap(QWidget *window, const QString &name, QSize size = {});
 
 QString tourFolder();
 
+// What the program sets up at start for every window: fonts, Qt's Chinese
+// texts and the program's style.
+void installLook();
+
 // The tour's installation: the demo company seeded with `employees` people
 // as of the tour's day (2026-12-16, also data::today() while it runs), its
 // name and contact details stored and in AppContext, fonts installed.

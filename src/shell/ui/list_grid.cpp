@@ -2,6 +2,7 @@
 
 #include "data/dates.h"
 #include "shell/fonts.h"
+#include "shell/text_widths.h"
 #include "shell/ui/calendar_drop_down.h"
 
 #include <QAction>
@@ -29,7 +30,6 @@ using data::Kind;
 namespace {
 
 constexpr int kMaxFittedWidth = 320;  // pixels; long texts are cut off, the tool tip shows them
-constexpr int kRowsSampledForWidth = 40;
 
 // The date cell editor: yyyy-MM-dd typed, or picked from the calendar that
 // drops down from the button at its right end (also Alt+Down or F4).
@@ -304,7 +304,7 @@ void ListGrid::applyLook()
     // whose CJK face shows the Chinese column names evenly.
     horizontalHeader()->setFont(uiFont());
     verticalHeader()->setFont(uiFont());
-    horizontalHeader()->setMinimumHeight(QFontMetrics(uiFont()).height() + 8);
+    horizontalHeader()->setMinimumHeight(textRowHeight(uiFont()) + 4);
     fitRowsToFont();
     // The current row stays plainly visible while another control has the
     // focus (the department tree beside most lists).
@@ -314,12 +314,13 @@ void ListGrid::applyLook()
     setPalette(p);
 }
 
-// Compact rows: the cell font and a little air.
+// Compact rows: the cell font's glyphs as drawn and a little air.
 void ListGrid::fitRowsToFont()
 {
     const QFontMetrics fm(font());
-    verticalHeader()->setMinimumSectionSize(fm.height() + 2);
-    verticalHeader()->setDefaultSectionSize(fm.height() + 6);
+    const int row = textRowHeight(font());
+    verticalHeader()->setMinimumSectionSize(row);
+    verticalHeader()->setDefaultSectionSize(row);
     verticalHeader()->setFixedWidth(fm.horizontalAdvance(QStringLiteral("+*")) + 12);
 }
 
@@ -440,17 +441,17 @@ void ListGrid::fitColumnsToContents()
 {
     const QFontMetrics body(font());
     const QFontMetrics head(horizontalHeader()->font());
-    const int rows = std::min(rowCount(), kRowsSampledForWidth);
+    TextWidths cells(font());
     const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 10;
     for (int c = 0; c < model_->columnCount(); ++c) {
         // Room for the header and its sort arrow.
         int w = head.horizontalAdvance(model_->columnName(c)) + 24;
         if (model_->columnKind(c) == Kind::Date)
             w = std::max(w, body.horizontalAdvance(QStringLiteral("0000-00-00")) + padding);
-        if (model_->columnKind(c) != Kind::YesNo && !model_->isColumnMasked(c)) {
-            for (int r = 0; r < rows; ++r)
-                w = std::max(w, body.horizontalAdvance(model_->cellText(r, c)) + padding);
-        }
+        // Every row counts, not only those shown first: a longer name further
+        // down would be cut off.
+        if (model_->columnKind(c) != Kind::YesNo && !model_->isColumnMasked(c))
+            w = std::max(w, widestCell(*model_, c, cells) + padding);
         horizontalHeader()->resizeSection(c, std::min(w, kMaxFittedWidth));
     }
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QStringView>
+
+#include <array>
+
+namespace pelora::shell {
+
+class ListGridModel;
+
+// Widths of many short texts in one font, quickly enough to measure every
+// cell of a column of 100,000 rows: each character's advance is asked of
+// the font once and then added up (the texts of a list have no ligatures;
+// kerning only makes a text narrower than the sum).
+class TextWidths {
+public:
+    explicit TextWidths(const QFont &font);
+
+    // Pixels the text needs; a text of several lines as its widest line.
+    int width(QStringView text);
+
+private:
+    int advance(char16_t ch);
+
+    QFontMetrics metrics_;
+    std::array<int, 128> ascii_{};
+    QHash<char16_t, int> others_;
+};
+
+// The width of the widest cell of a column, every row of the list counted.
+int widestCell(const ListGridModel &model, int column, TextWidths &widths);
+
+} // namespace pelora::shell
