@@ -128,18 +128,23 @@ TEST(ColumnFitting, OnlyWrappingTextsGiveWayWhenTheColumnsDoNotFit)
         const char *what;
         std::vector<double> natural;
         std::vector<bool> whole;
+        std::vector<double> least;
         double available;
         std::vector<double> expected;
     } cases[] = {
-        {"all fit: widened in proportion", {100, 200}, {true, false}, 600, {200, 400}},
-        {"too wide: the number keeps its width", {100, 1000, 50}, {true, false, true}, 600, {100, 450, 50}},
-        {"two texts share the rest in proportion", {100, 600, 300}, {true, false, false}, 500, {100, 800.0 / 3, 400.0 / 3}},
-        {"a short text keeps a few characters", {100, 1000, 30}, {true, false, false}, 200, {100, 70, 30}},
-        {"the kept columns alone are too wide", {500, 100}, {true, false}, 300, {250, 50}},
-        {"nothing to keep whole", {300, 100}, {false, false}, 200, {150, 50}},
+        {"all fit: widened in proportion", {100, 200}, {true, false}, {80, 20}, 600, {200, 400}},
+        {"too wide: the numbers keep their width", {100, 1000, 50}, {true, false, true}, {80, 20, 40}, 600,
+         {100, 450, 50}},
+        {"two texts share the rest in proportion", {100, 600, 300}, {true, false, false}, {80, 20, 20}, 500,
+         {100, 800.0 / 3, 400.0 / 3}},
+        {"a short text keeps a few characters", {100, 1000, 30}, {true, false, false}, {80, 20, 20}, 200, {100, 70, 30}},
+        {"the kept columns give up their blanks first", {500, 100}, {true, false}, {400, 20}, 480, {400, 80}},
+        {"then the texts go down to one character", {500, 100}, {true, false}, {400, 20}, 430, {400, 30}},
+        {"a number is never broken, even past the line", {500, 100}, {true, false}, {400, 20}, 300, {400, 20}},
+        {"nothing to keep whole: all in proportion", {300, 100}, {false, false}, {20, 20}, 200, {150, 50}},
     };
     for (const auto &c : cases) {
-        const std::vector<double> widths = fitColumnWidths(c.natural, c.whole, c.available, 50);
+        const std::vector<double> widths = fitColumnWidths(c.natural, c.whole, c.least, c.available, 50);
         ASSERT_EQ(widths.size(), c.expected.size()) << c.what;
         for (std::size_t i = 0; i < widths.size(); ++i)
             EXPECT_NEAR(widths[i], c.expected[i], 0.01) << c.what << " column " << i;
