@@ -43,6 +43,9 @@ public:
     Value value(int row, int col) const;
     // Display text of a cell (Value::toText), without building a Value.
     QString text(int row, int col) const;
+    // The text of a cell of a text column where it is kept, without a copy
+    // (empty for null); valid while the result set lives unchanged.
+    QStringView textView(int row, int col) const;
     Value value(int row, QStringView columnName) const;
 
     // Approximate heap bytes held by the values (for the memory figures).

@@ -77,6 +77,9 @@ public:
     // masked columns, dates yyyy-MM-dd, numbers without needless decimals,
     // yes/no as "是"/"否" (the grid draws a check box instead).
     QString cellText(int row, int column) const;
+    // The largest `measure` of the cell texts of a column, every row counted;
+    // texts of stored rows are measured where they are kept, without copies.
+    int widestCellText(int column, const std::function<int(QStringView)> &measure) const;
     // The row identity of a stored row; -1 for added rows or a list without.
     qint64 rowId(int row) const;
 

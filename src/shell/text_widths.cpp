@@ -6,22 +6,16 @@
 
 namespace pelora::shell {
 
-TextWidths::TextWidths(const QFont &font) : metrics_(font)
+TextWidths::TextWidths(const QFont &font) : metrics_(font), advances_(0x10000, -1)
 {
-    for (int c = 0; c < 128; ++c)
-        ascii_[c] = metrics_.horizontalAdvance(QChar(c));
 }
 
 int TextWidths::advance(char16_t ch)
 {
-    if (ch < 128)
-        return ascii_[ch];
-    auto it = others_.constFind(ch);
-    if (it != others_.constEnd())
-        return *it;
-    const int w = metrics_.horizontalAdvance(QChar(ch));
-    others_.insert(ch, w);
-    return w;
+    qint16 &known = advances_[ch];
+    if (known < 0)
+        known = static_cast<qint16>(std::min(metrics_.horizontalAdvance(QChar(ch)), 0x7fff));
+    return known;
 }
 
 int TextWidths::width(QStringView text)
@@ -45,11 +39,7 @@ int TextWidths::width(QStringView text)
 
 int widestCell(const ListGridModel &model, int column, TextWidths &widths)
 {
-    int widest = 0;
-    const int rows = model.rowCount();
-    for (int r = 0; r < rows; ++r)
-        widest = std::max(widest, widths.width(model.cellText(r, column)));
-    return widest;
+    return model.widestCellText(column, [&widths](QStringView text) { return widths.width(text); });
 }
 
 } // namespace pelora::shell

@@ -2,10 +2,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
 #include <QStringView>
 
-#include <array>
+#include <vector>
 
 namespace pelora::shell {
 
@@ -26,8 +25,9 @@ private:
     int advance(char16_t ch);
 
     QFontMetrics metrics_;
-    std::array<int, 128> ascii_{};
-    QHash<char16_t, int> others_;
+    // The advance of each character of the basic plane, asked of the font the
+    // first time it is met (-1: not yet).
+    std::vector<qint16> advances_;
 };
 
 // The width of the widest cell of a column, every row of the list counted.

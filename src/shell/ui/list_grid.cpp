@@ -450,7 +450,9 @@ void ListGrid::fitColumnsToContents()
             w = std::max(w, body.horizontalAdvance(QStringLiteral("0000-00-00")) + padding);
         // Every row counts, not only those shown first: a longer name further
         // down would be cut off.
-        if (model_->columnKind(c) != Kind::YesNo && !model_->isColumnMasked(c))
+        // (Dates are all as wide as their pattern.)
+        const Kind kind = model_->columnKind(c);
+        if (kind != Kind::YesNo && kind != Kind::Date && !model_->isColumnMasked(c))
             w = std::max(w, widestCell(*model_, c, cells) + padding);
         horizontalHeader()->resizeSection(c, std::min(w, kMaxFittedWidth));
     }
