@@ -193,7 +193,39 @@ void BM_ReadLoadAndShow(benchmark::State &state)
     state.counters["show_ms"] = benchmark::Counter(showMs, benchmark::Counter::kAvgIterations);
 }
 
+// The browse list sorted by name, as a header click sorts it: by the codes of
+// the characters, and in pinyin order through the collation every
+// connection registers.
+void readSortedByName(benchmark::State &state, bool pinyin)
+{
+    auto c = connect();
+    const QString term = QStringLiteral("基本表.姓名");
+    const data::Query q = archive::employeeListQuery(
+        QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY ") + (pinyin ? c->dialect().textOrder(term) : term));
+    int rows = 0;
+    for (auto _ : state) {
+        data::ResultSet rs = c->select(q);
+        rows = rs.rowCount();
+        state.PauseTiming();
+        rs = data::ResultSet();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_ReadByNameCodeOrder(benchmark::State &state)
+{
+    readSortedByName(state, false);
+}
+
+void BM_ReadByNamePinyin(benchmark::State &state)
+{
+    readSortedByName(state, true);
+}
+
 BENCHMARK(BM_ReadRows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ReadByNameCodeOrder)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ReadByNamePinyin)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ReadLoadAndShow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Keeps the real time per iteration of each benchmark for the ratio.
@@ -266,6 +298,13 @@ int main(int argc, char **argv)
         std::printf("\n(a) read through the data layer:        %8.1f ms\n", read->second);
         std::printf("(b) read, load into the grid and show:  %8.1f ms\n", shown->second);
         std::printf("ratio (b) / (a): %.2f (target <= 1.5)\n", shown->second / read->second);
+    }
+    const auto byCode = recorder.ms.find("BM_ReadByNameCodeOrder");
+    const auto byPinyin = recorder.ms.find("BM_ReadByNamePinyin");
+    if (byCode != recorder.ms.end() && byPinyin != recorder.ms.end()) {
+        std::printf("\nsorted by name, character codes:       %8.1f ms\n", byCode->second);
+        std::printf("sorted by name, pinyin order:          %8.1f ms\n", byPinyin->second);
+        std::printf("ratio pinyin / codes: %.2f\n", byPinyin->second / byCode->second);
     }
     reportMemory();
     benchmark::Shutdown();

@@ -30,6 +30,8 @@ QString orderPanel(const QString &orderBy)
 {
     QString words = orderBy;
     words.remove(QStringLiteral("ORDER BY"));
+    // The collation that sorts Chinese by pinyin is the engine's business.
+    words.remove(data::sqlDialect().textOrderSuffix());
     return QStringLiteral("排序:") + words;
 }
 

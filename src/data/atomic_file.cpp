@@ -70,6 +70,30 @@ QString systemErrorText(int err)
     }
 }
 
+QString fileErrorText(const QFileDevice &file, int savedErrno)
+{
+    if (savedErrno != 0)
+        return systemErrorText(savedErrno);
+    switch (file.error()) {
+    case QFileDevice::NoError: break;
+    case QFileDevice::ReadError: return QStringLiteral("读取文件时出错");
+    case QFileDevice::WriteError: return QStringLiteral("写入文件时出错");
+    case QFileDevice::FatalError: return QStringLiteral("文件操作发生严重错误");
+    case QFileDevice::ResourceError: return QStringLiteral("磁盘空间或系统资源不足");
+    case QFileDevice::OpenError: return QStringLiteral("不能打开文件");
+    case QFileDevice::AbortError: return QStringLiteral("操作被取消");
+    case QFileDevice::TimeOutError: return QStringLiteral("操作超时");
+    case QFileDevice::UnspecifiedError: break;
+    case QFileDevice::RemoveError: return QStringLiteral("不能删除文件");
+    case QFileDevice::RenameError: return QStringLiteral("不能重命名文件");
+    case QFileDevice::PositionError: return QStringLiteral("不能定位到文件中的位置");
+    case QFileDevice::ResizeError: return QStringLiteral("不能改变文件大小");
+    case QFileDevice::PermissionsError: return QStringLiteral("没有访问权限");
+    case QFileDevice::CopyError: return QStringLiteral("不能复制文件");
+    }
+    return QStringLiteral("文件操作失败");
+}
+
 QString partFileFor(const QString &target)
 {
     const QFileInfo info(target);

@@ -15,6 +15,11 @@ namespace pelora::data {
 // (the system's own texts are English).
 QString systemErrorText(int err);
 
+// Why an operation on a file failed, in the clerk's words: from the error
+// number taken right after the failing call when there is one, otherwise from
+// the kind of failure the file reports (its own errorString() is English).
+QString fileErrorText(const QFileDevice &file, int savedErrno);
+
 // The hidden name a file is built under before it takes its place.
 QString partFileFor(const QString &target);
 

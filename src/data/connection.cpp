@@ -1,6 +1,8 @@
 #include "data/connection.h"
 
+#include "data/collation.h"
 #include "data/dates.h"
+#include "data/log.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +55,30 @@ QString cantOpenCause(const QString &fileName)
     return QStringLiteral("文件或文件夹不存在，或者没有访问权限");
 }
 
+// The engine's side of the pinyin order of texts.
+int pinyinCollation(void *, int aBytes, const void *a, int bBytes, const void *b)
+{
+    return comparePinyin(QByteArrayView(static_cast<const char *>(a), aBytes),
+                         QByteArrayView(static_cast<const char *>(b), bBytes));
+}
+
+// The columns a rule names ("部门表.部门级码, 部门表.部门名称"), in
+// the clerk's words with what the rule asks of them; empty when the engine
+// named none.
+QString columnsText(const QString &columns, const char16_t *rule)
+{
+    QStringList out;
+    for (const QString &qualified : columns.split(u',', Qt::SkipEmptyParts)) {
+        const QString name = qualified.trimmed();
+        const int dot = name.indexOf(u'.');
+        out << (dot < 0 ? QStringLiteral("“%1”").arg(name)
+                        : QStringLiteral("“%1”的“%2”").arg(name.left(dot), name.mid(dot + 1)));
+    }
+    if (out.isEmpty())
+        return {};
+    return QStringLiteral("（") + out.join(u'、') + QString::fromUtf16(rule) + QStringLiteral("）");
+}
+
 } // namespace
 
 DbError makeDbError(int rc, int extendedRc, const QString &engineMessage, const QString &file)
@@ -60,8 +86,11 @@ DbError makeDbError(int rc, int extendedRc, const QString &engineMessage, const 
     const QString engine = engineMessage.isEmpty() ? QString::fromUtf8(sqlite3_errstr(extendedRc))
                                                    : engineMessage;
     const QString fileName = QFileInfo(file).absoluteFilePath();
+    // The clerk reads the Chinese description only; the engine's own words
+    // go to the log, where whoever looks after the installation finds them.
     auto make = [&](DbCondition c, const QString &text) {
-        return DbError(c, text + QStringLiteral("（") + engine + QStringLiteral("）"), engine, extendedRc);
+        noteEngineFailure(text, engine, extendedRc);
+        return DbError(c, text, engine, extendedRc);
     };
     switch (rc) {
     case SQLITE_CONSTRAINT:
@@ -81,13 +110,13 @@ DbError makeDbError(int rc, int extendedRc, const QString &engineMessage, const 
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
             return make(DbCondition::UniqueViolation,
-                        QStringLiteral("写入的值与已有记录重复，不能保存：%1").arg(afterColon(engine)));
+                        QStringLiteral("写入的值与已有记录重复%1，不能保存").arg(columnsText(afterColon(engine), u"不能相同")));
         case SQLITE_CONSTRAINT_FOREIGNKEY:
             return make(DbCondition::ForeignKeyViolation,
                         QStringLiteral("该操作违反了表之间的引用关系（被引用的记录不存在，或仍有记录引用它），不能执行"));
         case SQLITE_CONSTRAINT_NOTNULL:
             return make(DbCondition::NotNullViolation,
-                        QStringLiteral("必填的值为空，不能保存：%1").arg(afterColon(engine)));
+                        QStringLiteral("必填的值为空%1，不能保存").arg(columnsText(afterColon(engine), u"不能为空")));
         case SQLITE_CONSTRAINT_CHECK:
             return make(DbCondition::CheckViolation, QStringLiteral("值超出该列允许的范围或长度，不能保存"));
         default:
@@ -165,6 +194,10 @@ std::unique_ptr<Connection> Connection::open(const ConnectionTarget &t)
         c->executeScript(QString::fromLatin1(kCipherPageSize));
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Orderings of text columns name this collation (Dialect::textOrder).
+    rc = sqlite3_create_collation_v2(db, PinyinCollationName, SQLITE_UTF8, nullptr, pinyinCollation, nullptr);
+    if (rc != SQLITE_OK)
+        c->fail(rc);
     // The first read tells a wrong password or a file that is no database.
     c->scalar(Query("SELECT count(*) FROM sqlite_master"));
     // A page cache of up to 256 MB: the archive of a large company stays

@@ -111,10 +111,12 @@ QByteArray readDatabasePassword(const QString &databaseFile)
 {
     const QString file = passwordFileFor(databaseFile);
     QFile f(file);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
+        const int err = errno;
         throw DbError(DbCondition::NotADatabase,
                       QStringLiteral("缺少数据库“%1”的密码：不能读取密码文件“%2”（%3）。")
-                          .arg(databaseFile, file, f.errorString()));
+                          .arg(databaseFile, file, fileErrorText(f, err)));
     }
     QByteArray pw = f.readAll();
     while (pw.endsWith('\n') || pw.endsWith('\r'))

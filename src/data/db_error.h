@@ -27,7 +27,8 @@ enum class DbCondition {
 };
 
 // A failure of the database. description() is the text shown to the user:
-// a Chinese explanation, with the engine's own words in parentheses.
+// a Chinese explanation only. The engine's own words (engineMessage(), also
+// written to the log category "pelora.db") never reach the screen.
 class DbError : public std::runtime_error {
 public:
     DbError(DbCondition condition, QString description, QString engineMessage = {}, int engineCode = 0);

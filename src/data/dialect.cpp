@@ -1,5 +1,7 @@
 #include "data/dialect.h"
 
+#include "data/collation.h"
+
 namespace pelora::data {
 
 QString SqliteDialect::yearOf(const QString &e) const
@@ -60,6 +62,24 @@ QString SqliteDialect::concat(const QString &a, const QString &b) const
 QString SqliteDialect::rowIdentity(const QString &table) const
 {
     return table + QStringLiteral(".rowid");
+}
+
+QString SqliteDialect::textOrder(const QString &expr) const
+{
+    return expr + textOrderSuffix();
+}
+
+QString SqliteDialect::textOrderSuffix() const
+{
+    // Registered on every connection; numbers compare as numbers before any
+    // collation applies, so a term of a number column keeps its order.
+    return QStringLiteral(" COLLATE ") + QLatin1String(PinyinCollationName);
+}
+
+const Dialect &sqlDialect()
+{
+    static const SqliteDialect dialect;
+    return dialect;
 }
 
 Kind kindFromDeclaredType(QStringView declared)

@@ -36,6 +36,12 @@ public:
     // An integer that identifies a row of a table while a grid edits it
     // (tables without a key of their own, such as contractTable, have one too).
     virtual QString rowIdentity(const QString &quotedTable) const = 0;
+    // An ORDER BY term that sorts a text column the way clerks expect
+    // Chinese to be sorted (by pinyin); numbers and dates keep their order.
+    virtual QString textOrder(const QString &expr) const = 0;
+    // What textOrder() adds to an expression, for showing an ordering to the
+    // person without it.
+    virtual QString textOrderSuffix() const = 0;
 };
 
 class SqliteDialect final : public Dialect {
@@ -50,7 +56,13 @@ public:
     QString createTableAs(const QString &quotedName, const QString &selectSql) const override;
     QString concat(const QString &a, const QString &b) const override;
     QString rowIdentity(const QString &quotedTable) const override;
+    QString textOrder(const QString &expr) const override;
+    QString textOrderSuffix() const override;
 };
+
+// The dialect of the engine the installation uses, for orderings made before
+// a connection is opened (a list's sort). SQLite in both modes today.
+const Dialect &sqlDialect();
 
 // Maps a declared column type back to the kind of its values.
 Kind kindFromDeclaredType(QStringView declared);

@@ -1,10 +1,13 @@
 #include "data/ini_store.h"
 
+#include "data/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace pelora::data {
@@ -124,9 +127,11 @@ void IniStore::save(const std::vector<Section> &sections) const
         text += u'\n';
     }
     QSaveFile f(path_);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+        const int err = errno;
         throw std::runtime_error(
-            QStringLiteral("不能写入设置文件“%1”：%2").arg(path_, f.errorString()).toStdString());
+            QStringLiteral("不能写入设置文件“%1”：%2").arg(path_, fileErrorText(f, err)).toStdString());
     }
 }
 

@@ -83,6 +83,15 @@ QString ResultSet::text(int row, int col) const
     return value(row, col).toText();
 }
 
+QByteArrayView ResultSet::textUtf8(int row, int col) const
+{
+    const Col &c = cols_[col];
+    if (c.nulls[row] || c.info.kind != Kind::Text)
+        return {};
+    const auto b = c.starts[row], e = c.starts[row + 1];
+    return QByteArrayView(c.chars.data() + b, qsizetype(e - b));
+}
+
 std::size_t ResultSet::memoryBytes() const
 {
     std::size_t n = sizeof(*this);

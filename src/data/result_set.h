@@ -2,6 +2,7 @@
 
 #include "data/value.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -43,6 +44,10 @@ public:
     Value value(int row, int col) const;
     // Display text of a cell (Value::toText), without building a Value.
     QString text(int row, int col) const;
+    // The UTF-8 bytes of a cell of a text column where they are kept,
+    // without a copy (empty for null and for other kinds); valid while the
+    // result set lives.
+    QByteArrayView textUtf8(int row, int col) const;
     Value value(int row, QStringView columnName) const;
 
     // Approximate heap bytes held by the values (for the memory figures).

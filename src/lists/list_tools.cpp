@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/data_source.h"
 #include "data/dates.h"
+#include "data/dialect.h"
 #include "lists/personnel_libraries.h"
 #include "shell/app_context.h"
 #include "shell/list_grid_model.h"
@@ -265,7 +266,7 @@ bool applyHeaderSort(shell::AppContext &ctx, const QString &window, int column, 
         ctx.columnSortDescending.resize(column + 1, false);
     const bool descending = !ctx.columnSortDescending[column];
     ctx.columnSortDescending[column] = descending;
-    QString orderBy = QStringLiteral(" ORDER BY ") + orderTerm(columnName);
+    QString orderBy = QStringLiteral(" ORDER BY ") + data::sqlDialect().textOrder(orderTerm(columnName));
     if (descending)
         orderBy += QStringLiteral(" desc");
     ctx.currentOrderBy = applyReplacements(orderBy, headerSortReplacements(window, ctx.queryTitle));
@@ -277,7 +278,7 @@ QString sortDialogOrderBy(const QString &requester, const QStringList &choices)
     QStringList terms;
     for (const QString &c : choices)
         if (!c.isEmpty())
-            terms << orderTerm(c);
+            terms << data::sqlDialect().textOrder(orderTerm(c));
     if (terms.isEmpty())
         return {};
     const QString orderBy = QStringLiteral(" ORDER BY ") + terms.join(u',');

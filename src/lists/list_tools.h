@@ -175,13 +175,14 @@ bool sortsByHeader(const QString &window, const QString &queryTitle);
 Replacements headerSortReplacements(const QString &window, const QString &queryTitle);
 // A click on the header of list column `column`: inverts its sort flag
 // (growing the array when needed) and sets currentOrderBy to the column,
-// descending when the flag is now set, qualified for the window. False when
-// the window does not sort by header (nothing changed).
+// descending when the flag is now set, qualified for the window; a text
+// column sorts in pinyin order (the dialect's textOrder). False when the
+// window does not sort by header (nothing changed).
 bool applyHeaderSort(shell::AppContext &ctx, const QString &window, int column, const QString &columnName);
 
 // The sort dialog's ordering: the chosen columns in list order (empty
-// choices skipped), ascending, qualified for the requester. Empty when no
-// column is chosen.
+// choices skipped), ascending, in pinyin order for texts, qualified for the
+// requester. Empty when no column is chosen.
 QString sortDialogOrderBy(const QString &requester, const QStringList &choices);
 
 // --- finding ----------------------------------------------------------------------------

@@ -157,30 +157,133 @@ void TableReport::renderRecordset()
         return;
 
     // Natural width: the longest value by characters (the first of equal
-    // length) and two blanks; then all scaled to fill the text area.
+    // length) and two blanks; then fitted to the text area.
     const TextMeasure m(bodyFont_);
-    std::vector<double> widths(cols);
-    double sum = 0;
+    std::vector<double> natural(cols), least(cols);
+    std::vector<bool> whole(cols);
+    // The room a cell keeps on both sides of a one-line value.
+    constexpr double cellPadding = 12;
     for (int c = 0; c < cols; ++c) {
         QString longest;
+        bool tokens = true;
         for (int r = 0; r < tableBody_.rowCount(); ++r) {
             QString t = cellText(r, c);
+            if (tokens && !keepsWhole(t))
+                tokens = false;
             if (t.size() > longest.size())
                 longest = std::move(t);
         }
+        const data::Kind k = tableBody_.column(c).kind;
+        whole[c] = (k != data::Kind::Text && k != data::Kind::Null) || tokens;
         // A value of several lines is as wide as its widest line.
         double widest = 0;
         for (const QString &line : longest.split(u'\n'))
             widest = std::max(widest, m.width(line + QStringLiteral("  ")));
-        widths[c] = widest;
-        sum += widths[c];
+        least[c] = m.width(QStringLiteral("中")) + 2 * cellPadding;
+        if (whole[c]) {
+            // Such a value is never broken: the widest of the longest ones.
+            double value = 0;
+            for (int r = 0; r < tableBody_.rowCount(); ++r) {
+                const QString t = cellText(r, c);
+                if (t.size() + 1 >= longest.size())
+                    value = std::max(value, m.width(t));
+            }
+            widest = std::max(widest, value + m.width(QStringLiteral("  ")));
+            least[c] = value + 2 * cellPadding;
+        }
+        natural[c] = widest;
     }
-    const double scale = sum > 0 ? setup_.textWidth() / sum : 0;
-    for (int c = 0; c < cols; ++c) {
-        widths[c] *= scale;
+    const std::vector<double> widths = fitColumnWidths(natural, whole, least, setup_.textWidth(),
+                                                       m.width(QStringLiteral("中文中文")) + 2 * cellPadding);
+    for (int c = 0; c < cols; ++c)
         columnEdges_.push_back(columnEdges_.back() + widths[c]);
-    }
     layTable(widths);
+}
+
+bool keepsWhole(QStringView value)
+{
+    for (const QChar ch : value) {
+        if (ch.isSpace() || ch.unicode() >= 0x2E80)
+            return false;
+    }
+    return true;
+}
+
+std::vector<double> fitColumnWidths(const std::vector<double> &natural, const std::vector<bool> &whole,
+                                    const std::vector<double> &least, double available, double comfortable)
+{
+    const std::size_t n = natural.size();
+    double sum = 0;
+    for (double w : natural)
+        sum += w;
+    bool anyWhole = false;
+    for (std::size_t c = 0; c < n; ++c)
+        anyWhole = anyWhole || whole[c];
+    // Everything fits (widened in proportion to fill the line), or nothing
+    // needs keeping whole: every column in proportion.
+    if (sum <= available || !anyWhole) {
+        std::vector<double> out(natural);
+        const double scale = sum > 0 ? available / sum : 0;
+        for (double &w : out)
+            w *= scale;
+        return out;
+    }
+    // The wrapping texts share `rest` in proportion to their natural widths,
+    // none below its floor. False when the floors alone take more.
+    auto share = [&](std::vector<double> &out, double rest, const std::vector<double> &floors) {
+        std::vector<bool> settled(whole);
+        for (;;) {
+            double weights = 0;
+            for (std::size_t c = 0; c < n; ++c)
+                if (!settled[c])
+                    weights += natural[c];
+            bool floored = false;
+            for (std::size_t c = 0; c < n; ++c) {
+                if (settled[c])
+                    continue;
+                const double w = weights > 0 ? rest * natural[c] / weights : 0;
+                if (w < floors[c]) {
+                    out[c] = floors[c];
+                    settled[c] = true;
+                    rest -= floors[c];
+                    floored = true;
+                }
+            }
+            if (rest < -0.001)
+                return false;
+            if (floored)
+                continue;
+            for (std::size_t c = 0; c < n; ++c)
+                if (!settled[c])
+                    out[c] = weights > 0 ? rest * natural[c] / weights : 0;
+            return true;
+        }
+    };
+    std::vector<double> comfortableFloors(n);
+    for (std::size_t c = 0; c < n; ++c)
+        comfortableFloors[c] = std::min(natural[c], std::max(least[c], comfortable));
+    // Numbers, dates and codes keep their natural width, then only their
+    // value without the blanks; the texts that wrap give way, first down to a
+    // few characters, then down to one.
+    const struct {
+        const std::vector<double> &kept;
+        const std::vector<double> &floors;
+    } steps[] = {{natural, comfortableFloors}, {least, comfortableFloors}, {least, least}};
+    for (const auto &step : steps) {
+        std::vector<double> out(n, 0);
+        double kept = 0;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (whole[c]) {
+                out[c] = step.kept[c];
+                kept += out[c];
+            }
+        }
+        if (share(out, available - kept, step.floors))
+            return out;
+    }
+    // Even that is too wide: the table runs past the line rather than break
+    // a number.
+    return least;
 }
 
 void TableReport::layTable(const std::vector<double> &widths)

@@ -136,6 +136,22 @@ private:
     PrintDocument doc_;
 };
 
+// Whether a text is one unbreakable word: a number, a date, an identity or
+// employee number, a telephone number (no blank and no Chinese character).
+bool keepsWhole(QStringView value);
+
+// Fits columns of the given natural widths into `available`. When they fit,
+// all are widened in proportion. Otherwise the columns to be kept whole
+// (numbers, dates, codes) keep their natural width and only the others,
+// texts that wrap, give way: they share what is left in proportion, none
+// narrower than `comfortable` (or its natural width when smaller). When that
+// is still too wide, the kept columns go down to their `least` width (the
+// value without the blanks), and then the texts down to theirs (one
+// character); a kept column never gets less than its `least`, even if the
+// table then runs past the line.
+std::vector<double> fitColumnWidths(const std::vector<double> &natural, const std::vector<bool> &whole,
+                                    const std::vector<double> &least, double available, double comfortable);
+
 // The column list never prints this column at first.
 inline constexpr char16_t EmailColumn[] = u"基本表.EMAIL";
 

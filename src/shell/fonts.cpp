@@ -1,7 +1,12 @@
 #include "shell/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pelora::shell {
 
@@ -65,6 +70,22 @@ QFont kaiTi(double pointSize)
 QFont uiFont()
 {
     return songTi(10.5);
+}
+
+int textRowHeight(const QFont &font)
+{
+    // Glyphs with the deepest and tallest strokes of both scripts.
+    static const QString sample = QStringLiteral("龘國爨黄员工gjpqyÅÉ|");
+    const QFontMetrics fm(font);
+    QTextLayout layout(sample, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int drawn = fm.boundingRect(sample).height();
+    const int inked = fm.tightBoundingRect(sample).height();
+    const int tallest = std::max({fm.height(), static_cast<int>(std::ceil(line.height())), drawn, inked + 2});
+    // A little air above and below.
+    return tallest + std::max(4, tallest / 4);
 }
 
 } // namespace pelora::shell

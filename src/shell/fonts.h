@@ -20,4 +20,11 @@ QFont kaiTi(double pointSize);
 // The interface font of the windows (宋体, 10.5 pt).
 QFont uiFont();
 
+// The height, in pixels, of one line of text in `font` with room to spare:
+// measured on Chinese and Latin glyphs as they are really drawn (a font
+// falling back to another face for CJK glyphs, or a CJK face whose glyphs
+// fill its whole line, needs more than its own metrics say). Rows of lists
+// and drop-downs are at least this tall.
+int textRowHeight(const QFont &font);
+
 } // namespace pelora::shell

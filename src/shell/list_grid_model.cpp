@@ -136,6 +136,25 @@ QString ListGridModel::cellText(int row, int column) const
     return base_.text(src, column);
 }
 
+int ListGridModel::widestCellText(int column, const std::function<int(QStringView)> &measure,
+                                  const std::function<int(QByteArrayView)> &measureUtf8) const
+{
+    if (column < 0 || column >= base_.columnCount() || isColumnMasked(column))
+        return 0;
+    const bool inPlace = base_.column(column).kind == Kind::Text;
+    int widest = 0;
+    for (int row = 0; row < visibleRows_; ++row) {
+        const int src = source(row);
+        int w;
+        if (inPlace && !isAdded(src) && !pendingValue(src, column))
+            w = measureUtf8(base_.textUtf8(src, column));
+        else
+            w = measure(cellText(row, column));
+        widest = std::max(widest, w);
+    }
+    return widest;
+}
+
 qint64 ListGridModel::rowId(int row) const
 {
     if (row < 0 || row >= visibleRows_)

@@ -77,6 +77,11 @@ public:
     // masked columns, dates yyyy-MM-dd, numbers without needless decimals,
     // yes/no as "是"/"否" (the grid draws a check box instead).
     QString cellText(int row, int column) const;
+    // The largest measure of the cell texts of a column, every row counted;
+    // texts of stored rows are measured where they are kept, as UTF-8,
+    // without copies (`measureUtf8`), the others by `measure`.
+    int widestCellText(int column, const std::function<int(QStringView)> &measure,
+                       const std::function<int(QByteArrayView)> &measureUtf8) const;
     // The row identity of a stored row; -1 for added rows or a list without.
     qint64 rowId(int row) const;
 

@@ -40,7 +40,8 @@ bool isAdministrator(const QString &userName)
 
 QStringList readUserNames(data::Connection &c)
 {
-    const data::ResultSet rs = c.select(Query("SELECT 用户名 FROM 用户管理 ORDER BY 用户名"));
+    const data::ResultSet rs =
+        c.select(Query(QStringLiteral("SELECT 用户名 FROM 用户管理 ORDER BY ") + c.dialect().textOrder(QStringLiteral("用户名"))));
     QStringList names;
     names.reserve(rs.rowCount());
     for (int r = 0; r < rs.rowCount(); ++r)

@@ -7,6 +7,7 @@
 #include "lists/list_tools.h"
 #include "lists/ui/DlgView1Control.h"
 #include "lists/ui/dlgOrderby.h"
+#include "data/collation.h"
 #include "data/connection.h"
 #include "data/dates.h"
 #include "data/paths.h"
@@ -506,10 +507,10 @@ TEST_F(BrowseWindow, SortFindAndColumnsReachTheirDialogs)
         return 0;
     });
     button(w, u"排序")->trigger();
-    EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 基本表.姓名"));
+    EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 基本表.姓名 COLLATE pinyin"));
     EXPECT_EQ(w.panelText(5), QStringLiteral("排序:  基本表.姓名"));
     for (int r = 1; r < w.listGrid()->rowCount(); ++r)
-        ASSERT_LE(cell(w, r - 1, u"姓名"), cell(w, r, u"姓名"));
+        ASSERT_LE(data::comparePinyin(cell(w, r - 1, u"姓名"), cell(w, r, u"姓名")), 0) << "names in pinyin order";
 
     windows.expect(QStringLiteral("dlgSSearch"), [](QWidget *) { return 0; });
     button(w, u"查找")->trigger();
@@ -526,7 +527,7 @@ TEST_F(BrowseWindow, SortFindAndColumnsReachTheirDialogs)
 
     // The choice outlives a header sort, a tree click, a re-read and the window.
     emit w.listGrid()->headerClicked(1);
-    EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 姓名 desc"));
+    EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 姓名 COLLATE pinyin desc"));
     EXPECT_EQ(w.panelText(5), QStringLiteral("排序:  姓名 desc"));
     EXPECT_FALSE(w.listGrid()->isColumnVisible(2));
     w.tree()->clickCode(busyDepartment());

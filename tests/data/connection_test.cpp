@@ -3,10 +3,12 @@
 #include "support/test_installation.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -108,11 +110,80 @@ TEST_F(ConnectionTest, RefusalsCarryAConditionTheCallerCanTest)
             EXPECT_EQ(e.condition(), t.condition) << t.what << ": " << e.description().toStdString();
             EXPECT_FALSE(e.description().isEmpty());
             EXPECT_FALSE(e.engineMessage().isEmpty()) << t.what;
+            // The clerk reads Chinese only; the engine's English stays in the log.
+            EXPECT_FALSE(e.description().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << t.what << ": " << e.description().toStdString();
         }
     }
     // Nothing was changed by the refused statements.
     EXPECT_EQ(c->scalar(Query("SELECT count(*) FROM 基本表")).toInteger(), 1);
     EXPECT_EQ(c->scalar(Query("SELECT count(*) FROM 部门表")).toInteger(), 2);
+}
+
+// The lines written to the log while it lives.
+class LogLines {
+public:
+    LogLines() { previous_ = qInstallMessageHandler(&LogLines::handle); }
+    ~LogLines() { qInstallMessageHandler(previous_); }
+    static inline QStringList lines;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &text)
+    {
+        lines << QString::fromUtf8(context.category) + u' ' + text;
+    }
+    QtMessageHandler previous_;
+};
+
+TEST_F(ConnectionTest, TheEnginesOwnWordsGoToTheLog)
+{
+    LogLines log;
+    LogLines::lines.clear();
+    try {
+        c->execute(Query("INSERT INTO 部门表 (部门级码, 部门名称, 级别) VALUES ('J001', '重复', '1')"));
+        ADD_FAILURE() << "not refused";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("写入的值与已有记录重复（“部门表”的“部门级码”不能相同），不能保存"));
+        ASSERT_EQ(LogLines::lines.size(), 1);
+        EXPECT_TRUE(LogLines::lines[0].startsWith(QStringLiteral("pelora.db "))) << LogLines::lines[0].toStdString();
+        EXPECT_TRUE(LogLines::lines[0].contains(QStringLiteral("UNIQUE constraint failed: 部门表.部门级码")));
+    }
+}
+
+TEST_F(ConnectionTest, TextsSortInPinyinOrderWhereTheDialectAsksForIt)
+{
+    c->execute(Query("CREATE TABLE 排序 (文字 TEXT, 数 INTEGER)"));
+    const struct {
+        QStringList stored;
+        QStringList ascending;
+    } cases[] = {
+        {{"黄", "龙", "龚", "黎"}, {"龚", "黄", "黎", "龙"}},
+        {{"上海办事处", "北京办事处", "广州办事处"}, {"北京办事处", "广州办事处", "上海办事处"}},
+        {{"张三丰", "张三", "章三", "张"}, {"张", "张三", "张三丰", "章三"}},
+        // Numbers and dates written as text keep the order of their codes,
+        // and come before Chinese; an empty value first.
+        {{"2024-10-01", "2024-05-01", "", "A12", "000010", "000002", "王"},
+         {"", "000002", "000010", "2024-05-01", "2024-10-01", "A12", "王"}},
+    };
+    for (const auto &t : cases) {
+        c->execute(Query("DELETE FROM 排序"));
+        for (const QString &text : t.stored)
+            c->execute(Query("INSERT INTO 排序 (文字) VALUES (?)", {text}));
+        const QString order = c->dialect().textOrder(QStringLiteral("文字"));
+        EXPECT_EQ(c->select(Query(QStringLiteral("SELECT 文字 FROM 排序 ORDER BY ") + order)).columnTexts(0), t.ascending);
+        QStringList descending = t.ascending;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(c->select(Query(QStringLiteral("SELECT 文字 FROM 排序 ORDER BY ") + order + QStringLiteral(" desc")))
+                      .columnTexts(0),
+                  descending);
+    }
+    // A number column in the same ordering keeps its numeric order.
+    c->execute(Query("DELETE FROM 排序"));
+    for (int n : {10, 9, 100})
+        c->execute(Query("INSERT INTO 排序 (数) VALUES (?)", {n}));
+    EXPECT_EQ(c->select(Query(QStringLiteral("SELECT 数 FROM 排序 ORDER BY ") + c->dialect().textOrder(QStringLiteral("数"))))
+                  .columnTexts(0),
+              (QStringList{"9", "10", "100"}));
 }
 
 TEST_F(ConnectionTest, AWrongNumberOfValuesIsRefusedBeforeAnythingRuns)

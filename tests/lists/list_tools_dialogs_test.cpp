@@ -9,6 +9,7 @@
 #include "lists/ui/dlgSelectperson.h"
 #include "lists/ui/list_tools_ui.h"
 #include "lists/ui/list_window.h"
+#include "data/collation.h"
 #include "data/connection.h"
 #include "data/dates.h"
 #include "shell/app_context.h"
@@ -128,12 +129,12 @@ TEST_F(ListToolsDialogs, HeaderClicksSortDescendingAscendingDescending)
         EXPECT_EQ(list.cell(0, u"员工编号"), expected[click]) << "click " << click + 1;
         EXPECT_EQ(header->sortIndicatorOrder(), arrows[click]);
     }
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 员工编号 desc"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 员工编号 COLLATE pinyin desc"));
 
     // The department code both tables have is qualified, so the list is sorted.
     const int code = archive::employeeListColumnNames().indexOf(QStringLiteral("部门级码"));
     emit list.listGrid()->headerClicked(code);
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 基本表.部门级码 desc"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 基本表.部门级码 COLLATE pinyin desc"));
     EXPECT_GE(list.cell(0, u"部门级码"), list.cell(rows - 1, u"部门级码"));
 }
 
@@ -153,9 +154,9 @@ TEST_F(ListToolsDialogs, AnOrderingTheDatabaseRefusesLeavesTheListAsItWas)
     EXPECT_EQ(list.cell(0, u"员工编号"), firstBefore);
 
     emit list.listGrid()->headerClicked(1);
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 性别 desc"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 性别 COLLATE pinyin desc"));
     emit list.listGrid()->headerClicked(0);
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 性别 desc"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 性别 COLLATE pinyin desc"));
     EXPECT_EQ(list.listGrid()->horizontalHeader()->sortIndicatorSection(), 1);
 }
 
@@ -290,10 +291,12 @@ TEST_F(ListToolsDialogs, TheSortDialogOrdersByTheChosenColumns)
         });
         EXPECT_TRUE(lists::showSortDialog());
     }
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 部门名称,部门名称,基本表.姓名"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 部门名称 COLLATE pinyin,部门名称 COLLATE pinyin,基本表.姓名 COLLATE pinyin"));
     EXPECT_NO_THROW(list.rerunList()) << "the same column twice is accepted";
     const int rows = list.listGrid()->rowCount();
-    EXPECT_LE(list.cell(0, u"部门名称"), list.cell(rows - 1, u"部门名称"));
+    // Department names in pinyin order.
+    for (int r = 1; r < rows; ++r)
+        ASSERT_LE(data::comparePinyin(list.cell(r - 1, u"部门名称"), list.cell(r, u"部门名称")), 0) << r;
 
     test::ModalScript windows;
     windows.expect(QStringLiteral("dlgOrderby"), [](QWidget *w) {
@@ -303,7 +306,7 @@ TEST_F(ListToolsDialogs, TheSortDialogOrdersByTheChosenColumns)
         return d->result();
     });
     EXPECT_FALSE(lists::showSortDialog());
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 部门名称,部门名称,基本表.姓名"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 部门名称 COLLATE pinyin,部门名称 COLLATE pinyin,基本表.姓名 COLLATE pinyin"));
 }
 
 // --- the find dialog -------------------------------------------------------------------------------------

@@ -29,20 +29,20 @@ TEST(HeaderSort, EachClickOnAColumnTurnsItsDirection)
         ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
         orders << ctx.currentOrderBy;
     }
-    EXPECT_EQ(orders, (QStringList{" ORDER BY 姓名 desc", " ORDER BY 姓名", " ORDER BY 姓名 desc"}));
+    EXPECT_EQ(orders, (QStringList{" ORDER BY 姓名 COLLATE pinyin desc", " ORDER BY 姓名 COLLATE pinyin", " ORDER BY 姓名 COLLATE pinyin desc"}));
 
     // Each column keeps its own direction until the arrays are sized again.
     ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 0, u"合同编号"_qs));
-    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 合同编号 desc"_qs);
+    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 合同编号 COLLATE pinyin desc"_qs);
     ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
-    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 姓名"_qs);
+    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 姓名 COLLATE pinyin"_qs);
     lists::sizeColumnArrays(ctx, window, 3);
     ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
-    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 姓名 desc"_qs);
+    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 姓名 COLLATE pinyin desc"_qs);
 
     // A column beyond the sized arrays still sorts.
     ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 7, u"备注"_qs));
-    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 备注 desc"_qs);
+    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 备注 COLLATE pinyin desc"_qs);
 }
 
 TEST(HeaderSort, QualifiesTheNamesTheWindowsJoinMakesAmbiguous)
@@ -54,23 +54,23 @@ TEST(HeaderSort, QualifiesTheNamesTheWindowsJoinMakesAmbiguous)
         const char *column;
         const char *orderBy; // after the first click (descending)
     } cases[] = {
-        {Browse, "", "部门级码", " ORDER BY 基本表.部门级码 desc"},
-        {Browse, "", "员工编号", " ORDER BY 员工编号 desc"},
-        {ChangeBrowse, "", "部门级码", " ORDER BY 部门级码 desc"},
-        {BankAccount, "", "员工编号", " ORDER BY 工资表.员工编号 desc"},
-        {RewardPunish, "", "员工编号", " ORDER BY 奖惩表.员工编号 desc"},
-        {Train, "", "员工编号", " Order By 培训管理.员工编号 desc"},
-        {Train, "", "ID", " Order By 培训管理.ID desc"},
-        {Salary, "", "部门名称", " ORDER BY 部门表.部门名称 desc"},
-        {Query, "员工档案查询", "学历", " ORDER BY 基本表.学历 desc"},
-        {Query, "2024-01-01~2024-01-31 内部调动人员", "姓名", " ORDER BY 调动记录.姓名 desc"},
-        {Query, "合同查询", "部门级码", " ORDER BY 合同表.部门级码 desc"},
-        {Query, "查询未签合同员工", "员工编号", " ORDER BY 基本表.员工编号 desc"},
-        {Query, "培训记录查询", "员工姓名", " ORDER BY 培训管理.员工姓名 desc"},
-        {Query, "奖惩查询", "部门名称", " ORDER BY 部门表.部门名称 desc"},
-        {Query, "生日提醒", "员工编号", " ORDER BY 员工编号 desc"},
+        {Browse, "", "部门级码", " ORDER BY 基本表.部门级码 COLLATE pinyin desc"},
+        {Browse, "", "员工编号", " ORDER BY 员工编号 COLLATE pinyin desc"},
+        {ChangeBrowse, "", "部门级码", " ORDER BY 部门级码 COLLATE pinyin desc"},
+        {BankAccount, "", "员工编号", " ORDER BY 工资表.员工编号 COLLATE pinyin desc"},
+        {RewardPunish, "", "员工编号", " ORDER BY 奖惩表.员工编号 COLLATE pinyin desc"},
+        {Train, "", "员工编号", " Order By 培训管理.员工编号 COLLATE pinyin desc"},
+        {Train, "", "ID", " Order By 培训管理.ID COLLATE pinyin desc"},
+        {Salary, "", "部门名称", " ORDER BY 部门表.部门名称 COLLATE pinyin desc"},
+        {Query, "员工档案查询", "学历", " ORDER BY 基本表.学历 COLLATE pinyin desc"},
+        {Query, "2024-01-01~2024-01-31 内部调动人员", "姓名", " ORDER BY 调动记录.姓名 COLLATE pinyin desc"},
+        {Query, "合同查询", "部门级码", " ORDER BY 合同表.部门级码 COLLATE pinyin desc"},
+        {Query, "查询未签合同员工", "员工编号", " ORDER BY 基本表.员工编号 COLLATE pinyin desc"},
+        {Query, "培训记录查询", "员工姓名", " ORDER BY 培训管理.员工姓名 COLLATE pinyin desc"},
+        {Query, "奖惩查询", "部门名称", " ORDER BY 部门表.部门名称 COLLATE pinyin desc"},
+        {Query, "生日提醒", "员工编号", " ORDER BY 员工编号 COLLATE pinyin desc"},
         // A name that is no plain name is quoted.
-        {ChangeBrowse, "", "期限(年)", " ORDER BY \"期限(年)\" desc"},
+        {ChangeBrowse, "", "期限(年)", " ORDER BY \"期限(年)\" COLLATE pinyin desc"},
     };
     for (const auto &c : cases) {
         shell::resetAppContext();
@@ -96,13 +96,13 @@ TEST(SortDialog, OrdersByTheChosenColumnsQualifiedForTheRequester)
         QStringList choices;
         const char *orderBy;
     } cases[] = {
-        {"人事管理", {"员工编号", "", "姓名", "年龄"}, " ORDER BY 基本表.员工编号,基本表.姓名,年龄"},
-        {"人事管理", {"年龄", "年龄", "", ""}, " ORDER BY 年龄,年龄"},
-        {"合同查询", {"部门名称", "员工编号", "部门级码", ""}, " ORDER BY 部门表.部门级码,合同表.员工编号,基本表.部门级码"},
-        {"普通培训查询", {"员工编号", "", "", ""}, " ORDER BY 培训管理.员工编号"},
-        {"奖惩查询", {"员工编号", "", "", ""}, " ORDER BY 奖惩表.员工编号"},
-        {"人事变动查询", {"员工编号", "", "", ""}, " ORDER BY 调动记录.员工编号"},
-        {"生日提醒", {"员工编号", "姓名", "", ""}, " ORDER BY 员工编号,姓名"},
+        {"人事管理", {"员工编号", "", "姓名", "年龄"}, " ORDER BY 基本表.员工编号 COLLATE pinyin,基本表.姓名 COLLATE pinyin,年龄 COLLATE pinyin"},
+        {"人事管理", {"年龄", "年龄", "", ""}, " ORDER BY 年龄 COLLATE pinyin,年龄 COLLATE pinyin"},
+        {"合同查询", {"部门名称", "员工编号", "部门级码", ""}, " ORDER BY 部门表.部门级码 COLLATE pinyin,合同表.员工编号 COLLATE pinyin,基本表.部门级码 COLLATE pinyin"},
+        {"普通培训查询", {"员工编号", "", "", ""}, " ORDER BY 培训管理.员工编号 COLLATE pinyin"},
+        {"奖惩查询", {"员工编号", "", "", ""}, " ORDER BY 奖惩表.员工编号 COLLATE pinyin"},
+        {"人事变动查询", {"员工编号", "", "", ""}, " ORDER BY 调动记录.员工编号 COLLATE pinyin"},
+        {"生日提醒", {"员工编号", "姓名", "", ""}, " ORDER BY 员工编号 COLLATE pinyin,姓名 COLLATE pinyin"},
         {"人事管理", {"", "", "", ""}, ""},
     };
     for (const auto &c : cases)

@@ -123,6 +123,77 @@ TEST_F(TableReportTest, WidthsFollowTheLongestValuesAndFillTheTextArea)
     EXPECT_GT(number->lines.front().x - edges[3], 200);
 }
 
+TEST(ColumnFitting, OnlyWrappingTextsGiveWayWhenTheColumnsDoNotFit)
+{
+    const struct {
+        const char *what;
+        std::vector<double> natural;
+        std::vector<bool> whole;
+        std::vector<double> least;
+        double available;
+        std::vector<double> expected;
+    } cases[] = {
+        {"all fit: widened in proportion", {100, 200}, {true, false}, {80, 20}, 600, {200, 400}},
+        {"too wide: the numbers keep their width", {100, 1000, 50}, {true, false, true}, {80, 20, 40}, 600,
+         {100, 450, 50}},
+        {"two texts share the rest in proportion", {100, 600, 300}, {true, false, false}, {80, 20, 20}, 500,
+         {100, 800.0 / 3, 400.0 / 3}},
+        {"a short text keeps a few characters", {100, 1000, 30}, {true, false, false}, {80, 20, 20}, 200, {100, 70, 30}},
+        {"the kept columns give up their blanks first", {500, 100}, {true, false}, {400, 20}, 480, {400, 80}},
+        {"then the texts go down to one character", {500, 100}, {true, false}, {400, 20}, 430, {400, 30}},
+        {"a number is never broken, even past the line", {500, 100}, {true, false}, {400, 20}, 300, {400, 20}},
+        {"nothing to keep whole: all in proportion", {300, 100}, {false, false}, {20, 20}, 200, {150, 50}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<double> widths = fitColumnWidths(c.natural, c.whole, c.least, c.available, 50);
+        ASSERT_EQ(widths.size(), c.expected.size()) << c.what;
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            EXPECT_NEAR(widths[i], c.expected[i], 0.01) << c.what << " column " << i;
+    }
+}
+
+TEST(ColumnFitting, NumbersDatesAndCodesAreSingleWords)
+{
+    const struct {
+        const char *value;
+        bool whole;
+    } cases[] = {
+        {"000123", true},       {"13812345678", true}, {"2024-05-01", true}, {"32058319681225169X", true},
+        {"010-88886666", true}, {"li@example.cn", true}, {"", true},       {"张三", false},
+        {"北京 朝阳", false},   {"Room 5", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(keepsWhole(QString::fromUtf8(c.value)), c.whole) << c.value;
+}
+
+TEST_F(TableReportTest, AnAddressListNeverBreaksANumber)
+{
+    const QString address = QStringLiteral("江苏省苏州市工业园区星湖街三百二十八号创意产业园十二幢五楼东侧第三间办公室，邮政编码二一五一二三");
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back({QStringLiteral("00012%1").arg(i), QStringLiteral("欧阳明月"), QStringLiteral("1381234567%1").arg(i),
+                        QStringLiteral("32058319681225169%1").arg(i), address + address});
+    const data::Query q = makeTestTable(
+        *c, {QStringLiteral("员工编号"), QStringLiteral("姓名"), QStringLiteral("手机"), QStringLiteral("身份证"),
+             QStringLiteral("家庭住址")},
+        rows);
+    TableReport report(runner());
+    ASSERT_TRUE(report.open(request(q, QStringLiteral("通讯录")))) << report.error().toStdString();
+    const Page &page = report.document().page(0);
+    for (const QString &value : {QStringLiteral("000120"), QStringLiteral("13812345670"), QStringLiteral("320583196812251690")}) {
+        const TextItem *cell = findText(page, value);
+        ASSERT_NE(cell, nullptr) << value.toStdString();
+        EXPECT_EQ(cell->lines.size(), 1u) << value.toStdString() << " is broken";
+    }
+    // The address gives way and wraps.
+    const TextItem *home = nullptr;
+    for (const TextItem *t : textItems(page))
+        if (textOf(*t).remove(u'\n') == address + address)
+            home = t;
+    ASSERT_NE(home, nullptr);
+    EXPECT_GE(home->lines.size(), 2u);
+}
+
 TEST_F(TableReportTest, TheBodyFontSizeFollowsTheNumberOfColumns)
 {
     const struct {

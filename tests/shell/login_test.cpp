@@ -163,11 +163,8 @@ TEST_F(LoginTest, OpeningListsTheNamesInOrder)
     LoginSession session;
     QStringList names;
     ASSERT_EQ(session.open(&names), LoginSession::Opening::Ready);
-    QStringList expected{QStringLiteral("Anna"), kZhang, kLi, adminName()};
-    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
-        return a.toUtf8() < b.toUtf8(); // the database orders texts by their bytes
-    });
-    EXPECT_EQ(names, expected);
+    // Latin letters first, then Chinese by pinyin: li, xi(tong), zhang.
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Anna"), kLi, adminName(), kZhang}));
 }
 
 TEST_F(LoginTest, AnUnreachableDatabaseEndsTheLoginThroughTheDataSourceDialog)

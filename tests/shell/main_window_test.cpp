@@ -200,6 +200,8 @@ TEST_F(MainWindowTest, AnUnreadableBackgroundIsReportedAndStopsTheActivation)
     w.activate();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("不存在的图片.jpg")));
+    // Why, in Chinese (the picture reader's own words are English).
+    EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("：文件不存在"))) << ui.messages[0].text.toStdString();
     EXPECT_TRUE(ui.messages[0].title.isEmpty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("朔岚人事管理")) << "the caption step did not run";
     EXPECT_TRUE(ran.isEmpty());

@@ -12,6 +12,7 @@
 #include "support/test_installation.h"
 #include "tour.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -66,6 +67,15 @@ TEST_F(BrowseTour, TheBrowseWindow)
 
     w.toggleTree();
     tour::snap(&w, QStringLiteral("54-员工浏览-隐藏部门树"), size);
+
+    // A click on the name header sorts descending (▼), the next ascending
+    // (▲), by pinyin.
+    const int name = w.listGrid()->gridModel()->columnIndex(QStringLiteral("姓名"));
+    ASSERT_GE(name, 0);
+    emit w.listGrid()->horizontalHeader()->sectionClicked(name);
+    tour::snap(&w, QStringLiteral("55-员工浏览-姓名降序"), size);
+    emit w.listGrid()->horizontalHeader()->sectionClicked(name);
+    tour::snap(&w, QStringLiteral("56-员工浏览-姓名升序"), size);
     EXPECT_TRUE(ui.messages.empty());
 }
 

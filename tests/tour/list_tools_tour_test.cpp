@@ -19,6 +19,7 @@
 #include "tour.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +115,11 @@ TEST_F(ListToolsTour, TheListDialogsOnDemoData)
         w->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         tour::snap(w, QStringLiteral("42-查找"));
         tour::snap(&list, QStringLiteral("43-查找-找到的行"));
+        // The column list dropped down.
+        auto *columns = w->findChild<QComboBox *>(QStringLiteral("Combo1"));
+        columns->showPopup();
+        tour::snap(columns->view()->window(), QStringLiteral("43-查找-列名"));
+        columns->hidePopup();
         return 0;
     });
     lists::showFindDialog();

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        shell::installFonts();
+        tour::installLook();
         shell::clearCommands();
         auto c = inst.connect();
         admin::SeedOptions o;
@@ -56,6 +56,7 @@ TEST_F(ShellTour, LoginMainWindowUsersAndPassword)
             w->findChild<QComboBox *>(QStringLiteral("cmbUserName"))->setEditText(QStringLiteral("系统管理员"));
             tour::snap(w, QStringLiteral("01-登录"));
             QTest::keyClicks(w->findChild<QLineEdit *>(QStringLiteral("txtPassword")), QStringLiteral("admin"));
+            tour::snap(w, QStringLiteral("01-登录-密码"));
             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
             return static_cast<int>(QDialog::Accepted);
         });

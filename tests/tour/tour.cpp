@@ -6,6 +6,8 @@
 #include "organisation/departments.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
+#include "shell/translations.h"
+#include "shell/ui/app_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,10 +42,17 @@ namespace {
 const QString kCompany = QStringLiteral("朔岚示范有限公司");
 } // namespace
 
+void installLook()
+{
+    shell::installFonts();
+    shell::installQtTranslations(*qApp);
+    shell::installAppStyle(*qApp);
+}
+
 void DemoTour::SetUp()
 {
     WindowTest::SetUp();
-    shell::installFonts();
+    installLook();
     auto c = inst.connect();
     admin::SeedOptions o;
     o.employees = employees_;

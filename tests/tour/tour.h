@@ -21,6 +21,10 @@ QString tourFolder();
 // The tour's day, also data::today() while a tour runs.
 inline const QDate kTourDay{2026, 12, 16};
 
+// What the program sets up at start for every window: fonts, Qt's Chinese
+// texts and the program's style.
+void installLook();
+
 // The tour's installation: the demo company seeded with `employees` people
 // as of the tour's day, its name and contact details stored and in
 // AppContext, fonts installed; the printer is what the platform says.

@@ -147,6 +147,24 @@ void MDIForm1::activate()
     activating_ = false;
 }
 
+namespace {
+
+// Why a picture could not be read, in the clerk's words (the reader's own
+// texts are English).
+QString pictureProblem(QImageReader::ImageReaderError error)
+{
+    switch (error) {
+    case QImageReader::FileNotFoundError: return QStringLiteral("文件不存在");
+    case QImageReader::DeviceError: return QStringLiteral("不能读取该文件");
+    case QImageReader::UnsupportedFormatError: return QStringLiteral("不是可以识别的图片格式");
+    case QImageReader::InvalidDataError: return QStringLiteral("图片数据已损坏");
+    case QImageReader::UnknownError: break;
+    }
+    return QStringLiteral("不能识别该图片");
+}
+
+} // namespace
+
 bool MDIForm1::loadPicture(const QString &path, QString *error)
 {
     QImageReader reader(path);
@@ -154,7 +172,7 @@ bool MDIForm1::loadPicture(const QString &path, QString *error)
     const QImage img = reader.read();
     if (img.isNull()) {
         if (error)
-            *error = QStringLiteral("不能载入背景图片“%1”：%2").arg(QDir::toNativeSeparators(path), reader.errorString());
+            *error = QStringLiteral("不能载入背景图片“%1”：%2").arg(QDir::toNativeSeparators(path), pictureProblem(reader.error()));
         return false;
     }
     picture_->setPicture(img);

@@ -2,6 +2,7 @@
 
 #include "data/dates.h"
 #include "shell/fonts.h"
+#include "shell/text_widths.h"
 #include "shell/ui/list_grid_delegates.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@ using data::Kind;
 namespace {
 
 constexpr int kMaxFittedWidth = 320;  // pixels; long texts are cut off, the tool tip shows them
-constexpr int kRowsSampledForWidth = 40;
 
 // Per-column flags kept by position, for columns the list may not have yet.
 void setFlag(std::vector<bool> &flags, int column, bool on)
@@ -101,7 +101,7 @@ void ListGrid::applyLook()
     // whose CJK face shows the Chinese column names evenly.
     horizontalHeader()->setFont(uiFont());
     verticalHeader()->setFont(uiFont());
-    horizontalHeader()->setMinimumHeight(QFontMetrics(uiFont()).height() + 8);
+    horizontalHeader()->setMinimumHeight(textRowHeight(uiFont()) + 4);
     fitRowsToFont();
     // The current row stays plainly visible while another control has the
     // focus (the department tree beside most lists).
@@ -111,12 +111,13 @@ void ListGrid::applyLook()
     setPalette(p);
 }
 
-// Compact rows: the cell font and a little air.
+// Compact rows: the cell font's glyphs as drawn and a little air.
 void ListGrid::fitRowsToFont()
 {
     const QFontMetrics fm(font());
-    verticalHeader()->setMinimumSectionSize(fm.height() + 2);
-    verticalHeader()->setDefaultSectionSize(fm.height() + 6);
+    const int row = textRowHeight(font());
+    verticalHeader()->setMinimumSectionSize(row);
+    verticalHeader()->setDefaultSectionSize(row);
     verticalHeader()->setFixedWidth(fm.horizontalAdvance(QStringLiteral("+*")) + 12);
 }
 
@@ -237,25 +238,33 @@ void ListGrid::setColumnWidthTwips(int column, int twips)
 
 int ListGrid::fittedWidth(int c) const
 {
+    TextWidths cells(font());
+    return fittedWidth(c, cells);
+}
+
+int ListGrid::fittedWidth(int c, TextWidths &cells) const
+{
     const QFontMetrics body(font());
     const QFontMetrics head(horizontalHeader()->font());
-    const int rows = std::min(rowCount(), kRowsSampledForWidth);
     const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 10;
     // Room for the header and its sort arrow.
     int w = head.horizontalAdvance(model_->columnName(c)) + 24;
-    if (model_->columnKind(c) == Kind::Date)
+    const Kind kind = model_->columnKind(c);
+    // Dates are all as wide as their pattern.
+    if (kind == Kind::Date)
         w = std::max(w, body.horizontalAdvance(QStringLiteral("0000-00-00")) + padding);
-    if (model_->columnKind(c) != Kind::YesNo && !model_->isColumnMasked(c)) {
-        for (int r = 0; r < rows; ++r)
-            w = std::max(w, body.horizontalAdvance(model_->cellText(r, c)) + padding);
-    }
+    // Every row counts, not only those shown first: a longer name further
+    // down would be cut off.
+    if (kind != Kind::YesNo && kind != Kind::Date && !model_->isColumnMasked(c))
+        w = std::max(w, widestCell(*model_, c, cells) + padding);
     return std::min(w, kMaxFittedWidth);
 }
 
 void ListGrid::fitColumnsToContents()
 {
+    TextWidths cells(font());
     for (int c = 0; c < model_->columnCount(); ++c)
-        horizontalHeader()->resizeSection(c, fittedWidth(c));
+        horizontalHeader()->resizeSection(c, fittedWidth(c, cells));
 }
 
 void ListGrid::applyColumnHidden(int c, bool hide)

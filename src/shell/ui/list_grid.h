@@ -12,6 +12,7 @@
 namespace pelora::shell {
 
 class ListGridDelegate;
+class TextWidths;
 
 // The grid every list window and table editor shows its rows in. It shows a
 // ListGridModel: one row per row of the query, the query's columns in order,
@@ -157,6 +158,8 @@ private:
     int firstVisibleColumn() const;
     // The width that shows a column's header and its first rows' texts.
     int fittedWidth(int column) const;
+    // The same with the character widths measured so far (for many columns).
+    int fittedWidth(int column, TextWidths &cells) const;
     // Hides or shows a column; one shown again gets a width when it has none.
     void applyColumnHidden(int column, bool hide);
     void copySelection();

@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace pelora::shell {
@@ -80,12 +83,16 @@ Answer QtInteraction::message(const Message &m)
 
 std::optional<QString> QtInteraction::input(const InputRequest &r)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), r.title.isEmpty() ? QStringLiteral(" ") : r.title, r.prompt,
-                                               QLineEdit::Normal, r.text, &ok);
-    if (!ok)
+    QInputDialog box(owner());
+    box.setWindowTitle(r.title.isEmpty() ? QStringLiteral(" ") : r.title);
+    box.setLabelText(r.prompt);
+    box.setTextValue(r.text);
+    // Our own words, whether or not Qt's Chinese texts could be loaded.
+    box.setOkButtonText(QStringLiteral("确定"));
+    box.setCancelButtonText(QStringLiteral("取消"));
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 std::optional<QString> QtInteraction::chooseFile(const FileRequest &r)
@@ -108,9 +115,34 @@ std::optional<QString> QtInteraction::chooseFile(const FileRequest &r)
     return path;
 }
 
+bool hasProgramFor(const QString &path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The platform's opener starts in the background and reports success even
+    // when no program takes the file: ask the desktop's association first.
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true; // nothing to ask: the opener decides
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return true;
+    }
+    return p.exitStatus() == QProcess::NormalExit && !p.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 bool QtInteraction::openExternally(const QString &path)
 {
     if (!QFileInfo::exists(path))
+        return false;
+    if (!QFileInfo(path).isDir() && !hasProgramFor(path))
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

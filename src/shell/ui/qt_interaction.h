@@ -17,4 +17,8 @@ public:
     void beep() override;
 };
 
+// Whether the desktop has a program for the file's type; openExternally()
+// fails at once, without starting anything, when it has none.
+bool hasProgramFor(const QString &path);
+
 } // namespace pelora::shell

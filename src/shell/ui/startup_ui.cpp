@@ -8,7 +8,9 @@
 #include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/startup.h"
+#include "shell/translations.h"
 #include "shell/ui/MDIForm1.h"
+#include "shell/ui/app_style.h"
 #include "shell/ui/qt_interaction.h"
 #include "shell/ui/dlgNewInstallation.h"
 #include "shell/ui/login_windows.h"
@@ -54,6 +56,10 @@ void openHelpFile()
 int startUp(QApplication &app)
 {
     installFonts();
+    // Qt's standard dialogs, buttons and menus in Chinese; without the
+    // catalogue the program still starts (see installQtTranslations).
+    installQtTranslations(app);
+    installAppStyle(app);
     static QtInteraction qtInteraction;
     setInteraction(&qtInteraction);
     app.setQuitOnLastWindowClosed(false);

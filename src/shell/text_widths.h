@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <vector>
+
+namespace pelora::shell {
+
+class ListGridModel;
+
+// Widths of many short texts in one font, quickly enough to measure every
+// cell of a column of 100,000 rows: each character's advance is asked of
+// the font once and then added up (the texts of a list have no ligatures;
+// kerning only makes a text narrower than the sum).
+class TextWidths {
+public:
+    explicit TextWidths(const QFont &font);
+
+    // Pixels the text needs; a text of several lines as its widest line.
+    int width(QStringView text);
+    // The same for a text in UTF-8 (as lists keep their cells).
+    int width(QByteArrayView utf8);
+
+private:
+    int advance(char16_t ch);
+
+    QFontMetrics metrics_;
+    // The advance of each character of the basic plane, asked of the font the
+    // first time it is met (-1: not yet).
+    std::vector<qint16> advances_;
+};
+
+// The width of the widest cell of a column, every row of the list counted.
+int widestCell(const ListGridModel &model, int column, TextWidths &widths);
+
+} // namespace pelora::shell
