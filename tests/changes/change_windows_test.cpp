@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 
 using namespace pelora;
@@ -272,6 +273,39 @@ TEST_F(ChangeWindows, AnEditedLeaveStoresTheTypedNumberUnlessAnotherRecordHasIt)
     EXPECT_EQ(ui.messages.back().text, u"员工离职/修改离职 操作完成。"_qs);
     EXPECT_EQ(record(u"LZ2005030009"_qs).text(0, 4), u"外调"_qs);
     EXPECT_EQ(employee("000002", "状态"), u"外调"_qs);
+}
+
+TEST_F(ChangeWindows, TheMenuCommandsOpenTheDialogAfterThePicker)
+{
+    registerChangeCommands();
+    const struct {
+        const char *item;
+        const char16_t *mode;   // the picker's dialogMode
+        const char16_t *dialog; // the dialog opened for the one picked
+        std::size_t offered;    // employees the picker offers
+    } commands[] = {
+        {"mnuChange", u"调动", u"dlgjobChange", 2},
+        {"mnuOffjob", u"离职", u"dlgLeaveEnter", 1},
+        {"mnuRainstatement", u"复职", u"dlgLeaveEnter", 1},
+    };
+    for (const auto &k : commands) {
+        SCOPED_TRACE(k.item);
+        ModalScript windows;
+        windows.expect(u"dlgSelectperson"_qs, [&](QWidget *p) {
+            auto *picker = static_cast<lists::dlgSelectperson *>(p);
+            EXPECT_EQ(shell::appContext().dialogMode, QString::fromUtf16(k.mode));
+            EXPECT_EQ(picker->entries().size(), k.offered);
+            picker->selectEntry(0);
+            p->findChild<QPushButton *>(u"cmdOK"_qs)->click();
+            return picker->result();
+        });
+        windows.expect(QString::fromUtf16(k.dialog), [](QWidget *) {
+            EXPECT_EQ(shell::appContext().changeDialogMode, u"新增"_qs);
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(shell::runCommand(QString::fromLatin1(k.item)));
+    }
+    shell::clearCommands();
 }
 
 // --- the browse window ------------------------------------------------------------------
