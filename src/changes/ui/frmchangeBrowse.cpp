@@ -44,17 +44,23 @@ lists::ListWindowRow changeBrowseRow()
     return row;
 }
 
-// The whole journal; 30 days up to today when it is empty.
-lists::Period wholeJournal()
+// What the window starts from: the whole journal (30 days up to today when
+// it is empty) and the leave kinds, read on one connection.
+struct Start {
+    lists::Period period;
+    QStringList leaveKinds;
+};
+Start startingPoint()
 {
     const QDate today = data::today();
-    const std::optional<lists::Period> span = shell::readDbStep([] {
-        auto c = data::openConnection();
-        return lists::dateSpan(*c, QStringLiteral("调动记录"), QStringLiteral("变动日期"));
+    Start start{{today.addDays(-30), today}, {}};
+    shell::runOnConnection([&](data::Connection &c) {
+        const lists::Period span = lists::dateSpan(c, QStringLiteral("调动记录"), QStringLiteral("变动日期"));
+        if (span.start.isValid())
+            start.period = span;
+        start.leaveKinds = leaveKindsForList(c);
     });
-    if (span && span->start.isValid())
-        return *span;
-    return {today.addDays(-30), today};
+    return start;
 }
 
 } // namespace
@@ -89,12 +95,13 @@ frmchangeBrowse::frmchangeBrowse(QWidget *parent)
                      parent)
 {
     shell::AppContext &ctx = shell::appContext();
-    const lists::Period period = wholeJournal();
-    ctx.periodStart = period.start;
-    ctx.periodEnd = period.end;
+    const Start start = startingPoint();
+    ctx.periodStart = start.period.start;
+    ctx.periodEnd = start.period.end;
+    leaveKinds_ = start.leaveKinds;
     ctx.changeKindFilter = QString::fromUtf16(AllKinds);
     ctx.currentOrderBy.clear();
-    becomeActive();
+    activate();
     listGrid()->fitColumnsToContents();
     listGrid()->setFocus();
 }
