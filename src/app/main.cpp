@@ -3,6 +3,7 @@
 #include "archive/list_rows.h"
 #include "archive/ui/archive_commands.h"
 #include "changes/list_rows.h"
+#include "changes/ui/change_windows.h"
 #include "contracts/list_rows.h"
 #include "data/process_guard.h"
 #include "organisation/ui/organisation_commands.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     // The windows of the subsystems behind the commands of the main menu.
     pelora::organisation::registerOrganisationCommands();
     pelora::archive::registerArchiveCommands();
+    pelora::changes::registerChangeCommands();
     // What the list tools know of each list window.
     pelora::archive::registerArchiveListRows();
     pelora::changes::registerChangeListRows();

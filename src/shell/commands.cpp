@@ -21,6 +21,8 @@ constexpr WindowCommand kWindowCommands[] = {
     {ImportEmployeesCommand, u"导入"},
     {PrintCardCommand, u"打印档案卡片"},
     {AttendanceSheetCommand, u"出勤采集表"},
+    {NewEmployeeCommand, u"新员工入职"},
+    {HireRecordCommand, u"修改入职单"},
 };
 
 const WindowCommand *windowCommand(const QString &name)

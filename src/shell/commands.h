@@ -21,6 +21,10 @@ using Command = std::function<void()>;
 inline constexpr char16_t ImportEmployeesCommand[] = u"frmBrowse.导入";
 inline constexpr char16_t PrintCardCommand[] = u"frmBrowse.打印档案卡片";
 inline constexpr char16_t AttendanceSheetCommand[] = u"frmBrowse.出勤采集表";
+// The change journal's window opens the archive's new-employee card, and its
+// edit mode for a hire record.
+inline constexpr char16_t NewEmployeeCommand[] = u"frmchangeBrowse.新员工入职";
+inline constexpr char16_t HireRecordCommand[] = u"frmchangeBrowse.修改入职单";
 
 // Whether a name may be registered and run.
 bool isKnownCommand(const QString &name);

@@ -288,6 +288,23 @@ TEST_F(Seeded, ChangeRecordsAreNumberedAndTellTheEmployeesStory)
     EXPECT_GT(count(*c, "SELECT count(*) FROM 基本表 WHERE 状态 = '在职'"), 300 * 3 / 4);
 }
 
+// The journal windows and the change queries need every kind of record to
+// show, spread over the years and months.
+TEST_F(Seeded, EveryKindOfChangeAppearsOverSeveralYearsAndMonths)
+{
+    const data::ResultSet rs = rows("SELECT 变更说明, count(DISTINCT substr(变动日期, 1, 4)), "
+                                    "count(DISTINCT substr(变动日期, 1, 7)) FROM 调动记录 GROUP BY 变更说明");
+    std::map<QString, std::pair<qint64, qint64>> spread;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        spread[rs.text(r, 0)] = {rs.value(r, 1).toInteger(), rs.value(r, 2).toInteger()};
+    for (const char16_t *kind : {u"调入本单位", u"内部调动", u"复职", u"请辞", u"退休", u"停薪留职", u"外调"}) {
+        SCOPED_TRACE(QString::fromUtf16(kind).toStdString());
+        const auto [years, months] = spread[QString::fromUtf16(kind)];
+        EXPECT_GE(years, 3);
+        EXPECT_GE(months, 4);
+    }
+}
+
 TEST_F(Seeded, ContractTotalsFollowTheRenewals)
 {
     struct Renewal {

@@ -164,7 +164,7 @@ Core Seeder::makeCore(int i, std::uint64_t seed)
     } else if (tenure > 240 && r.chance(0.09)) {
         c.leaveKind = leavePick_.pick(r);
         c.leave = r.date(c.join.addDays(180), today_.addDays(-1));
-    } else if (tenure > 3 * 365 && r.chance(0.035)) {
+    } else if (tenure > 3 * 365 && r.chance(0.10)) {
         goAway();
     }
     return c;

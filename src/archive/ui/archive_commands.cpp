@@ -17,6 +17,8 @@ void registerArchiveCommands()
         registerCommand(l.menuItem, [status = l.status] { chooseLibraryFromMenu(status); });
     registerCommand(QStringLiteral("mnuPersonAdd"), [] { addEmployee(); });
     registerCommand(QStringLiteral("mnuNewperson"), [] { addEmployee(); });
+    registerCommand(QString::fromUtf16(shell::NewEmployeeCommand), [] { addEmployee(); });
+    registerCommand(QString::fromUtf16(shell::HireRecordCommand), [] { showHireRecordCard(); });
     registerCommand(QStringLiteral("mnuFileMaintence"), [] {
         if (!lists::pickEmployee(lists::PickMode::RecordMaintenance))
             return;

@@ -106,7 +106,7 @@ public:
     // (activated()), the row current before, the rights on the tool bar.
     void activate();
     // A click on a tree node (the root: everything).
-    void nodeClicked(const QString &code, const QString &name, bool isRoot);
+    virtual void nodeClicked(const QString &code, const QString &name, bool isRoot);
     // The list again after a list tool or a print; by default only the list.
     virtual void refreshList();
 

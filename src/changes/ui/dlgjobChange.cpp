@@ -1,0 +1,222 @@
+#include "changes/ui/dlgjobChange.h"
+
+#include "changes/change_records.h"
+#include "changes/ui/change_windows.h"
+#include "data/connection.h"
+#include "data/data_source.h"
+#include "data/dates.h"
+#include "data/db_error.h"
+#include "forms/ui/field_widgets.h"
+#include "organisation/ui/dlgSelectDeppartment.h"
+#include "shell/app_context.h"
+#include "shell/db_step.h"
+#include "shell/fonts.h"
+#include "shell/interaction.h"
+#include "shell/ui/date_box.h"
+#include "shell/ui/locked_box.h"
+#include "shell/ui/modal.h"
+#include "shell/ui/placement.h"
+#include "shell/ui/tool_bar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelora::changes {
+
+namespace {
+
+const QString kEditMode = QStringLiteral("修改");
+const QString kSavedText = QStringLiteral("员工调动/调动单修改 过程操作成功。");
+
+} // namespace
+
+dlgjobChange::dlgjobChange(Mode mode, QWidget *parent) : QDialog(parent), mode_(mode)
+{
+    shell::shapeFixedDialog(this, QStringLiteral("dlgjobChange"), QStringLiteral("员工调动"));
+    setFont(shell::uiFont());
+    Toolbar1_ = shell::makeToolBar(this, {
+                                             {u"保存", QStyle::SP_DialogSaveButton, [this] { save(); }},
+                                             {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
+                                         });
+    shell::DateBox::skipCheckFor(Toolbar1_->widgetForAction(shell::findToolButton(Toolbar1_, QStringLiteral("取消返回"))));
+
+    auto *current = new QGroupBox(QStringLiteral("当前"), this);
+    auto *currentForm = new QFormLayout(current);
+    currentForm->addRow(QStringLiteral("工号"), fields_.readOnly(current, QStringLiteral("员工编号")));
+    currentForm->addRow(QStringLiteral("姓名"), fields_.readOnly(current, QStringLiteral("姓名")));
+    currentForm->addRow(QStringLiteral("原部门"), fields_.readOnly(current, QStringLiteral("原部门")));
+    currentForm->addRow(QStringLiteral("原职务"), fields_.readOnly(current, QStringLiteral("原职务")));
+
+    auto *changed = new QGroupBox(QStringLiteral("调动后"), this);
+    auto *changedForm = new QFormLayout(changed);
+    txtDepartment_ = new QLineEdit(changed);
+    txtDepartment_->setObjectName(QStringLiteral("txt部门"));
+    txtDepartment_->setReadOnly(true);
+    txtDepartment_->setCursor(Qt::PointingHandCursor);
+    txtDepartment_->setFocusPolicy(Qt::NoFocus); // the button beside it takes the keyboard
+    txtDepartment_->setToolTip(QStringLiteral("点击选择新部门"));
+    txtDepartment_->installEventFilter(this);
+    forms::showToFill(txtDepartment_);
+    cmdDepartment_ = new QToolButton(changed);
+    cmdDepartment_->setObjectName(QStringLiteral("cmdDepartment"));
+    cmdDepartment_->setText(QStringLiteral("…"));
+    cmdDepartment_->setToolTip(QStringLiteral("选择部门"));
+    connect(cmdDepartment_, &QToolButton::clicked, this, &dlgjobChange::chooseDepartment);
+    auto *departmentRow = new QHBoxLayout;
+    departmentRow->setSpacing(4);
+    departmentRow->addWidget(txtDepartment_, 1);
+    departmentRow->addWidget(cmdDepartment_);
+    changedForm->addRow(QStringLiteral("新部门"), departmentRow);
+    txtPost_ = fields_.list(changed, QStringLiteral("职务"), true);
+    forms::showToFill(txtPost_);
+    changedForm->addRow(QStringLiteral("新职务"), txtPost_);
+    txtDate_ = fields_.date(changed, QStringLiteral("变动日期"));
+    forms::showToFill(txtDate_);
+    changedForm->addRow(QStringLiteral("调动日期"), txtDate_);
+    for (QFormLayout *form : {currentForm, changedForm}) {
+        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        form->setVerticalSpacing(8);
+    }
+    txtDepartment_->setMinimumWidth(200);
+
+    auto *groups = new QHBoxLayout;
+    groups->setContentsMargins(12, 8, 12, 12);
+    groups->setSpacing(10);
+    groups->addWidget(current);
+    groups->addWidget(changed);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Toolbar1_);
+    layout->addLayout(groups);
+
+    shell::fixSize(this);
+    shell::placeOnOwner(this, parentWidget());
+}
+
+dlgjobChange::~dlgjobChange() = default;
+
+bool dlgjobChange::load()
+{
+    shell::AppContext &ctx = shell::appContext();
+    fields_.fillChoices();
+    if (mode_ == Mode::New) {
+        std::optional<EmployeeNow> employee;
+        if (!shell::runOnConnection([&](data::Connection &c) { employee = readEmployeeNow(c, ctx.selectedEmployeeNo); }))
+            return false;
+        if (!employee) {
+            shell::say(QStringLiteral("没有找到员工 %1，他可能已被删除。").arg(ctx.selectedEmployeeNo));
+            return false;
+        }
+        openedOn_ = data::today();
+        record_ = {employee->number, employee->name, employee->department, employee->post, {}, {}, {}, openedOn_};
+        ctx.pickedDepartmentName.clear();
+        ctx.pickedDepartmentCode.clear();
+    } else {
+        std::optional<TransferRecord> record;
+        if (!shell::runOnConnection([&](data::Connection &c) { record = readTransferRecord(c, ctx.selectedRecordKey); }))
+            return false;
+        if (!record) {
+            shell::say(QStringLiteral("没有找到调动单 %1，它可能已被删除。").arg(ctx.selectedRecordKey));
+            return false;
+        }
+        record_ = *record;
+        ctx.selectedEmployeeNo = record_.employeeNo;
+        ctx.pickedDepartmentName = record_.department;
+        ctx.pickedDepartmentCode = record_.departmentCode;
+    }
+    fields_.read({{QStringLiteral("员工编号"), record_.employeeNo},
+                  {QStringLiteral("姓名"), record_.name},
+                  {QStringLiteral("原部门"), record_.formerDepartment},
+                  {QStringLiteral("原职务"), record_.formerPost},
+                  {QStringLiteral("职务"), mode_ == Mode::Edit ? data::Value(record_.post) : data::Value()},
+                  {QStringLiteral("变动日期"), record_.date}});
+    showPickedDepartment();
+    return true;
+}
+
+void dlgjobChange::showPickedDepartment()
+{
+    txtDepartment_->setText(shell::appContext().pickedDepartmentName);
+}
+
+void dlgjobChange::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        showPickedDepartment();
+}
+
+bool dlgjobChange::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == txtDepartment_ && e->type() == QEvent::MouseButtonRelease) {
+        chooseDepartment();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void dlgjobChange::chooseDepartment()
+{
+    // The picker keeps the department on 取消 while a record is edited.
+    shell::AppContext &ctx = shell::appContext();
+    const QString modeBefore = ctx.changeDialogMode;
+    ctx.changeDialogMode = mode_ == Mode::Edit ? kEditMode : QStringLiteral("新增");
+    organisation::pickDepartment();
+    ctx.changeDialogMode = modeBefore;
+    showPickedDepartment();
+}
+
+void dlgjobChange::save()
+{
+    const shell::AppContext &ctx = shell::appContext();
+    // Without a new department the employee would be left without one.
+    if (ctx.pickedDepartmentCode.isEmpty()) {
+        shell::say(transferNeedsDepartmentText(), {}, shell::Icon::Warning);
+        cmdDepartment_->setFocus();
+        return;
+    }
+    if (!txtDate_->check())
+        return;
+    if (!txtDate_->date().isValid()) {
+        shell::say(QStringLiteral("请填写调动日期。"), {}, shell::Icon::Warning);
+        txtDate_->setFocus();
+        return;
+    }
+    TransferRecord changed = record_;
+    changed.department = ctx.pickedDepartmentName;
+    changed.departmentCode = ctx.pickedDepartmentCode;
+    changed.post = txtPost_->currentText().trimmed();
+    changed.date = txtDate_->date();
+    const bool written = shell::runOnConnection([&](data::Connection &c) {
+        if (mode_ == Mode::New)
+            saveNewTransfer(c, changed, openedOn_);
+        else
+            updateTransfer(c, changed);
+    });
+    if (!written)
+        return; // told; the dialog keeps what was typed
+    shell::say(kSavedText, {}, shell::Icon::Information);
+    accept();
+}
+
+// --- entry point -------------------------------------------------------------
+
+bool showTransferDialog()
+{
+    const bool edit = shell::appContext().changeDialogMode == kEditMode;
+    dlgjobChange dialog(edit ? dlgjobChange::Mode::Edit : dlgjobChange::Mode::New, QApplication::activeWindow());
+    if (!dialog.load())
+        return false;
+    return shell::runModal(&dialog) == QDialog::Accepted;
+}
+
+} // namespace pelora::changes
