@@ -13,6 +13,7 @@
 #include "support/window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -335,6 +336,23 @@ TEST_F(NewEmployeeCard, TheDefaultWidthIsAskedFor)
             EXPECT_EQ(ui.messages[0].icon, shell::Icon::Warning);
         }
     }
+}
+
+// The card destroyed while its number box has the keyboard: the box loses
+// the focus inside the destructor, and its handler must not run on a card
+// that is half gone (the sanitizer build sees it when it does).
+TEST_F(NewEmployeeCard, DestroyedWithTheNumberBoxFocusedRunsNoHandler)
+{
+    auto *card = new archive::dlgAddnewperson(archive::dlgAddnewperson::Mode::New);
+    card->show();
+    QApplication::setActiveWindow(card);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+    auto *number = card->findChild<QLineEdit *>(QStringLiteral("txt员工编号"));
+    ASSERT_NE(number, nullptr);
+    number->setFocus();
+    QTest::keyClicks(number, "t0009");
+    ASSERT_TRUE(number->hasFocus());
+    delete card;
 }
 
 TEST_F(NewEmployeeCard, AddingAnEmployeeThatIsCancelledOpensNothingElse)
