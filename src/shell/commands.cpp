@@ -21,6 +21,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {ImportEmployeesCommand, u"导入"},
     {PrintCardCommand, u"打印档案卡片"},
     {AttendanceSheetCommand, u"出勤采集表"},
+    {RenewalFormCommand, u"打印个人续签合同确认表"},
     {NewEmployeeCommand, u"新员工入职"},
     {HireRecordCommand, u"修改入职单"},
 };

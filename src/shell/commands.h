@@ -21,6 +21,9 @@ using Command = std::function<void()>;
 inline constexpr char16_t ImportEmployeesCommand[] = u"frmBrowse.导入";
 inline constexpr char16_t PrintCardCommand[] = u"frmBrowse.打印档案卡片";
 inline constexpr char16_t AttendanceSheetCommand[] = u"frmBrowse.出勤采集表";
+// The result window's renewal confirmation form for the selected employee
+// (AppContext::selectedEmployeeNo), printed by the archive printing window.
+inline constexpr char16_t RenewalFormCommand[] = u"frmQuery.打印个人续签合同确认表";
 // The change journal's window opens the archive's new-employee card, and its
 // edit mode for a hire record.
 inline constexpr char16_t NewEmployeeCommand[] = u"frmchangeBrowse.新员工入职";
