@@ -101,7 +101,7 @@ QDate parseTypedDate(const QString &t)
 
 QString notADateText(const QString &typed)
 {
-    return QStringLiteral("“%1”不是有效的日期，请按 yyyy-MM-dd 的格式输入，例如 2024-05-01。").arg(typed);
+    return QStringLiteral("“%1”不是有效的日期，请按“年-月-日”的格式输入，例如 2024-05-01。").arg(typed);
 }
 
 } // namespace pelora::data

@@ -568,7 +568,7 @@ TEST_F(ListToolsDialogs, ADateBoxWithoutADateIsToldAndKeepsTheFocus)
         QTest::keyClick(start, Qt::Key_Tab); // on to the end box
         QApplication::processEvents();
         EXPECT_EQ(ui.messageTexts(),
-                  QStringList{QStringLiteral("“2024-13-01”不是有效的日期，请按 yyyy-MM-dd 的格式输入，例如 2024-05-01。")});
+                  QStringList{QStringLiteral("“2024-13-01”不是有效的日期，请按“年-月-日”的格式输入，例如 2024-05-01。")});
         EXPECT_TRUE(start->hasFocus());
 
         // 确定 with the wrong text: told again, and the dialog stays.

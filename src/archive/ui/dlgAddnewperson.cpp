@@ -6,7 +6,7 @@
 #include "data/dates.h"
 #include "data/db_error.h"
 #include "data/settings.h"
-#include "organisation/ui/dlgSelectDeppartment.h"
+#include "organisation/ui/department_field.h"
 #include "shell/app_context.h"
 #include "shell/db_step.h"
 #include "shell/fonts.h"
@@ -107,22 +107,9 @@ dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), 
     label(u"员工姓名", txtName_);
     grid->addWidget(txtName_, row++, 1);
 
-    txtDepartment_ = lineEdit(form, u"txt部门");
-    txtDepartment_->setReadOnly(true);
-    txtDepartment_->setCursor(Qt::PointingHandCursor);
-    txtDepartment_->setFocusPolicy(Qt::NoFocus); // the button beside it takes the keyboard
-    txtDepartment_->installEventFilter(this);
-    cmdDepartment_ = new QToolButton(form);
-    cmdDepartment_->setObjectName(QStringLiteral("cmdDepartment"));
-    cmdDepartment_->setText(QStringLiteral("…"));
-    cmdDepartment_->setToolTip(QStringLiteral("选择部门"));
-    connect(cmdDepartment_, &QToolButton::clicked, this, &dlgAddnewperson::chooseDepartment);
-    label(u"安排部门", txtDepartment_);
-    auto *departmentRow = new QHBoxLayout;
-    departmentRow->setSpacing(4);
-    departmentRow->addWidget(txtDepartment_, 1);
-    departmentRow->addWidget(cmdDepartment_);
-    grid->addLayout(departmentRow, row++, 1);
+    department_ = new organisation::DepartmentField([this] { return mode_ == Mode::Edit; }, form);
+    label(u"安排部门", department_->button());
+    grid->addWidget(department_, row++, 1);
 
     txtDate_ = fields_.date(form, QStringLiteral("入职日期"));
     label(u"入职日期", txtDate_);
@@ -174,11 +161,11 @@ dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), 
     setTabOrder(txtNumber_, cmdAutoNumber_);
     setTabOrder(cmdAutoNumber_, cmdDefaultWidth_);
     setTabOrder(cmdDefaultWidth_, txtName_);
-    setTabOrder(txtName_, cmdDepartment_);
-    setTabOrder(cmdDepartment_, txtDate_);
+    setTabOrder(txtName_, department_->button());
+    setTabOrder(department_->button(), txtDate_);
     setTabOrder(txtDate_, chkNewHire_);
     (edit ? static_cast<QWidget *>(txtDate_) : txtNumber_)->setFocus();
-    showPickedDepartment();
+    department_->refresh();
     shell::fixSizeAndCentre(this);
 }
 
@@ -203,29 +190,8 @@ bool dlgAddnewperson::load()
     txtRecordNo_->setText(record_.recordNo);
     ctx.pickedDepartmentName = record_.department;
     ctx.pickedDepartmentCode = record_.departmentCode;
-    showPickedDepartment();
+    department_->refresh();
     return true;
-}
-
-void dlgAddnewperson::showPickedDepartment()
-{
-    txtDepartment_->setText(shell::appContext().pickedDepartmentName);
-}
-
-void dlgAddnewperson::changeEvent(QEvent *e)
-{
-    QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        showPickedDepartment();
-}
-
-bool dlgAddnewperson::eventFilter(QObject *watched, QEvent *e)
-{
-    if (watched == txtDepartment_ && e->type() == QEvent::MouseButtonRelease) {
-        chooseDepartment();
-        return true;
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 void dlgAddnewperson::cmdAutoNumber_Click()
@@ -266,12 +232,7 @@ void dlgAddnewperson::chooseDepartment()
 {
     // The picker keeps the department on 取消 while a record is edited, and
     // forgets it for a new employee.
-    shell::AppContext &ctx = shell::appContext();
-    const QString modeBefore = ctx.changeDialogMode;
-    ctx.changeDialogMode = mode_ == Mode::Edit ? kEditMode : QStringLiteral("新增");
-    organisation::pickDepartment();
-    ctx.changeDialogMode = modeBefore;
-    showPickedDepartment();
+    department_->pick();
 }
 
 void dlgAddnewperson::hireFlagClicked()
@@ -308,7 +269,7 @@ void dlgAddnewperson::saveNewEmployee()
     shell::AppContext &ctx = shell::appContext();
     if (ctx.pickedDepartmentCode.isEmpty()
         && !shell::askYesNo(QString::fromUtf16(NoDepartmentQuestion), {}, shell::Icon::Question, shell::Answer::No)) {
-        cmdDepartment_->setFocus();
+        department_->button()->setFocus();
         return;
     }
     const NewEmployee employee{number,           txtName_->text().trimmed(), ctx.pickedDepartmentName,

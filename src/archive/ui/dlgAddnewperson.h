@@ -11,10 +11,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
-class QToolButton;
 
 namespace pelora::shell {
 class DateBox;
+}
+namespace pelora::organisation {
+class DepartmentField;
 }
 
 namespace pelora::archive {
@@ -55,12 +57,7 @@ public slots:
     void confirmEdit();           // 修改确认
     void reject() override;       // 取消返回, Esc, the close box
 
-protected:
-    void changeEvent(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
-
 private:
-    void showPickedDepartment();
     void hireFlagClicked();
     bool hireDateGiven(); // the date required for a hire (told and focused when missing)
 
@@ -72,8 +69,7 @@ private:
     QPushButton *cmdAutoNumber_;
     QPushButton *cmdDefaultWidth_;
     QLineEdit *txtName_;
-    QLineEdit *txtDepartment_;
-    QToolButton *cmdDepartment_;
+    organisation::DepartmentField *department_;
     shell::DateBox *txtDate_;
     QCheckBox *chkNewHire_;
     QLabel *lblRecordNo_;

@@ -7,7 +7,7 @@
 #include "data/dates.h"
 #include "data/db_error.h"
 #include "forms/ui/field_widgets.h"
-#include "organisation/ui/dlgSelectDeppartment.h"
+#include "organisation/ui/department_field.h"
 #include "shell/app_context.h"
 #include "shell/db_step.h"
 #include "shell/fonts.h"
@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,24 +56,10 @@ dlgjobChange::dlgjobChange(Mode mode, QWidget *parent) : QDialog(parent), mode_(
 
     auto *changed = new QGroupBox(QStringLiteral("调动后"), this);
     auto *changedForm = new QFormLayout(changed);
-    txtDepartment_ = new QLineEdit(changed);
-    txtDepartment_->setObjectName(QStringLiteral("txt部门"));
-    txtDepartment_->setReadOnly(true);
-    txtDepartment_->setCursor(Qt::PointingHandCursor);
-    txtDepartment_->setFocusPolicy(Qt::NoFocus); // the button beside it takes the keyboard
-    txtDepartment_->setToolTip(QStringLiteral("点击选择新部门"));
-    txtDepartment_->installEventFilter(this);
-    forms::showToFill(txtDepartment_);
-    cmdDepartment_ = new QToolButton(changed);
-    cmdDepartment_->setObjectName(QStringLiteral("cmdDepartment"));
-    cmdDepartment_->setText(QStringLiteral("…"));
-    cmdDepartment_->setToolTip(QStringLiteral("选择部门"));
-    connect(cmdDepartment_, &QToolButton::clicked, this, &dlgjobChange::chooseDepartment);
-    auto *departmentRow = new QHBoxLayout;
-    departmentRow->setSpacing(4);
-    departmentRow->addWidget(txtDepartment_, 1);
-    departmentRow->addWidget(cmdDepartment_);
-    changedForm->addRow(QStringLiteral("新部门"), departmentRow);
+    department_ = new organisation::DepartmentField([this] { return mode_ == Mode::Edit; }, changed);
+    department_->box()->setToolTip(QStringLiteral("点击选择新部门"));
+    forms::showToFill(department_->box());
+    changedForm->addRow(QStringLiteral("新部门"), department_);
     txtPost_ = fields_.list(changed, QStringLiteral("职务"), true);
     forms::showToFill(txtPost_);
     changedForm->addRow(QStringLiteral("新职务"), txtPost_);
@@ -85,7 +70,7 @@ dlgjobChange::dlgjobChange(Mode mode, QWidget *parent) : QDialog(parent), mode_(
         form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
         form->setVerticalSpacing(8);
     }
-    txtDepartment_->setMinimumWidth(200);
+    department_->box()->setMinimumWidth(200);
 
     auto *groups = new QHBoxLayout;
     groups->setContentsMargins(12, 8, 12, 12);
@@ -139,40 +124,13 @@ bool dlgjobChange::load()
                   {QStringLiteral("原职务"), record_.formerPost},
                   {QStringLiteral("职务"), mode_ == Mode::Edit ? data::Value(record_.post) : data::Value()},
                   {QStringLiteral("变动日期"), record_.date}});
-    showPickedDepartment();
+    department_->refresh();
     return true;
-}
-
-void dlgjobChange::showPickedDepartment()
-{
-    txtDepartment_->setText(shell::appContext().pickedDepartmentName);
-}
-
-void dlgjobChange::changeEvent(QEvent *e)
-{
-    QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        showPickedDepartment();
-}
-
-bool dlgjobChange::eventFilter(QObject *watched, QEvent *e)
-{
-    if (watched == txtDepartment_ && e->type() == QEvent::MouseButtonRelease) {
-        chooseDepartment();
-        return true;
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 void dlgjobChange::chooseDepartment()
 {
-    // The picker keeps the department on 取消 while a record is edited.
-    shell::AppContext &ctx = shell::appContext();
-    const QString modeBefore = ctx.changeDialogMode;
-    ctx.changeDialogMode = mode_ == Mode::Edit ? kEditMode : QStringLiteral("新增");
-    organisation::pickDepartment();
-    ctx.changeDialogMode = modeBefore;
-    showPickedDepartment();
+    department_->pick();
 }
 
 void dlgjobChange::save()
@@ -181,7 +139,7 @@ void dlgjobChange::save()
     // Without a new department the employee would be left without one.
     if (ctx.pickedDepartmentCode.isEmpty()) {
         shell::say(transferNeedsDepartmentText(), {}, shell::Icon::Warning);
-        cmdDepartment_->setFocus();
+        department_->button()->setFocus();
         return;
     }
     if (!txtDate_->check())

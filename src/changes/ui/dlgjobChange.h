@@ -7,12 +7,13 @@
 #include <QDialog>
 
 class QComboBox;
-class QLineEdit;
 class QToolBar;
-class QToolButton;
 
 namespace pelora::shell {
 class DateBox;
+}
+namespace pelora::organisation {
+class DepartmentField;
 }
 
 namespace pelora::changes {
@@ -44,20 +45,13 @@ public slots:
     void chooseDepartment(); // 新部门
     void save();             // 保存
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override;
-    void changeEvent(QEvent *e) override;
-
 private:
-    void showPickedDepartment();
-
     Mode mode_;
     QDate openedOn_; // a new transfer is numbered in this month
     TransferRecord record_;
     forms::FieldBinder fields_;
     QToolBar *Toolbar1_;
-    QLineEdit *txtDepartment_;
-    QToolButton *cmdDepartment_;
+    organisation::DepartmentField *department_;
     QComboBox *txtPost_;
     shell::DateBox *txtDate_;
 };

@@ -30,7 +30,7 @@ QDate typedDate(const QString &text, QString *whyNot)
 
 DateBox::DateBox(QWidget *parent) : QLineEdit(parent)
 {
-    setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+    setPlaceholderText(QStringLiteral("年-月-日"));
     dropDown_ = new CalendarDropDown(this);
     connect(dropDown_, &CalendarDropDown::picked, this, &DateBox::pick);
     const int digits = fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00"));

@@ -21,13 +21,13 @@ using data::Kind;
 
 namespace {
 
-// The date cell editor: yyyy-MM-dd typed, or picked from the calendar that
+// The date cell editor: year-month-day typed, or picked from the calendar that
 // drops down from the button at its right end (also Alt+Down or F4).
 class DateCellEditor : public QLineEdit {
 public:
     explicit DateCellEditor(QWidget *parent) : QLineEdit(parent), dropDown_(new CalendarDropDown(this))
     {
-        setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
+        setPlaceholderText(QStringLiteral("年-月-日"));
         QObject::connect(dropDown_, &CalendarDropDown::picked, this, [this](const QDate &d) {
             setText(data::dateText(d));
             if (onPicked)
