@@ -8,6 +8,7 @@
 //   bench_browse [--employees N] [--runs R]
 
 #include "bench_support.h"
+#include "department_nodes.h"
 #include "raw_engine.h"
 #include "archive/employee_list.h"
 #include "archive/list_rows.h"
@@ -34,47 +35,8 @@ using namespace pelora;
 
 namespace {
 
-struct Node {
-    QString code;
-    int employees = 0;
-};
+const bench::DepartmentRows kInService{"基本表", "状态 = ?", QStringLiteral("在职"), "员工编号"};
 
-// The level-1 or level-2 department whose subtree holds the number of
-// in-service employees closest to `target`.
-Node nodeNear(data::Connection &c, int target)
-{
-    const data::ResultSet perCode = c.select(
-        data::Query("SELECT 部门级码, count(*) FROM 基本表 WHERE 状态 = ? GROUP BY 部门级码", {QStringLiteral("在职")}));
-    const data::ResultSet nodes =
-        c.select(data::Query("SELECT 部门级码 FROM 部门表 WHERE length(部门级码) IN (4, 7) ORDER BY 部门级码"));
-    Node best;
-    for (int n = 0; n < nodes.rowCount(); ++n) {
-        const QString code = nodes.text(n, 0);
-        int count = 0;
-        for (int r = 0; r < perCode.rowCount(); ++r)
-            if (perCode.text(r, 0).startsWith(code))
-                count += static_cast<int>(perCode.value(r, 1).toInteger());
-        if (best.code.isEmpty() || std::abs(count - target) < std::abs(best.employees - target))
-            best = {code, count};
-    }
-    return best;
-}
-
-// Moves in-service employees of other departments into the node until its
-// subtree holds `target` of them (the seeded tree has no department that
-// large).
-void fillNodeTo(data::Connection &c, Node &node, int target)
-{
-    if (node.employees >= target)
-        return;
-    c.execute(data::Query("UPDATE 基本表 SET 部门级码 = ? WHERE 员工编号 IN (SELECT 员工编号 FROM 基本表 "
-                          "WHERE 状态 = ? AND 部门级码 NOT LIKE ? ORDER BY 员工编号 LIMIT ?)",
-                          {node.code, QStringLiteral("在职"), node.code + u'%', target - node.employees}));
-    node.employees = static_cast<int>(
-        c.scalar(data::Query("SELECT count(*) FROM 基本表 WHERE 状态 = ? AND 部门级码 LIKE ?",
-                             {QStringLiteral("在职"), node.code + u'%'}))
-            .toInteger());
-}
 
 // One fresh process of this program in the given child mode; what it
 // printed: the milliseconds its measurement took.
@@ -168,16 +130,16 @@ int main(int argc, char **argv)
     ctx.userRights[shell::PersonnelRight] = true;
     ctx.archiveStatus = QStringLiteral("在职");
 
-    Node node;
+    bench::DepartmentNode node;
     int library = 0;
     {
         auto c = data::openConnection();
-        node = nodeNear(*c, employees / 5);
-        fillNodeTo(*c, node, employees / 5);
+        node = bench::nodeNear(*c, kInService, employees / 5);
+        bench::fillNodeTo(*c, kInService, node, employees / 5);
         library = listAlone({});
     }
     std::printf("in service: %d employees; node %s holds %d of them\n", library, qPrintable(node.code),
-                node.employees);
+                node.rows);
 
     // First opening in a fresh process, against a fresh process reading the
     // list straight through the engine.
@@ -209,7 +171,7 @@ int main(int argc, char **argv)
         [&] {
             w.tree()->clickCode(node.code);
             const QPixmap painted = w.grab();
-            if (w.listGrid()->rowCount() != node.employees || painted.isNull())
+            if (w.listGrid()->rowCount() != node.rows || painted.isNull())
                 std::printf("the node listed %d rows\n", w.listGrid()->rowCount());
         },
         [&] { listAlone(node.code); });

@@ -8,6 +8,7 @@
 //   bench_change_browse [--employees N] [--runs R]
 
 #include "bench_support.h"
+#include "department_nodes.h"
 #include "changes/change_journal.h"
 #include "changes/list_rows.h"
 #include "changes/ui/frmchangeBrowse.h"
@@ -31,44 +32,8 @@ using namespace pelora;
 
 namespace {
 
-struct Node {
-    QString code;
-    int records = 0;
-};
+const bench::DepartmentRows kJournal{"调动记录", "变更说明 IS NOT NULL", {}, "ID"};
 
-// The level-1 or level-2 department whose subtree holds the number of
-// journal records closest to `target`.
-Node nodeNear(data::Connection &c, int target)
-{
-    const data::ResultSet perCode =
-        c.select(data::Query("SELECT 部门级码, count(*) FROM 调动记录 WHERE 变更说明 IS NOT NULL GROUP BY 部门级码"));
-    const data::ResultSet nodes =
-        c.select(data::Query("SELECT 部门级码 FROM 部门表 WHERE length(部门级码) IN (4, 7) ORDER BY 部门级码"));
-    Node best;
-    for (int n = 0; n < nodes.rowCount(); ++n) {
-        const QString code = nodes.text(n, 0);
-        int count = 0;
-        for (int r = 0; r < perCode.rowCount(); ++r)
-            if (perCode.text(r, 0).startsWith(code))
-                count += static_cast<int>(perCode.value(r, 1).toInteger());
-        if (best.code.isEmpty() || std::abs(count - target) < std::abs(best.records - target))
-            best = {code, count};
-    }
-    return best;
-}
-
-// Moves records of other departments into the node until it holds `target`.
-void fillNodeTo(data::Connection &c, Node &node, int target)
-{
-    if (node.records < target)
-        c.execute(data::Query("UPDATE 调动记录 SET 部门级码 = ? WHERE ID IN (SELECT ID FROM 调动记录 "
-                              "WHERE 变更说明 IS NOT NULL AND 部门级码 NOT LIKE ? ORDER BY ID LIMIT ?)",
-                              {node.code, node.code + u'%', target - node.records}));
-    node.records = static_cast<int>(
-        c.scalar(data::Query("SELECT count(*) FROM 调动记录 WHERE 变更说明 IS NOT NULL AND 部门级码 LIKE ?",
-                             {node.code + u'%'}))
-            .toInteger());
-}
 
 int listAlone(const QString &code)
 {
@@ -107,7 +72,7 @@ int main(int argc, char **argv)
     ctx.companyName = QStringLiteral("朔岚示范有限公司");
     ctx.userRights[shell::PersonnelRight] = true;
 
-    Node node;
+    bench::DepartmentNode node;
     int journal = 0;
     {
         auto c = data::openConnection();
@@ -115,10 +80,10 @@ int main(int argc, char **argv)
         ctx.periodStart = span.start;
         ctx.periodEnd = span.end;
         journal = static_cast<int>(c->scalar(data::Query("SELECT count(*) FROM 调动记录")).toInteger());
-        node = nodeNear(*c, journal / 5);
-        fillNodeTo(*c, node, journal / 5);
+        node = bench::nodeNear(*c, kJournal, journal / 5);
+        bench::fillNodeTo(*c, kJournal, node, journal / 5);
     }
-    std::printf("journal: %d records; node %s holds %d of them\n", journal, qPrintable(node.code), node.records);
+    std::printf("journal: %d records; node %s holds %d of them\n", journal, qPrintable(node.code), node.rows);
 
     const auto [openAll, queryAll] = bench::interleaved(
         runs,
@@ -140,7 +105,7 @@ int main(int argc, char **argv)
         [&] {
             w.tree()->clickCode(node.code);
             const QPixmap painted = w.grab();
-            if (w.listGrid()->rowCount() != node.records || painted.isNull())
+            if (w.listGrid()->rowCount() != node.rows || painted.isNull())
                 std::printf("the node listed %d rows\n", w.listGrid()->rowCount());
         },
         [&] { listAlone(node.code); });
