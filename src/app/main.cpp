@@ -9,8 +9,10 @@
 #include "organisation/ui/organisation_commands.h"
 #include "queries/list_rows.h"
 #include "rewards/list_rows.h"
+#include "rewards/ui/frmRewardPunish.h"
 #include "salary/list_rows.h"
 #include "training/list_rows.h"
+#include "training/ui/frmTrain.h"
 #include "shell/ui/startup_trace.h"
 #include "shell/ui/startup_ui.h"
 
@@ -27,6 +29,8 @@ int main(int argc, char **argv)
     pelora::organisation::registerOrganisationCommands();
     pelora::archive::registerArchiveCommands();
     pelora::changes::registerChangeCommands();
+    pelora::training::registerTrainingCommands();
+    pelora::rewards::registerRewardCommands();
     // What the list tools know of each list window.
     pelora::archive::registerArchiveListRows();
     pelora::changes::registerChangeListRows();

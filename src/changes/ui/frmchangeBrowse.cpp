@@ -171,18 +171,8 @@ void frmchangeBrowse::chooseKind(const QString &filter)
     rebuild();
 }
 
-void frmchangeBrowse::choosePeriod()
+void frmchangeBrowse::periodChanged()
 {
-    if (lists::pickPeriod())
-        rebuild();
-}
-
-void frmchangeBrowse::showCurrentMonth()
-{
-    shell::AppContext &ctx = shell::appContext();
-    const QDate today = data::today();
-    ctx.periodStart = QDate(today.year(), today.month(), 1);
-    ctx.periodEnd = QDate(today.year(), today.month(), today.daysInMonth());
     rebuild();
 }
 

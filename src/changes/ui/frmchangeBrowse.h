@@ -31,8 +31,6 @@ public:
 
     // --- 浏览选项 ------------------------------------------------------------------
     void chooseKind(const QString &filter); // 新增员工 … 显示以上所有类别
-    void choosePeriod();                     // 变动时段范围设定
-    void showCurrentMonth();                 // 显示当月记录
 
     // --- tool bar ------------------------------------------------------------------
     void addNewEmployee();   // 新增 / 新员工入职
@@ -45,6 +43,7 @@ public:
 protected:
     void activated() override;
     void treeClicked() override;
+    void periodChanged() override;
 
 private:
     // Becoming active with the leave kinds read again.

@@ -1,5 +1,8 @@
 #include "lists/ui/list_window_base.h"
 
+#include "data/dates.h"
+#include "data/db_error.h"
+#include "lists/list_tools.h"
 #include "lists/ui/list_tools_ui.h"
 #include "organisation/ui/department_tree.h"
 #include "reports/ui/excel_export_flow.h"
@@ -179,6 +182,37 @@ void ListWindowBase::nodeClicked(const QString &code, const QString &name, bool 
     runListReporting();
     GridcolunmVisible();
     treeClicked();
+}
+
+void ListWindowBase::choosePeriod()
+{
+    if (pickPeriod())
+        periodChanged();
+}
+
+void ListWindowBase::showCurrentMonth()
+{
+    shell::AppContext &ctx = shell::appContext();
+    const QDate today = data::today();
+    ctx.periodStart = QDate(today.year(), today.month(), 1);
+    ctx.periodEnd = QDate(today.year(), today.month(), today.daysInMonth());
+    periodChanged();
+}
+
+void ListWindowBase::showWholeSpan()
+{
+    try {
+        alldate(row_.window);
+    } catch (const data::DbError &e) {
+        shell::say(e.description());
+    }
+    periodChanged();
+}
+
+void ListWindowBase::periodChanged()
+{
+    shell::appContext().currentOrderBy.clear();
+    activate();
 }
 
 void ListWindowBase::refreshList()

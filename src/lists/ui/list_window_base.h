@@ -117,6 +117,12 @@ public:
     void sortList();        // 排序
     void exportList();      // 导出
     void printWindowList(); // 打印窗口信息
+    // The period items of 浏览选项 (the period is periodStart to periodEnd):
+    // the period picker, the current month, and the whole span of the dates
+    // of the window's `alldate` table; each then calls periodChanged().
+    void choosePeriod();     // 选定时段
+    void showCurrentMonth(); // 显示当月记录
+    void showWholeSpan();    // 所有时段记录
 
 protected:
     // Hooks, all empty by default.
@@ -124,6 +130,9 @@ protected:
     virtual void treeClicked() {}         // after a tree click re-read the list
     virtual void headerSorted() {}        // after a header click
     virtual void currentRowChanged(int) {}
+    // After a period item: by default the list again without ordering, as
+    // on becoming active.
+    virtual void periodChanged();
     // The query 打印窗口信息 prints; by default the list.
     virtual data::Query windowListQuery() const { return listQuery(); }
 
