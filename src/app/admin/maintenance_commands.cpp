@@ -29,6 +29,24 @@ QString databaseFile()
     return data::databaseFileOfMode(data::currentMode());
 }
 
+// Runs a step that gives its exit code, telling its failure on the error
+// stream: a refused backup is refused input, anything else a failed step.
+template <typename Step>
+int guarded(QTextStream &err, Step &&step)
+{
+    try {
+        return step();
+    } catch (const data::MaintenanceError &e) {
+        err << e.description() << "\n";
+        return e.kind() == data::MaintenanceError::Kind::BackupUnusable ? ExitRefused : ExitFailed;
+    } catch (const data::DbError &e) {
+        err << e.description() << "\n";
+    } catch (const reports::WorkbookError &e) {
+        err << e.description() << "\n";
+    }
+    return ExitFailed;
+}
+
 } // namespace
 
 int backupCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -39,19 +57,13 @@ int backupCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitUsage;
     const QString folder = p.isSet(QStringLiteral("to")) ? p.value(QStringLiteral("to")) : data::backupFolder();
     const QString target = data::backupPathIn(folder, data::backupFileName(QDateTime::currentDateTime()));
-    try {
+    return guarded(err, [&] {
         QElapsedTimer t;
         t.start();
         const qint64 bytes = data::backupDatabase(databaseFile(), target);
         out << "已备份到 " << shown(target) << "（" << bytes << " 字节，" << t.elapsed() << " 毫秒）\n";
-    } catch (const data::MaintenanceError &e) {
-        err << e.description() << "\n";
-        return ExitFailed;
-    } catch (const data::DbError &e) {
-        err << e.description() << "\n";
-        return ExitFailed;
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 int restoreCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -60,17 +72,11 @@ int restoreCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!parseCommandLine(p, args, err, 1))
         return ExitUsage;
     const QString backup = p.positionalArguments().at(1);
-    try {
+    return guarded(err, [&] {
         data::restoreDatabase(backup, databaseFile());
-    } catch (const data::MaintenanceError &e) {
-        err << e.description() << "\n";
-        return e.kind() == data::MaintenanceError::Kind::BackupUnusable ? ExitRefused : ExitFailed;
-    } catch (const data::DbError &e) {
-        err << e.description() << "\n";
-        return ExitFailed;
-    }
-    out << "数据库已恢复，所用的备份文件是 “" << shown(backup) << "”。\n";
-    return ExitOk;
+        out << "数据库已恢复，所用的备份文件是 “" << shown(backup) << "”。\n";
+        return ExitOk;
+    });
 }
 
 int compactCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -78,17 +84,11 @@ int compactCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     QCommandLineParser p;
     if (!parseCommandLine(p, args, err))
         return ExitUsage;
-    try {
+    return guarded(err, [&] {
         const data::CompactionResult r = data::compactDatabase(databaseFile());
         out << "数据库已压缩: " << r.bytesBefore << " → " << r.bytesAfter << " 字节\n";
-    } catch (const data::MaintenanceError &e) {
-        err << e.description() << "\n";
-        return ExitFailed;
-    } catch (const data::DbError &e) {
-        err << e.description() << "\n";
-        return ExitFailed;
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 int importCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -97,7 +97,7 @@ int importCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!parseCommandLine(p, args, err, 1))
         return ExitUsage;
     const QString workbook = p.positionalArguments().at(1);
-    try {
+    return guarded(err, [&] {
         auto c = data::openDatabaseFile(databaseFile());
         archive::openWorkbookIntoWorkTable(*c, workbook);
         const archive::ImportMapping mapping = archive::automaticMapping(archive::workTableColumns(*c));
@@ -105,16 +105,9 @@ int importCommand(const QStringList &args, QTextStream &out, QTextStream &err)
             err << missing << "\n";
             return ExitRefused;
         }
-        const archive::ImportOutcome o = archive::importEmployees(*c, mapping);
-        out << archive::importOutcomeText(o) << "\n";
-    } catch (const reports::WorkbookError &e) {
-        err << e.description() << "\n";
-        return ExitFailed;
-    } catch (const data::DbError &e) {
-        err << e.description() << "\n";
-        return ExitFailed;
-    }
-    return ExitOk;
+        out << archive::importOutcomeText(archive::importEmployees(*c, mapping)) << "\n";
+        return ExitOk;
+    });
 }
 
 int checkCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -127,20 +120,16 @@ int checkCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "“" << shown(folder) << "”中没有完整的安装（可以用 init 建立或补全）。\n";
         return ExitFailed;
     }
-    try {
+    return guarded(err, [&] {
         auto c = data::openDatabaseFile(data::localDatabaseFile());
         const data::DatabaseCheck check = data::checkDatabase(*c);
-        if (!check.ok()) {
-            for (const QString &problem : check.problems)
-                err << problem << "\n";
+        for (const QString &problem : check.problems)
+            err << problem << "\n";
+        if (!check.ok())
             return ExitFailed;
-        }
-    } catch (const data::DbError &e) {
-        err << e.description() << "\n";
-        return ExitFailed;
-    }
-    out << "安装完整，数据库完好（数据页和表之间的引用都已检查）。\n";
-    return ExitOk;
+        out << "安装完整，数据库完好（数据页和表之间的引用都已检查）。\n";
+        return ExitOk;
+    });
 }
 
 } // namespace pelora::admin
