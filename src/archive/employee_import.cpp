@@ -124,6 +124,23 @@ FirstRow firstUndefined(data::Connection &c, const ImportMapping &m, int row, co
                     {defined});
 }
 
+// The opening lines of the code checks' texts: an empty value, and a value
+// not among the defined ones ("《在职状态》", "'学历'").
+QString emptyValueLead(const QString &chosen, const FirstRow &r)
+{
+    return QStringLiteral("Excel文件中有一条记录在《") + chosen + QStringLiteral("》列上为空。") + u'\n'
+        + QStringLiteral("例如在Excel中的数据行 '") + r.number + QStringLiteral("  ") + r.name + QStringLiteral("  ____'")
+        + u'\n';
+}
+
+QString undefinedValueLead(const QString &chosen, const QString &kind, const FirstRow &r)
+{
+    return QStringLiteral("Excel文件中《") + chosen + QStringLiteral("》列 输入了系统中没有定义的") + kind
+        + QStringLiteral("类别。") + u'\n' + QStringLiteral("例如在Excel中的数据行 '") + r.number + QStringLiteral("  ")
+        + r.name + QStringLiteral("  ") + r.value + u'\'' + u'\n' + QStringLiteral("您必须在Excel中修改。符合系统定义的状态,例：")
+        + u'\n';
+}
+
 } // namespace
 
 const std::vector<ImportRow> &importRows()
@@ -249,10 +266,7 @@ std::vector<ImportFinding> checkImport(data::Connection &c, const ImportMapping 
         const QString chosen = m[RowStatus];
         if (const FirstRow r = firstRow(c, m, status, emptyCondition(status)); r.found) {
             out.push_back({Kind::EmptyStatus,
-                           QStringLiteral("Excel文件中有一条记录在《") + chosen + QStringLiteral("》列上为空。") + u'\n'
-                               + QStringLiteral("例如在Excel中的数据行 '") + r.number + QStringLiteral("  ") + r.name
-                               + QStringLiteral("  ____'") + u'\n'
-                               + QStringLiteral("必须在Excel中修改。系统已定义的状态,例如：") + u'\n'
+                           emptyValueLead(chosen, r) + QStringLiteral("必须在Excel中修改。系统已定义的状态,例如：") + u'\n'
                                + QStringLiteral("在职，退休，请辞，外调，停薪留职等，否则导入不能显示。如果不填写则自动为'在职'。")
                                + u'\n'
                                + QStringLiteral("如果不修改这些非系统要求的在职状态，该条记录导入后不能显示。")
@@ -260,11 +274,7 @@ std::vector<ImportFinding> checkImport(data::Connection &c, const ImportMapping 
         }
         if (const FirstRow r = firstUndefined(c, m, RowStatus, defined); r.found) {
             out.push_back({Kind::UndefinedStatus,
-                           QStringLiteral("Excel文件中《") + chosen
-                               + QStringLiteral("》列 输入了系统中没有定义的《在职状态》类别。") + u'\n'
-                               + QStringLiteral("例如在Excel中的数据行 '") + r.number + QStringLiteral("  ") + r.name
-                               + QStringLiteral("  ") + r.value + u'\'' + u'\n'
-                               + QStringLiteral("您必须在Excel中修改。符合系统定义的状态,例：") + u'\n'
+                           undefinedValueLead(chosen, QStringLiteral("《在职状态》"), r)
                                + QStringLiteral("在职，退休，请辞，外调，停薪留职。如果不填写则自动为'在职'。") + u'\n'
                                + QStringLiteral("如果不修改这些非系统要求的在职状态，该条记录导入后不能显示。")
                                + QStringLiteral("\n\n继续检查其它数据列吗？")});
@@ -278,19 +288,12 @@ std::vector<ImportFinding> checkImport(data::Connection &c, const ImportMapping 
         const QString chosen = m[RowEducation];
         if (const FirstRow r = firstRow(c, m, education, emptyCondition(education)); r.found) {
             out.push_back({Kind::EmptyEducation,
-                           QStringLiteral("Excel文件中有一条记录在《") + chosen + QStringLiteral("》列上为空。") + u'\n'
-                               + QStringLiteral("例如在Excel中的数据行 '") + r.number + QStringLiteral("  ") + r.name
-                               + QStringLiteral("  ____'") + u'\n'
-                               + QStringLiteral("建议：要么在Excel中修改，要么在系统学历表中设置一个'没填写'类别。(系统,基础类别设置,学历表)")
+                           emptyValueLead(chosen, r) + QStringLiteral("建议：要么在Excel中修改，要么在系统学历表中设置一个'没填写'类别。(系统,基础类别设置,学历表)")
                                + QStringLiteral("\n\n如果不填写则自动更改为'没填写'。继续检查其它数据列？")});
         }
         if (const FirstRow r = firstUndefined(c, m, RowEducation, defined); r.found) {
             out.push_back({Kind::UndefinedEducation,
-                           QStringLiteral("Excel文件中《") + chosen
-                               + QStringLiteral("》列 输入了系统中没有定义的'学历'类别。") + u'\n'
-                               + QStringLiteral("例如在Excel中的数据行 '") + r.number + QStringLiteral("  ") + r.name
-                               + QStringLiteral("  ") + r.value + u'\'' + u'\n'
-                               + QStringLiteral("您必须在Excel中修改。符合系统定义的状态,例：") + u'\n'
+                           undefinedValueLead(chosen, QStringLiteral("'学历'"), r)
                                + QStringLiteral("如果不修改这些非系统要求的学历类别，该条记录导入后不利于系统的检索查询工作。")
                                + QStringLiteral("\n\n继续检查其它数据列吗？")});
         }

@@ -111,8 +111,14 @@ TEST_F(EmployeeImport, ChecksFindTheFirstOffendingRowOfEachKindInOrder)
     EXPECT_TRUE(f[1].text.startsWith(
         QStringLiteral("员工编号 100004 一行记录, 数据库的部门名称中没有定义：财务部\n建议：")));
     // The status "职" of 100002 passes (it stands inside 在职); 离退 does not.
-    EXPECT_TRUE(f[2].text.contains(QStringLiteral("例如在Excel中的数据行 '000001  改名的  ____'")));
-    EXPECT_TRUE(f[3].text.contains(QStringLiteral("例如在Excel中的数据行 '100006  吴六  离退'")));
+    EXPECT_EQ(f[2].text, QStringLiteral("Excel文件中有一条记录在《状态》列上为空。\n例如在Excel中的数据行 '000001  改名的  ____'\n"
+                                        "必须在Excel中修改。系统已定义的状态,例如：\n在职，退休，请辞，外调，停薪留职等，否则导入不能显示。"
+                                        "如果不填写则自动为'在职'。\n如果不修改这些非系统要求的在职状态，该条记录导入后不能显示。\n\n"
+                                        "继续检查其它数据列吗？"));
+    EXPECT_EQ(f[3].text, QStringLiteral("Excel文件中《状态》列 输入了系统中没有定义的《在职状态》类别。\n"
+                                        "例如在Excel中的数据行 '100006  吴六  离退'\n您必须在Excel中修改。符合系统定义的状态,例：\n"
+                                        "在职，退休，请辞，外调，停薪留职。如果不填写则自动为'在职'。\n"
+                                        "如果不修改这些非系统要求的在职状态，该条记录导入后不能显示。\n\n继续检查其它数据列吗？"));
     EXPECT_TRUE(f[4].text.endsWith(QStringLiteral("\n\n如果不填写则自动更改为'没填写'。继续检查其它数据列？")));
     EXPECT_EQ(f[5].text, QStringLiteral("出生日期  中有部份记录不能导入，可能格式不对或没有填写\n请检查Excel文档。"
                                         "员工编号=100005\n正确的格式是  2005-01-01\n继续检查其它数据列吗？"));

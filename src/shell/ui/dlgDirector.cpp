@@ -64,9 +64,13 @@ dlgDirector::dlgDirector(QWidget *parent) : QDialog(parent)
     txtPath_->setText(data::getSetting(data::setting::BackupAddress));
     const QString shownFolder = data::resolvePath(txtPath_->text());
     if (!txtPath_->text().isEmpty() && QDir(shownFolder).exists()) {
-        const QModelIndex at = folders_->index(shownFolder);
-        Dir1_->setCurrentIndex(at);
-        Dir1_->scrollTo(at);
+        Dir1_->setCurrentIndex(folders_->index(shownFolder));
+        // The folders are read in the background: the current one is shown
+        // once its parents have been read.
+        connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] {
+            if (Dir1_->currentIndex().isValid())
+                Dir1_->scrollTo(Dir1_->currentIndex(), QAbstractItemView::PositionAtCenter);
+        });
     }
     fixSizeAndCentre(this);
 }
