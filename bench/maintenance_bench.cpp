@@ -1,8 +1,9 @@
 // Backup, restore, compaction and the staff-list import on a seeded archive
 // (100,000 employees unless given), timed run printing ratios:
 //
-// - backup (the engine's online backup into an owner-only part file, renamed
-//   into place) against `cp` of the database file;
+// - backup (the engine's online backup into an owner-only part file, flushed
+//   and renamed into place) against `cp` of the database file, and against
+//   `cp` followed by `sync` of the copy (a backup is on the disk when done);
 // - restore (the backup opened, checked page by page and for its references,
 //   then copied into the database under its journal) against `cp` of the
 //   backup over the database file;
@@ -33,6 +34,14 @@ void copyWithCp(const QString &from, const QString &to)
         std::fprintf(stderr, "cp failed\n");
 }
 
+// The same, then flushed to the disk as a backup is (sync FILE).
+void copyWithCpAndSync(const QString &from, const QString &to)
+{
+    copyWithCp(from, to);
+    if (QProcess::execute(QStringLiteral("sync"), {to}) != 0)
+        std::fprintf(stderr, "sync failed\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -52,6 +61,9 @@ int main(int argc, char **argv)
     auto [b, bcp] = bench::interleaved(
         runs, [&] { data::backupDatabase(db, backup); }, [&] { copyWithCp(db, plainCopy); });
     bench::printRatio("backup vs cp of the file", b, bcp);
+    auto [b2, bsync] = bench::interleaved(
+        runs, [&] { data::backupDatabase(db, backup); }, [&] { copyWithCpAndSync(db, plainCopy); });
+    bench::printRatio("backup vs cp of the file and sync", b2, bsync);
 
     auto [r, rcp] = bench::interleaved(
         runs, [&] { data::restoreDatabase(backup, db); }, [&] { copyWithCp(backup, plainCopy); });
