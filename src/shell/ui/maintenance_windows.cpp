@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
 
 namespace pelora::shell {
 
@@ -27,6 +29,43 @@ QString currentDatabaseFile()
 {
     return data::databaseFileOfMode(data::currentMode());
 }
+
+// The hourglass and, once the copy of a backup or a restore takes long
+// enough to be noticed, a progress dialog (the engine reports pages copied).
+class CopyProgress {
+public:
+    explicit CopyProgress(const QString &label)
+    {
+        dialog_ = new QProgressDialog(label, QString(), 0, 0);
+        dialog_->setObjectName(QStringLiteral("maintenanceProgress"));
+        dialog_->setWindowTitle(QStringLiteral("请稍候"));
+        dialog_->setCancelButton(nullptr);
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        dialog_->setMinimumDuration(400);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+    }
+    ~CopyProgress() { delete dialog_; }
+    CopyProgress(const CopyProgress &) = delete;
+    CopyProgress &operator=(const CopyProgress &) = delete;
+
+    data::MaintenanceProgress callback()
+    {
+        return [this](qint64 done, qint64 total) {
+            if (!dialog_)
+                return;
+            dialog_->setMaximum(static_cast<int>(total));
+            dialog_->setValue(static_cast<int>(done));
+            // Between two steps of the copy: the dialog paints, nothing else
+            // the person does is taken.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+    }
+
+private:
+    BusyCursor busy_;
+    QPointer<QProgressDialog> dialog_;
+};
 
 } // namespace
 
@@ -51,8 +90,8 @@ void backupDatabase()
     const QString folder = data::backupFolder();
     const QString target = data::backupPathIn(folder, name);
     try {
-        BusyCursor busy;
-        data::backupDatabase(currentDatabaseFile(), target);
+        CopyProgress progress(QStringLiteral("正在备份数据库……"));
+        data::backupDatabase(currentDatabaseFile(), target, progress.callback());
     } catch (const data::MaintenanceError &e) {
         if (e.kind() == data::MaintenanceError::Kind::FolderMissing) {
             say(QStringLiteral("备份文件的存放位置错误，本次备份失败。") + u'\n'
@@ -98,8 +137,8 @@ void restoreDatabase()
                      QStringLiteral("警告"), Icon::Warning))
         return;
     try {
-        BusyCursor busy;
-        data::restoreDatabase(*chosen, currentDatabaseFile());
+        CopyProgress progress(QStringLiteral("正在检查并恢复数据库……"));
+        data::restoreDatabase(*chosen, currentDatabaseFile(), progress.callback());
     } catch (const data::MaintenanceError &e) {
         // Told rather than passed over: the database is as it was.
         say(e.description() + QStringLiteral("\n当前数据库没有改变。"), QStringLiteral("数据恢复"), Icon::Warning);
