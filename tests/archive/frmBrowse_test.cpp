@@ -473,9 +473,15 @@ TEST_F(BrowseWindow, PrintMenuReachesThePreviewAndTheLaterWindows)
     ui.clear();
     menuItem(w, u"打印", u"打印档案卡片")->trigger();
     menuItem(w, u"打印", u"出勤采集表")->trigger();
-    button(w, u"导入")->trigger();
     EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("打印档案卡片：尚未提供。"),
-                                             QStringLiteral("出勤采集表：尚未提供。"), QStringLiteral("导入：尚未提供。")}));
+                                             QStringLiteral("出勤采集表：尚未提供。")}));
+    {
+        // 导入 opens the archive's import window.
+        archive::registerArchiveCommands();
+        test::ModalScript windows;
+        windows.expect(QStringLiteral("dlgNewIntroduction"), [](QWidget *) { return 0; });
+        button(w, u"导入")->trigger();
+    }
     EXPECT_EQ(ctx.printDepartment, departmentName(code));
 
     // With every column hidden there is nothing to print: the clerk is told.

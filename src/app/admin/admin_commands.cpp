@@ -1,6 +1,7 @@
 #include "app/admin/admin_commands.h"
 
 #include "app/admin/export_commands.h"
+#include "app/admin/maintenance_commands.h"
 #include "app/admin/report_commands.h"
 #include "app/admin/seed.h"
 #include "data/connection.h"
@@ -40,6 +41,17 @@ const char *kUsage =
     "        有 --if-empty 时只在档案中还没有员工时加入。\n"
     "  check\n"
     "        检查安装：安装是否完整，数据库能否用其密码打开，数据页和表之间的引用是否完好，是否有用户。\n"
+    "  backup [--to 文件夹]\n"
+    "        在程序工作时为当前模式的数据库做一份备份（按日期和小时命名，如 2024051709pelora.mbk），\n"
+    "        用数据库密码加密，放在设定的备份文件夹（或 database/backup，或 --to 指定的文件夹）。\n"
+    "  restore 备份文件\n"
+    "        先检查备份能否用数据库密码打开、数据页和引用是否完好，再用它整体替换当前数据库。\n"
+    "  compact\n"
+    "        就地压缩数据库（不产生不加密的副本）。\n"
+    "  import 文件.xls\n"
+    "        把工作簿第一个工作表中的员工按列名导入档案（同“从Excel中导入数据”），并列出未导入的行。\n"
+    "\n"
+    "退出码: 0 成功；1 失败（数据库保持原样）；2 参数错误；3 输入被拒绝（损坏或别处的备份、缺少必需列的工作簿）。\n"
     "  update-all\n"
     "        重新计算年龄、工龄、本单位工龄和变动记录中的部门名称。\n"
     "  export --list employees --out 文件.xls\n"
@@ -186,39 +198,6 @@ int updateAllCommand(const QStringList &args, QTextStream &out, QTextStream &err
     return 0;
 }
 
-int checkCommand(const QStringList &args, QTextStream &out, QTextStream &err)
-{
-    QCommandLineParser p;
-    if (!parseCommandLine(p, args, err))
-        return 2;
-    const QString folder = data::programFolder();
-    if (!data::installationExists(folder)) {
-        err << "“" << QDir::toNativeSeparators(folder) << "”中没有完整的安装（可以用 init 建立或补全）。\n";
-        return 1;
-    }
-    try {
-        auto c = data::openDatabaseFile(data::localDatabaseFile());
-        const QString integrity = c->scalar(data::Query("PRAGMA integrity_check")).toText();
-        if (integrity != u"ok") {
-            err << "数据库已损坏: " << integrity << "\n";
-            return 1;
-        }
-        if (c->select(data::Query("PRAGMA foreign_key_check")).rowCount() > 0) {
-            err << "数据库中有引用不存在的记录的行。\n";
-            return 1;
-        }
-        if (c->scalar(data::Query("SELECT count(*) FROM 用户管理")).toInteger() == 0) {
-            err << "数据库中没有用户。\n";
-            return 1;
-        }
-    } catch (const data::DbError &e) {
-        err << e.description() << "\n";
-        return 1;
-    }
-    out << "安装完整，数据库完好。\n";
-    return 0;
-}
-
 } // namespace
 
 bool parseCommandLine(QCommandLineParser &p, const QStringList &args, QTextStream &err, int operands)
@@ -254,6 +233,14 @@ int runAdminCommand(const QStringList &args, QTextStream &out, QTextStream &err,
         return seed(args, out, err);
     if (cmd == u"check")
         return checkCommand(args, out, err);
+    if (cmd == u"backup")
+        return backupCommand(args, out, err);
+    if (cmd == u"restore")
+        return restoreCommand(args, out, err);
+    if (cmd == u"compact")
+        return compactCommand(args, out, err);
+    if (cmd == u"import")
+        return importCommand(args, out, err);
     if (cmd == u"update-all")
         return updateAllCommand(args, out, err);
     if (cmd == u"export")

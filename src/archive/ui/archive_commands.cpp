@@ -1,6 +1,7 @@
 #include "archive/ui/archive_commands.h"
 
 #include "archive/ui/archive_windows.h"
+#include "archive/ui/dlgNewIntroduction.h"
 #include "lists/personnel_libraries.h"
 #include "lists/ui/list_tools_ui.h"
 #include "shell/app_context.h"
@@ -25,6 +26,7 @@ void registerArchiveCommands()
         shell::MainWindowHourglass hourglass;
         showPersonDetail(false);
     });
+    registerCommand(QString::fromUtf16(shell::ImportEmployeesCommand), [] { showImportDialog(); });
     registerCommand(QStringLiteral("mnuEditnumber"), [] {
         if (!lists::pickEmployee(lists::PickMode::NumberMaintenance))
             return;

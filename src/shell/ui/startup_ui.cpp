@@ -14,6 +14,7 @@
 #include "shell/ui/qt_interaction.h"
 #include "shell/ui/dlgNewInstallation.h"
 #include "shell/ui/login_windows.h"
+#include "shell/ui/maintenance_windows.h"
 #include "shell/ui/modal.h"
 
 #include <QApplication>
@@ -94,7 +95,8 @@ int startUp(QApplication &app)
     }
     appContext().databaseMenuCaption = data::databaseMenuCaption(data::currentMode());
 
-    // 2. The login.
+    // 2. The login (after a failed opening it shows the data-source dialog).
+    registerMaintenanceCommands();
     if (showLogin() != LoginOutcome::LoggedIn)
         return 0;
 

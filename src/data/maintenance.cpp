@@ -1,0 +1,244 @@
+#include "data/maintenance.h"
+
+#include "data/atomic_file.h"
+#include "data/data_source.h"
+#include "data/paths.h"
+#include "data/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace pelora::data {
+
+namespace {
+
+// Pages copied per step of an online backup: small enough that the progress
+// moves and that writers on other workstations wait only a moment between
+// steps, large enough that the copy goes at the disk's pace.
+constexpr int kPagesPerStep = 4096;
+// A writer on another connection makes the engine start the copy again; after
+// this many new starts the rest is copied in one step, holding writers off.
+constexpr int kRestartsBeforeOneStep = 2;
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Opens a file of the database's kind with the database password, outside the
+// program's connection keeping (the file is about to be written as a whole).
+std::unique_ptr<Connection> openPlain(const QString &file, const QByteArray &password, bool create = false)
+{
+    ConnectionTarget t;
+    t.file = file;
+    t.password = password;
+    t.create = create;
+    return Connection::open(t);
+}
+
+// Copies every page of `from` into `to` through the engine. The copy into `to`
+// is one write transaction of `to`: it appears whole or not at all.
+void copyPages(Connection &from, Connection &to, const MaintenanceProgress &progress)
+{
+    sqlite3_backup *b = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    if (!b) {
+        const int rc = sqlite3_errcode(to.handle());
+        throw makeDbError(rc & 0xff, sqlite3_extended_errcode(to.handle()),
+                          QString::fromUtf8(sqlite3_errmsg(to.handle())), to.file());
+    }
+    int restarts = 0;
+    int lastRemaining = -1;
+    int rc = SQLITE_OK;
+    while (true) {
+        const int pages = restarts >= kRestartsBeforeOneStep ? -1 : kPagesPerStep;
+        rc = sqlite3_backup_step(b, pages);
+        const int remaining = sqlite3_backup_remaining(b);
+        const int total = sqlite3_backup_pagecount(b);
+        if (lastRemaining >= 0 && remaining > lastRemaining)
+            ++restarts;
+        lastRemaining = remaining;
+        if (progress && total > 0)
+            progress(total - remaining, total);
+        if (rc == SQLITE_OK)
+            continue;
+        // The busy timeout of the connections has already waited for the
+        // other workstation; a second wait happens at the next step.
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            sqlite3_backup_finish(b);
+            throw makeDbError(rc, rc, QStringLiteral("database is locked"), to.file());
+        }
+        break;
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        const int err = sqlite3_errcode(to.handle());
+        throw makeDbError(rc & 0xff, err, QString::fromUtf8(sqlite3_errmsg(to.handle())), to.file());
+    }
+}
+
+// The file as the operating system knows it, for a database file named as
+// the system names it.
+QString localPathOf(const QString &databaseFile)
+{
+    return resolvePath(databaseFile);
+}
+
+} // namespace
+
+QString backupFileName(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyyMMddhh")) + QString::fromUtf16(BackupSuffix);
+}
+
+QString backupFolder()
+{
+    const QString address = getSetting(setting::BackupAddress);
+    return address.isEmpty() ? QDir::toNativeSeparators(defaultBackupFolder()) : address;
+}
+
+QString backupPathIn(const QString &folder, const QString &fileName)
+{
+    QString path = folder;
+    if (!path.endsWith(u'\\') && !path.endsWith(u'/'))
+        path += u'/';
+    return resolvePath(path + fileName);
+}
+
+DatabaseCheck checkDatabase(Connection &c)
+{
+    DatabaseCheck check;
+    const ResultSet integrity = c.select(Query("PRAGMA integrity_check"));
+    if (integrity.rowCount() != 1 || integrity.text(0, 0) != u"ok")
+        check.problems << QStringLiteral("数据页已损坏（完整性检查没有通过）。");
+    const ResultSet orphans = c.select(Query("PRAGMA foreign_key_check"));
+    if (orphans.rowCount() > 0) {
+        QStringList tables;
+        for (int r = 0; r < orphans.rowCount(); ++r)
+            if (!tables.contains(orphans.text(r, 0)))
+                tables << orphans.text(r, 0);
+        check.problems << QStringLiteral("%1 行引用了不存在的记录（%2）。")
+                              .arg(orphans.rowCount())
+                              .arg(tables.join(QStringLiteral("、")));
+    }
+    if (!c.tableExists(QStringLiteral("基本表")) || !c.tableExists(QStringLiteral("用户管理"))) {
+        check.problems << QStringLiteral("这不是本系统的数据库（没有员工档案或用户表）。");
+        return check;
+    }
+    if (c.scalar(Query("SELECT count(*) FROM 用户管理")).toInteger() == 0)
+        check.problems << QStringLiteral("数据库中没有用户。");
+    return check;
+}
+
+qint64 backupDatabase(const QString &databaseFile, const QString &backupFile, const MaintenanceProgress &progress)
+{
+    const QFileInfo target(backupFile);
+    if (!target.absoluteDir().exists()) {
+        throw MaintenanceError(MaintenanceError::Kind::FolderMissing,
+                               QStringLiteral("备份文件夹“%1”不存在。").arg(shown(target.absolutePath())));
+    }
+    const QString source = localPathOf(databaseFile);
+    if (!QFileInfo(source).isFile()) {
+        throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
+                               QStringLiteral("找不到数据库文件“%1”。").arg(shown(databaseFile)));
+    }
+    const QByteArray password = readDatabasePassword(databaseFile);
+
+    // The part file is made owner-only and empty; the engine then writes the
+    // encrypted pages into it.
+    PartFile part(backupFile, true);
+    if (const QString problem = part.open(); !problem.isEmpty())
+        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+    if (const QString problem = part.finishWriting(); !problem.isEmpty())
+        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+    {
+        std::unique_ptr<Connection> from = openPlain(source, password);
+        std::unique_ptr<Connection> to = openPlain(partFileFor(backupFile), password, true);
+        // The part file is nobody's database until it is renamed: it needs no
+        // journal of its own, and it is flushed to the disk as a whole below.
+        to->executeScript(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
+        copyPages(*from, *to, progress);
+    }
+    if (const QString problem = part.commit(); !problem.isEmpty())
+        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+    return QFileInfo(backupFile).size();
+}
+
+void restoreDatabase(const QString &backupFile, const QString &databaseFile, const MaintenanceProgress &progress)
+{
+    const QString target = localPathOf(databaseFile);
+    if (!QFileInfo(target).isFile()) {
+        throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
+                               QStringLiteral("找不到数据库文件“%1”。").arg(shown(databaseFile)));
+    }
+    if (!QFileInfo(backupFile).isFile()) {
+        throw MaintenanceError(MaintenanceError::Kind::BackupUnusable,
+                               QStringLiteral("找不到备份文件“%1”。").arg(shown(backupFile)));
+    }
+    const QByteArray password = readDatabasePassword(databaseFile);
+    std::unique_ptr<Connection> backup;
+    try {
+        backup = openPlain(backupFile, password);
+    } catch (const DbError &e) {
+        throw MaintenanceError(MaintenanceError::Kind::BackupUnusable,
+                               QStringLiteral("备份文件“%1”不能用本数据库的密码打开：%2")
+                                   .arg(shown(backupFile), e.description()));
+    }
+    // One read transaction over the check and the copy: what was checked is
+    // what is copied, even if someone writes the backup file meanwhile.
+    backup->executeScript(QStringLiteral("BEGIN"));
+    DatabaseCheck check;
+    try {
+        check = checkDatabase(*backup);
+    } catch (const DbError &e) {
+        check.problems << e.description();
+    }
+    if (!check.ok()) {
+        backup->executeScript(QStringLiteral("ROLLBACK"));
+        throw MaintenanceError(MaintenanceError::Kind::BackupUnusable,
+                               QStringLiteral("备份文件“%1”已损坏，没有恢复：%2")
+                                   .arg(shown(backupFile), check.problems.join(u' ')));
+    }
+    // Idle connections of this program hold no lock; they are let go so
+    // that nothing of the old data stays in their caches.
+    Connection::closeKeptConnections();
+    {
+        std::unique_ptr<Connection> database = openPlain(target, password);
+        copyPages(*backup, *database, progress);
+    }
+    backup->executeScript(QStringLiteral("ROLLBACK"));
+    Connection::closeKeptConnections();
+}
+
+CompactionResult compactDatabase(const QString &databaseFile)
+{
+    const QString file = localPathOf(databaseFile);
+    if (!QFileInfo(file).isFile()) {
+        throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
+                               QStringLiteral("找不到数据库文件“%1”。").arg(shown(databaseFile)));
+    }
+    CompactionResult result;
+    result.bytesBefore = QFileInfo(file).size();
+    Connection::closeKeptConnections();
+    {
+        std::unique_ptr<Connection> c = openPlain(file, readDatabasePassword(databaseFile));
+        // The engine rebuilds the database in a work copy and writes it back
+        // page by page under its journal (whose pages are encrypted like the
+        // file's). Kept in memory, the work copy never reaches the disk.
+        c->executeScript(QStringLiteral("PRAGMA temp_store = MEMORY; VACUUM;"));
+    }
+    Connection::closeKeptConnections();
+    result.bytesAfter = QFileInfo(file).size();
+    return result;
+}
+
+qint64 emptyArchive(Connection &c)
+{
+    Transaction t(c);
+    const qint64 removed = c.execute(Query("DELETE FROM 基本表"));
+    t.commit();
+    return removed;
+}
+
+} // namespace pelora::data
