@@ -105,10 +105,14 @@ data::Query contractReminderQuery(const QDate &end, bool withSalaries)
             columns << QStringLiteral("合同表.") + name;
     }
     columns << QStringLiteral("基本表.职位") << QStringLiteral("部门表.部门名称");
+    // The contracts come first, by their expiry dates (few end before the
+    // window does), and each finds its employee: CROSS JOIN keeps that order
+    // where the engine would otherwise walk all employees in service.
     return data::Query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-                           + QStringLiteral(" FROM 合同表 INNER JOIN 基本表 ON 合同表.员工编号 = 基本表.员工编号"
+                           + QStringLiteral(" FROM 合同表 CROSS JOIN 基本表"
                                             " INNER JOIN 部门表 ON 基本表.部门级码 = 部门表.部门级码"
-                                            " WHERE 合同表.最后到期日期 <= ? AND 基本表.状态 = ?"),
+                                            " WHERE 合同表.员工编号 = 基本表.员工编号"
+                                            " AND 合同表.最后到期日期 <= ? AND 基本表.状态 = ?"),
                        {end, QString::fromUtf16(data::status::InService)});
 }
 

@@ -47,7 +47,7 @@ std::vector<shell::ToolMenuItem> printItems(frmQuery *w)
 
 } // namespace
 
-frmQuery::frmQuery(QWidget *parent)
+frmQuery::frmQuery(QWidget *parent, std::optional<data::ResultSet> firstRows)
     : ListWindowBase(queryRow(),
                      {
                          {u"打开档案", QStyle::SP_FileDialogContentsView, [this] { openRecord(); }},
@@ -68,6 +68,9 @@ frmQuery::frmQuery(QWidget *parent)
         fifth->hide();
     const ResultFamily *family = resultFamily(ctx.requestingWindow);
     query_ = ctx.currentQuery;
+    // Rows read before are this query's only in its own order.
+    if (ctx.currentOrderBy.isEmpty())
+        firstRows_ = std::move(firstRows);
     if (family && family->openingQuery) {
         try {
             query_ = family->openingQuery();
@@ -88,6 +91,17 @@ frmQuery::~frmQuery() = default;
 data::Query frmQuery::listQuery() const
 {
     return query_;
+}
+
+void frmQuery::rerunList()
+{
+    if (!firstRows_) {
+        ListWindowBase::rerunList();
+        return;
+    }
+    shell::appContext().currentQuery = query_;
+    listGrid()->setResultSet(std::move(*firstRows_));
+    firstRows_.reset();
 }
 
 data::Query frmQuery::windowListQuery() const
@@ -215,11 +229,11 @@ void frmQuery::done(int result)
 
 // --- entry point -----------------------------------------------------------------------
 
-void showQueryResult()
+void showQueryResult(std::optional<data::ResultSet> firstRows)
 {
     if (shell::appContext().currentQuery.isEmpty())
         return;
-    frmQuery window(QApplication::activeWindow());
+    frmQuery window(QApplication::activeWindow(), std::move(firstRows));
     shell::runModal(&window);
 }
 

@@ -3,6 +3,7 @@
 #include "lists/ui/list_window_base.h"
 
 #include "data/query.h"
+#include "data/result_set.h"
 
 #include <optional>
 #include <vector>
@@ -26,10 +27,14 @@ namespace pelora::queries {
 class frmQuery : public lists::ListWindowBase {
     Q_OBJECT
 public:
-    explicit frmQuery(QWidget *parent = nullptr);
+    // `firstRows`: the rows of currentQuery, already read by the caller
+    // (a reminder reads them to know whether there are any), shown at the
+    // opening instead of reading them again.
+    explicit frmQuery(QWidget *parent = nullptr, std::optional<data::ResultSet> firstRows = std::nullopt);
     ~frmQuery() override;
 
     data::Query listQuery() const override;
+    void rerunList() override;
 
     // --- tool bar ------------------------------------------------------------------
     void openRecord();   // 打开档案, double click, Enter
@@ -56,6 +61,7 @@ private:
     void showPanels();
 
     data::Query query_;
+    std::optional<data::ResultSet> firstRows_;
     struct Choice {
         std::vector<bool> visible;
         std::vector<bool> descending;
@@ -66,6 +72,6 @@ private:
 // Opens the result window modally for the query in AppContext (nothing when
 // currentQuery is empty); closing it clears currentOrderBy and
 // requestingWindow.
-void showQueryResult();
+void showQueryResult(std::optional<data::ResultSet> firstRows = std::nullopt);
 
 } // namespace pelora::queries

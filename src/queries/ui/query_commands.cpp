@@ -73,12 +73,13 @@ void runReminder(Reminder which)
 {
     const int days = daysAhead(which);
     const data::Query query = prepareReminder(which, days);
-    const auto found = shell::readDbStep([&] { return data::openConnection()->cursor(query).next(); });
-    if (!found)
+    // Read once: whether there are rows, and the rows the window shows.
+    auto rows = shell::readDbStep([&] { return data::openConnection()->select(query); });
+    if (!rows)
         return;
     const ReminderTexts texts = reminderTexts(which, days);
     bool &flag = startUpFlag(which);
-    if (!*found) {
+    if (rows->rowCount() == 0) {
         shell::say(flag ? texts.noneSwitchedOn : texts.none, texts.boxTitle, shell::Icon::Information);
         flag = false;
         return;
@@ -90,7 +91,7 @@ void runReminder(Reminder which)
     shell::AppContext &ctx = shell::appContext();
     ctx.queryTitle = texts.resultTitle;
     ctx.currentQuery = query;
-    showQueryResult();
+    showQueryResult(std::move(*rows));
 }
 
 void runBirthdayReminder()
