@@ -416,6 +416,8 @@ void runArchiveQuery()
         dialog.load();
         shell::runModal(&dialog);
     }
+    ctx.requestingWindow = QString::fromUtf16(ArchiveQueryRequester);
+    ctx.queryTitle = QString::fromUtf16(ArchiveQueryTitle);
     showQueryResult();
     // The state the query asked for was the result window's; the library
     // the person chose for browsing is his again.
