@@ -8,6 +8,7 @@
 #include "data/process_guard.h"
 #include "organisation/ui/organisation_commands.h"
 #include "queries/list_rows.h"
+#include "queries/ui/query_commands.h"
 #include "rewards/list_rows.h"
 #include "rewards/ui/frmRewardPunish.h"
 #include "salary/list_rows.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     pelora::changes::registerChangeCommands();
     pelora::training::registerTrainingCommands();
     pelora::rewards::registerRewardCommands();
+    pelora::queries::registerQueryCommands();
     // What the list tools know of each list window.
     pelora::archive::registerArchiveListRows();
     pelora::changes::registerChangeListRows();

@@ -1,6 +1,7 @@
 #include "queries/list_rows.h"
 
 #include "lists/list_tools.h"
+#include "queries/result_window.h"
 
 namespace pelora::queries {
 
@@ -70,6 +71,7 @@ void registerQueryListRows()
            qualify({{u"员工编号", u"合同表.员工编号"}, {u"部门级码", u"基本表.部门级码"}, {u"部门名称", u"部门表.部门级码"}}),
            {});
     family(u"生日提醒", {}, {}, {});
+    registerResultFamilies();
 }
 
 } // namespace pelora::queries

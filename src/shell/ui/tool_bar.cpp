@@ -1,12 +1,31 @@
 #include "shell/ui/tool_bar.h"
 
 #include <QAction>
+#include <QHash>
+#include <QIcon>
+#include <QPair>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
 namespace pelora::shell {
+
+namespace {
+
+// The style's icons, read once: a style gives each as a set of pictures it
+// decodes anew every time it is asked.
+QIcon standardIcon(QStyle *style, QStyle::StandardPixmap which)
+{
+    static QHash<QPair<const QStyle *, int>, QIcon> icons;
+    const QPair<const QStyle *, int> key{style, int(which)};
+    auto it = icons.find(key);
+    if (it == icons.end())
+        it = icons.insert(key, style->standardIcon(which));
+    return *it;
+}
+
+} // namespace
 
 QToolBar *makeToolBar(QWidget *window, std::initializer_list<ToolButton> buttons)
 {
@@ -18,7 +37,7 @@ QToolBar *makeToolBar(QWidget *window, std::initializer_list<ToolButton> buttons
     for (const ToolButton &b : buttons) {
         if (b.separatorBefore)
             bar->addSeparator();
-        QAction *a = bar->addAction(window->style()->standardIcon(b.icon), QString::fromUtf16(b.caption));
+        QAction *a = bar->addAction(standardIcon(window->style(), b.icon), QString::fromUtf16(b.caption));
         if (b.menu.empty()) {
             QObject::connect(a, &QAction::triggered, window, b.pressed);
             continue;

@@ -1,0 +1,129 @@
+#include "queries/ui/dlgAlarm.h"
+
+#include "data/settings.h"
+#include "queries/reminders.h"
+#include "shell/app_context.h"
+#include "shell/fonts.h"
+#include "shell/interaction.h"
+#include "shell/ui/placement.h"
+#include "shell/ui/tool_bar.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace pelora::queries {
+
+namespace {
+
+struct AlarmRow {
+    const char16_t *label;
+    const char16_t *name;
+    data::setting::Key days;
+    data::setting::Key on;
+};
+
+const AlarmRow kRows[] = {
+    {u"生日提醒选项", u"Birthday", data::setting::BirthdayDays, data::setting::BirthdayAlarm},
+    {u"合同到期提醒", u"Contract", data::setting::ContractDays, data::setting::ContractAlarm},
+    {u"试用期到期提醒", u"Probation", data::setting::ProbationDays, data::setting::ProbationAlarm},
+};
+
+struct ContextFields {
+    int *days;
+    bool *on;
+};
+ContextFields contextContextFields(int row)
+{
+    shell::AppContext &ctx = shell::appContext();
+    switch (row) {
+    case 0: return {&ctx.birthdayDays, &ctx.birthdayAlarmOn};
+    case 1: return {&ctx.contractDays, &ctx.contractAlarmOn};
+    default: return {&ctx.probationDays, &ctx.probationAlarmOn};
+    }
+}
+
+} // namespace
+
+dlgAlarm::dlgAlarm(QWidget *parent) : QDialog(parent)
+{
+    shell::shapeFixedDialog(this, QStringLiteral("dlgAlarm"), QStringLiteral("系统提醒选项"));
+    setFont(shell::uiFont());
+    Toolbar1_ = shell::makeToolBar(this, {
+                                             {u"确定", QStyle::SP_DialogOkButton, [this] { confirm(); }},
+                                             {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
+                                         });
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(20, 16, 20, 18);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
+    for (int r = 0; r < 3; ++r) {
+        const QString name = QString::fromUtf16(kRows[r].name);
+        auto *label = new QLabel(QString::fromUtf16(kRows[r].label), this);
+        label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        days_[r] = new QLineEdit(this);
+        days_[r]->setObjectName(QStringLiteral("txtDays") + name);
+        days_[r]->setMaximumWidth(70);
+        days_[r]->setAlignment(Qt::AlignRight);
+        auto *daysLabel = new QLabel(QStringLiteral("提前天数"), this);
+        daysLabel->setBuddy(days_[r]);
+        switches_[r] = new QCheckBox(QStringLiteral("是否启用提醒"), this);
+        switches_[r]->setObjectName(QStringLiteral("chkAlarm") + name);
+        grid->addWidget(label, r, 0);
+        grid->addWidget(daysLabel, r, 1);
+        grid->addWidget(days_[r], r, 2);
+        grid->addWidget(switches_[r], r, 3);
+    }
+    grid->setColumnMinimumWidth(0, 130);
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(Toolbar1_);
+    main->addLayout(grid);
+    shell::fixSizeAndCentre(this);
+}
+
+dlgAlarm::~dlgAlarm() = default;
+
+void dlgAlarm::load()
+{
+    for (int r = 0; r < 3; ++r) {
+        const ContextFields s = contextContextFields(r);
+        days_[r]->setText(QString::number(*s.days));
+        // The switches as stored: one that ran at start-up is on again.
+        *s.on = data::settingYesNo(kRows[r].on, false);
+        switches_[r]->setChecked(*s.on);
+    }
+    days_[0]->setFocus();
+    days_[0]->selectAll();
+}
+
+void dlgAlarm::confirm()
+{
+    int days[3];
+    for (int r = 0; r < 3; ++r)
+        days[r] = daysFromText(days_[r]->text());
+    try {
+        for (int r = 0; r < 3; ++r) {
+            data::saveSetting(kRows[r].days, QString::number(days[r]));
+            data::saveSetting(kRows[r].on, data::yesNoText(switches_[r]->isChecked()));
+        }
+    } catch (const std::runtime_error &e) {
+        // Nothing is taken over; the dialog keeps what was typed.
+        shell::say(QString::fromUtf8(e.what()), {}, shell::Icon::Warning);
+        return;
+    }
+    for (int r = 0; r < 3; ++r) {
+        const ContextFields s = contextContextFields(r);
+        *s.days = days[r];
+        *s.on = switches_[r]->isChecked();
+    }
+    accept();
+}
+
+} // namespace pelora::queries
