@@ -8,6 +8,7 @@
 #include "data/process_guard.h"
 #include "organisation/ui/organisation_commands.h"
 #include "queries/list_rows.h"
+#include "reports/ui/frmPerson_print.h"
 #include "rewards/list_rows.h"
 #include "salary/list_rows.h"
 #include "training/list_rows.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     pelora::organisation::registerOrganisationCommands();
     pelora::archive::registerArchiveCommands();
     pelora::changes::registerChangeCommands();
+    pelora::reports::registerPersonPrintCommands();
     // What the list tools know of each list window.
     pelora::archive::registerArchiveListRows();
     pelora::changes::registerChangeListRows();
