@@ -116,5 +116,24 @@ int main(int argc, char **argv)
         [&] { sheetRefPages = tableReport(reference, "人事基本信息表"); });
     std::printf("attendance sheet of %d employees: %d pages; reference %d pages\n", rows, sheetPages, sheetRefPages);
     bench::printRatio("attendance sheet to PDF vs table report", sheet, sheetRef);
+
+    // The layout alone, from the rows read.
+    const data::ResultSet sheetRows = open()->select(list);
+    const data::ResultSet referenceRows = open()->select(reference);
+    const auto [sheetLayout, referenceLayout] = bench::interleaved(
+        runs,
+        [&] {
+            reports::PrintDocument doc;
+            reports::layAttendanceSheet(doc, reports::attendanceEntries(sheetRows), company, 26, company);
+        },
+        [&] {
+            reports::TableReport report([&](const data::Query &) { return referenceRows; });
+            reports::ReportRequest request;
+            request.kind = QStringLiteral("人事基本信息表");
+            request.query = reference;
+            request.companyName = company;
+            report.open(request);
+        });
+    bench::printRatio("attendance sheet layout vs table report", sheetLayout, referenceLayout);
     return 0;
 }

@@ -61,8 +61,7 @@ TEST_F(PersonFormsTour, TheThreeFormsInThePrintingWindow)
         reports::frmPerson_print w;
         tour::snap(&w, QStringLiteral("90-人事档案打印-履历表"), QSize(1000, 900));
         w.preview()->setZoomMode(reports::PrintPreviewView::ZoomMode::FitPage);
-        w.preview()->goToPage(1);
-        tour::snap(&w, QStringLiteral("91-人事档案打印-履历表第2页"), QSize(1000, 900));
+        tour::snap(&w, QStringLiteral("91-人事档案打印-履历表整页"), QSize(1000, 900));
         EXPECT_EQ(reports::writePdf(w.document(), tour::tourFolder() + QStringLiteral("/95-履历表.pdf")), QString());
     }
 
