@@ -349,6 +349,35 @@ TEST_F(PersonForms, AnAwkwardEmployeeStillGetsAWholeCard)
     expectInsideFrame(doc);
 }
 
+TEST_F(PersonForms, ALongSectionContinuesOnTheNextPageUnderItsCaptions)
+{
+    insertFullEmployee("000001");
+    for (int i = 1; i <= 80; ++i)
+        test::TrainingRow("000001")
+            .course(QStringLiteral("课程%1").arg(i))
+            .from(QDate(2000, 1, 1).addDays(i).toString(Qt::ISODate))
+            .insert(*c);
+    PrintDocument doc;
+    layArchiveCard(doc, readArchiveCard(*c, "000001"), {});
+    ASSERT_GE(doc.pageCount(), 2);
+    std::vector<int> pagesWithCaptions;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        if (findText(doc.page(p), qs(u"培训课程")))
+            pagesWithCaptions.push_back(p);
+    EXPECT_GE(pagesWithCaptions.size(), 2u) << "the caption row again on the next page";
+    // Every row once, in order of 开始日期.
+    int previousPage = 0;
+    double previousTop = 0;
+    for (int i = 1; i <= 80; ++i) {
+        const auto [page, t] = locate(doc, QStringLiteral("课程%1").arg(i));
+        ASSERT_NE(t, nullptr) << i;
+        EXPECT_TRUE(page > previousPage || t->box.top() > previousTop) << i;
+        previousPage = page;
+        previousTop = t->box.top();
+    }
+    expectInsideFrame(doc);
+}
+
 TEST_F(PersonForms, ThePhotoIsDrawnWhenItsFileCanBeRead)
 {
     const QString good = dir.filePath(QStringLiteral("照片.png"));
