@@ -9,6 +9,7 @@
 #include "organisation/ui/organisation_commands.h"
 #include "queries/list_rows.h"
 #include "queries/ui/query_commands.h"
+#include "reports/ui/frmPerson_print.h"
 #include "rewards/list_rows.h"
 #include "rewards/ui/frmRewardPunish.h"
 #include "salary/list_rows.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     pelora::training::registerTrainingCommands();
     pelora::rewards::registerRewardCommands();
     pelora::queries::registerQueryCommands();
+    pelora::reports::registerPersonPrintCommands();
     // What the list tools know of each list window.
     pelora::archive::registerArchiveListRows();
     pelora::changes::registerChangeListRows();

@@ -12,8 +12,10 @@
 #include "data/dates.h"
 #include "data/paths.h"
 #include "organisation/ui/department_tree.h"
+#include "reports/ui/frmPerson_print.h"
 #include "reports/ui/print_output.h"
 #include "shell/app_context.h"
+#include "shell/commands.h"
 #include "shell/ui/list_grid.h"
 #include "shell/ui/MDIForm1.h"
 #include "shell/ui/modal.h"
@@ -471,10 +473,32 @@ TEST_F(BrowseWindow, PrintMenuReachesThePreviewAndTheLaterWindows)
     EXPECT_FALSE(w.listGrid()->isColumnVisible(5));
 
     ui.clear();
-    menuItem(w, u"打印", u"打印档案卡片")->trigger();
-    menuItem(w, u"打印", u"出勤采集表")->trigger();
-    EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("打印档案卡片：尚未提供。"),
-                                             QStringLiteral("出勤采集表：尚未提供。")}));
+    reports::registerPersonPrintCommands();
+    {
+        test::ModalScript windows;
+        windows.expect(QStringLiteral("frmPerson_print"), [&](QWidget *) {
+            EXPECT_EQ(ctx.printKind, QStringLiteral("履历表"));
+            EXPECT_EQ(ctx.selectedEmployeeNo, w.listGrid()->cellText(w.listGrid()->currentRowIndex(), 0));
+            return 0;
+        });
+        windows.expect(QStringLiteral("frmPerson_print"), [&](QWidget *window) {
+            EXPECT_EQ(ctx.printKind, QStringLiteral("考勤表"));
+            EXPECT_EQ(ctx.printDepartment, departmentName(code));
+            // The sheet holds the employees of the list, in its order.
+            const reports::PrintDocument &doc = static_cast<reports::frmPerson_print *>(window)->document();
+            int rows = 0;
+            for (int p = 0; p < doc.pageCount(); ++p)
+                for (const reports::PageItem &item : doc.page(p).items)
+                    if (const auto *t = std::get_if<reports::TextItem>(&item.shape))
+                        for (int r = 0; r < w.listGrid()->rowCount(); ++r)
+                            if (!t->lines.empty() && t->lines[0].text == w.listGrid()->cellText(r, 1))
+                                ++rows;
+            EXPECT_EQ(rows, w.listGrid()->rowCount());
+            return 0;
+        });
+        menuItem(w, u"打印", u"打印档案卡片")->trigger();
+        menuItem(w, u"打印", u"出勤采集表")->trigger();
+    }
     {
         // 导入 opens the archive's import window.
         archive::registerArchiveCommands();
@@ -482,7 +506,7 @@ TEST_F(BrowseWindow, PrintMenuReachesThePreviewAndTheLaterWindows)
         windows.expect(QStringLiteral("dlgNewIntroduction"), [](QWidget *) { return 0; });
         button(w, u"导入")->trigger();
     }
-    EXPECT_EQ(ctx.printDepartment, departmentName(code));
+    shell::clearCommands();
 
     // With every column hidden there is nothing to print: the clerk is told.
     ui.clear();

@@ -3,6 +3,7 @@
 #include "forms/ui/row_dialog.h"
 #include "data/connection.h"
 #include "organisation/ui/department_tree.h"
+#include "reports/ui/frmPerson_print.h"
 #include "shell/app_context.h"
 #include "shell/ui/list_grid.h"
 #include "shell/ui/date_box.h"
@@ -690,12 +691,26 @@ TEST_F(PersonDetailTest, SavingStoresTheYearsTheWindowShows)
     EXPECT_TRUE(stored("基本表", "本单位工龄").isNull());
 }
 
-TEST_F(PersonDetailTest, PrintIsNotThereYetAndAnEmployeeWithoutSalaryRowShowsNothing)
+TEST_F(PersonDetailTest, PrintOpensTheCardAndAnEmployeeWithoutSalaryRowShowsNothing)
 {
     {
         frmPersonDetail w;
+        const QString employee = shell::appContext().selectedEmployeeNo;
+        shell::appContext().selectedEmployeeNo = u"000002"_qs; // changed meanwhile: the card is the window's
+        test::ModalScript windows;
+        windows.expect(QStringLiteral("frmPerson_print"), [&](QWidget *window) {
+            EXPECT_EQ(shell::appContext().printKind, u"履历表"_qs);
+            EXPECT_EQ(shell::appContext().selectedEmployeeNo, employee);
+            const reports::PrintDocument &doc = static_cast<reports::frmPerson_print *>(window)->document();
+            bool name = false;
+            for (const reports::PageItem &item : doc.page(0).items)
+                if (const auto *t = std::get_if<reports::TextItem>(&item.shape))
+                    name = name || (!t->lines.empty() && t->lines[0].text == u"张三"_qs);
+            EXPECT_TRUE(name);
+            return 0;
+        });
         press(w, u"打印");
-        EXPECT_EQ(ui.messageTexts(), QStringList{u"打印：尚未提供。"_qs});
+        EXPECT_TRUE(ui.messages.empty());
     }
     ui.clear();
     shell::appContext().selectedEmployeeNo = u"000002"_qs;

@@ -5,7 +5,11 @@
 #include "data/connection.h"
 #include "data/data_source.h"
 #include "data/dates.h"
+#include "data/employment_status.h"
 #include "data/paths.h"
+#include "data/settings.h"
+#include "organisation/departments.h"
+#include "reports/person_forms.h"
 #include "reports/print_render.h"
 #include "reports/report_table.h"
 #include "shell/fonts.h"
@@ -43,7 +47,63 @@ QString knownKinds()
     QStringList kinds;
     for (const CommandReport &r : commandReports())
         kinds << QString::fromUtf16(r.kind);
+    kinds << QString::fromUtf16(reports::ArchiveCardKind) << QString::fromUtf16(reports::AttendanceSheetKind)
+          << QString::fromUtf16(reports::RenewalFormKind);
     return kinds.join(QStringLiteral("、"));
+}
+
+// The fixed forms: the archive card and the confirmation form of one
+// employee, the attendance sheet of the in-service employees of a department
+// (with its subtree) or of the whole company.
+int personFormCommand(const QString &kind, const QString &employeeNo, const QString &departmentCode,
+                      const QString &file, QTextStream &out, QTextStream &err)
+{
+    QElapsedTimer timer;
+    timer.start();
+    reports::PersonFormRequest request;
+    request.kind = kind;
+    request.employeeNo = employeeNo;
+    request.attendanceDay = data::settingInt(data::setting::AttendanceDay, data::setting::DefaultAttendanceDay);
+    reports::PrintDocument doc;
+    try {
+        auto c = data::openDatabaseFile(data::localDatabaseFile());
+        request.companyName = shell::readCompanyName(*c);
+        if (kind == QStringView(reports::AttendanceSheetKind)) {
+            request.list = archive::employeeListQuery(QString::fromUtf16(data::status::InService), departmentCode,
+                                                      QStringLiteral(" ORDER BY 员工编号"));
+            request.department = request.companyName;
+            if (!departmentCode.isEmpty()) {
+                bool known = false;
+                for (const organisation::DepartmentRow &d : organisation::readDepartments(*c))
+                    if (d.code == departmentCode) {
+                        request.department = d.name;
+                        known = true;
+                    }
+                if (!known) {
+                    err << "没有部门级码为“" << departmentCode << "”的部门。\n";
+                    return 1;
+                }
+            }
+        }
+        if (!employeeNo.isEmpty() && !reports::employeeExists(*c, employeeNo)) {
+            err << "没有员工编号为“" << employeeNo << "”的员工。\n";
+            return 1;
+        }
+        if (const QString failure = reports::renderPersonForm(doc, *c, request); !failure.isEmpty()) {
+            err << failure << "\n";
+            return 1;
+        }
+    } catch (const data::DbError &e) {
+        err << e.description() << "\n";
+        return 1;
+    }
+    if (const QString failure = reports::writePdf(doc, file, reports::personFormTitle(kind)); !failure.isEmpty()) {
+        err << failure << "\n";
+        return 1;
+    }
+    out << "已写入 " << QDir::toNativeSeparators(file) << ": " << doc.pageCount() << " 页（" << timer.elapsed()
+        << " 毫秒）\n";
+    return 0;
 }
 
 } // namespace
@@ -53,13 +113,38 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     QCommandLineParser p;
     p.addOption(QCommandLineOption(QStringLiteral("kind"), QStringLiteral("kind"), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("pdf"), QStringLiteral("value")));
+    p.addOption(QCommandLineOption(QStringLiteral("employee"), QStringLiteral("employee"), QStringLiteral("value")));
+    p.addOption(
+        QCommandLineOption(QStringLiteral("department"), QStringLiteral("department"), QStringLiteral("value")));
     if (!parseCommandLine(p, args, err))
         return 2;
     if (!p.isSet(QStringLiteral("kind")) || !p.isSet(QStringLiteral("pdf"))) {
-        err << "用法: pelora-admin report --kind 报表种类 --pdf 文件.pdf\n";
+        err << "用法: pelora-admin report --kind 报表种类 --pdf 文件.pdf [--employee 员工编号] [--department 部门级码]\n";
         return 2;
     }
     const QString kind = p.value(QStringLiteral("kind"));
+    if (reports::isPersonFormKind(kind)) {
+        const bool ofOne = kind != QStringView(reports::AttendanceSheetKind);
+        if (ofOne && p.value(QStringLiteral("employee")).isEmpty()) {
+            err << "“" << kind << "”需要 --employee 员工编号\n";
+            return 2;
+        }
+        if (!ofOne && p.isSet(QStringLiteral("employee"))) {
+            err << "“" << kind << "”不用 --employee，可用 --department 部门级码\n";
+            return 2;
+        }
+        if (ofOne && p.isSet(QStringLiteral("department"))) {
+            err << "“" << kind << "”不用 --department\n";
+            return 2;
+        }
+        shell::installFonts();
+        return personFormCommand(kind, p.value(QStringLiteral("employee")), p.value(QStringLiteral("department")),
+                                 p.value(QStringLiteral("pdf")), out, err);
+    }
+    if (p.isSet(QStringLiteral("employee")) || p.isSet(QStringLiteral("department"))) {
+        err << "“" << kind << "”不用 --employee 或 --department\n";
+        return 2;
+    }
     const CommandReport *chosen = nullptr;
     for (const CommandReport &r : commandReports())
         if (kind == QStringView(r.kind))

@@ -5,6 +5,8 @@
 #include "archive/ui/dlgCareer.h"
 #include "archive/ui/record_basic_page.h"
 #include "data/data_source.h"
+#include "reports/person_forms.h"
+#include "reports/ui/frmPerson_print.h"
 #include "shell/app_context.h"
 #include "shell/db_step.h"
 #include "shell/fonts.h"
@@ -310,7 +312,9 @@ void frmPersonDetail::cancelEdit()
 
 void frmPersonDetail::printRecord()
 {
-    shell::say(QStringLiteral("打印：尚未提供。"));
+    // The card shows the record as stored; the window stays open beneath it.
+    shell::appContext().selectedEmployeeNo = employeeNo_;
+    reports::openPersonPrint(QString::fromUtf16(reports::ArchiveCardKind), this);
 }
 
 void frmPersonDetail::closeWindow()
