@@ -6,6 +6,8 @@
 #include "tour.h"
 #include "training/list_rows.h"
 #include "training/ui/dlgtrain.h"
+#include "training/ui/dlgTrainquery.h"
+#include "rewards/ui/gldWPQuery.h"
 #include "training/ui/frmTrain.h"
 
 #include <QListWidget>
@@ -56,6 +58,21 @@ TEST_F(TrainingTour, TrainingAndRewardWindows)
         rewards::dlgRewardPunish d({}, id);
         ASSERT_TRUE(d.load());
         tour::snap(&d, QStringLiteral("114-修改奖惩记录"));
+    }
+    {
+        training::dlgTrainquery d(false);
+        ASSERT_TRUE(d.load());
+        tour::snap(&d, QStringLiteral("115-培训记录查询选项"));
+    }
+    {
+        training::dlgTrainquery d(true);
+        ASSERT_TRUE(d.load());
+        tour::snap(&d, QStringLiteral("116-培训经费汇总"));
+    }
+    {
+        rewards::gldWPQuery d;
+        ASSERT_TRUE(d.load());
+        tour::snap(&d, QStringLiteral("117-奖惩查询"));
     }
 }
 

@@ -14,7 +14,10 @@
 #include "shell/ui/tool_bar.h"
 #include "support/window_fixture.h"
 #include "training/list_rows.h"
+#include "training/training_queries.h"
 #include "training/training_records.h"
+#include "training/ui/dlgTrainquery.h"
+#include "rewards/ui/gldWPQuery.h"
 #include "training/ui/dlgtrain.h"
 #include "training/ui/frmTrain.h"
 
@@ -223,6 +226,102 @@ TEST_F(Records, EditingButtonsNeedThePersonnelRight)
     EXPECT_TRUE(train.action(u"导出")->isEnabled());
 }
 
+// --- training: the query and the cost summary --------------------------------------------
+
+TEST_F(Records, TheTrainingQueryConditions)
+{
+    test::TrainingRow("000001").name(u"张三").course(u"安全"_qs).cost(500).from(QDate(2005, 1, 3)).insert(*c);
+    test::TrainingRow("000001").name(u"张三").course(u"消防"_qs).from(QDate(2004, 1, 3)).insert(*c); // no cost
+    test::TrainingRow("000002").name(u"李四").course(u"安全"_qs).cost(800).from(QDate(2005, 6, 1)).insert(*c);
+    using training::TrainingConditions;
+    const QString company = u"朔岚示范有限公司"_qs;
+    struct Case {
+        const char *what;
+        TrainingConditions k;
+        int rows;
+    } cases[] = {
+        {"default cost range drops a record without a cost", {{}, {}, false, {}, {}, u"0"_qs, u"99999.99"_qs, {}, {}}, 2},
+        {"an emptied lower cost takes them all", {{}, {}, false, {}, {}, {}, u"99999.99"_qs, {}, {}}, 3},
+        {"a lower cost alone is an equality", {{}, {}, false, {}, {}, u"500元"_qs, {}, {}, {}}, 1},
+        {"the company is every department", {company, u"J"_qs, false, {}, {}, {}, {}, {}, {}}, 3},
+        {"a department by its name only", {u"行政部"_qs, u"J001"_qs, false, {}, {}, {}, {}, {}, {}}, 0},
+        {"a department with its sub-departments", {u"行政部"_qs, u"J001"_qs, true, {}, {}, {}, {}, {}, {}}, 2},
+        {"name and course", {{}, {}, false, u"张三"_qs, u"安全"_qs, {}, {}, {}, {}}, 1},
+        {"a start date from", {{}, {}, false, {}, {}, {}, {}, QDate(2005, 1, 1), {}}, 2},
+        {"a start date range", {{}, {}, false, {}, {}, {}, {}, QDate(2005, 1, 1), QDate(2005, 3, 1)}, 1},
+        {"an end date alone is ignored", {{}, {}, false, {}, {}, {}, {}, {}, QDate(2004, 3, 1)}, 3},
+        {"hostile text is only text", {{}, {}, false, u"' OR 1=1 --"_qs, {}, {}, {}, {}, {}}, 0},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(c->select(training::trainingQuery(k.k, company)).rowCount(), k.rows) << k.what;
+}
+
+TEST_F(Records, TheCostSummaryPerDepartmentDownToTheChosenLevel)
+{
+    // Stored under J001001 though 000002 works in J002 now: counted for J001001.
+    const QDate on(2005, 1, 10);
+    test::TrainingRow("000001").result(u"优秀"_qs).score(80).cost(100).department(u"J001001"_qs).from(on).insert(*c);
+    test::TrainingRow("000002").result(u"不及格"_qs).score(0).department(u"J001001"_qs).from(on).insert(*c);
+    test::TrainingRow("000001").score(90).cost(50.5).department(u"J001"_qs).from(on).insert(*c);
+    test::TrainingRow("000002").cost(7).department(u"J002"_qs).from(QDate(2004, 1, 1)).insert(*c); // outside
+    training::summariseTrainingCosts(*c, QDate(2005, 1, 1), QDate(2005, 1, 31), 2);
+    const data::ResultSet rs = c->select(data::Query(
+        "SELECT 部门名称, 经费小计, 培训人数, 及格人数, 平均成绩, 部门级码 FROM 培训经费 ORDER BY 部门级码"));
+    ASSERT_EQ(rs.rowCount(), 3);
+    EXPECT_EQ(rs.text(0, 0), u"公司所有部门"_qs);
+    EXPECT_EQ(rs.text(0, 5), u"J"_qs);
+    EXPECT_EQ(rs.text(1, 0), u" 行政部"_qs);
+    EXPECT_EQ(rs.text(2, 0), u"  文秘科"_qs);
+    for (int r : {0, 1}) {
+        EXPECT_DOUBLE_EQ(rs.value(r, 1).toNumber(), 150.5);
+        EXPECT_EQ(rs.value(r, 2).toInteger(), 3);
+        EXPECT_EQ(rs.value(r, 3).toInteger(), 2);
+        EXPECT_DOUBLE_EQ(rs.value(r, 4).toNumber(), 85.0); // the 0 is not counted
+    }
+    EXPECT_EQ(rs.value(2, 2).toInteger(), 2);
+    EXPECT_DOUBLE_EQ(rs.value(2, 4).toNumber(), 80.0);
+
+    // A period without records: the total row alone, zeros and no average.
+    training::summariseTrainingCosts(*c, QDate(2000, 1, 1), QDate(2000, 1, 31), 3);
+    const data::ResultSet none = c->select(data::Query("SELECT 部门名称, 培训人数, 平均成绩 FROM 培训经费"));
+    ASSERT_EQ(none.rowCount(), 1);
+    EXPECT_EQ(none.text(0, 0), u"公司所有部门"_qs);
+    EXPECT_EQ(none.value(0, 1).toInteger(), 0);
+    EXPECT_TRUE(none.value(0, 2).isNull());
+}
+
+TEST_F(Records, TheTrainingQueryDialogHandsOverOrLeavesNothing)
+{
+    test::TrainingRow("000001").name(u"张三").course(u"安全"_qs).cost(500).from(QDate(2005, 1, 3))
+        .department(u"J001001"_qs).insert(*c);
+    shell::AppContext &ctx = shell::appContext();
+    {
+        training::dlgTrainquery d(false);
+        ASSERT_TRUE(d.load());
+        d.run();
+        EXPECT_EQ(ctx.requestingWindow, u"普通培训查询"_qs);
+        EXPECT_EQ(ctx.queryTitle, u"培训记录查询"_qs);
+        EXPECT_EQ(c->select(ctx.currentQuery).rowCount(), 1);
+    }
+    {
+        training::dlgTrainquery d(true);
+        ASSERT_TRUE(d.load());
+        EXPECT_FALSE(d.findChild<QComboBox *>(u"Combo1"_qs)->isEnabled());
+        d.findChild<shell::DateBox *>(u"Text1"_qs)->setText(u"2005-01-01"_qs);
+        d.run();
+        EXPECT_EQ(ctx.requestingWindow, u"培训经费查询"_qs);
+        EXPECT_EQ(ctx.queryTitle, u"2005-01-01至2005-02-10 培训经费查询"_qs);
+        EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 部门级码"_qs);
+        EXPECT_EQ(c->select(ctx.currentQuery).rowCount(), 2); // the total and 行政部 (一级部门)
+    }
+    {
+        training::dlgTrainquery d(false);
+        ASSERT_TRUE(d.load());
+        d.reject();
+        EXPECT_TRUE(ctx.currentQuery.sql().isEmpty());
+    }
+}
+
 // --- rewards and punishments ----------------------------------------------------------------
 
 TEST_F(Records, TheRewardQueryTakesTheDatesAndAnyOfTheTickedCategories)
@@ -245,6 +344,29 @@ TEST_F(Records, TheRewardQueryTakesTheDatesAndAnyOfTheTickedCategories)
     for (const Case &k : cases)
         EXPECT_EQ(c->select(rewards::rewardQuery(k.start, k.end, k.categories)).rowCount(), k.rows)
             << k.categories.join(u',').toStdString();
+}
+
+TEST_F(Records, TheRewardQueryDialogWantsBothDatesOrNone)
+{
+    test::RewardRow("000001").on(QDate(2004, 5, 1)).kind(u"嘉奖"_qs).insert(*c);
+    test::RewardRow("000002").on(QDate(2005, 1, 1)).kind(u"记功"_qs).insert(*c);
+    shell::AppContext &ctx = shell::appContext();
+    rewards::gldWPQuery d;
+    ASSERT_TRUE(d.load());
+    d.endBox()->setText(u"2005-01-01"_qs);
+    ui.expectBox(u"请输入日期");
+    d.run();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(ctx.currentQuery.sql().isEmpty());
+
+    d.endBox()->clear();
+    d.run(); // both empty: every record
+    EXPECT_EQ(c->select(ctx.currentQuery).rowCount(), 2);
+
+    rewards::gldWPQuery cancelled;
+    ASSERT_TRUE(cancelled.load());
+    cancelled.reject();
+    EXPECT_TRUE(ctx.currentQuery.sql().isEmpty());
 }
 
 TEST_F(Records, ARewardIsAddedForThePickedEmployeeAndChanged)

@@ -9,6 +9,8 @@
 #include "queries/ui/dlgAlarm.h"
 #include "queries/ui/dlgQuery.h"
 #include "queries/ui/frmQuery.h"
+#include "rewards/ui/gldWPQuery.h"
+#include "training/ui/dlgTrainquery.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
 #include "shell/db_step.h"
@@ -173,6 +175,24 @@ void registerQueryCommands()
                               ChangeQuery::Retirees, ChangeQuery::Reinstated})
         registerCommand(changeQueryMenuItem(which), [which] { runChangeQuery(which); });
     registerCommand(QStringLiteral("mnuuncontract"), [] { runWithoutContractQuery(); });
+    // The training query, the training-cost summary and the reward query
+    // hand their query over to the result window.
+    registerCommand(QStringLiteral("mnuTrainQ"), [] {
+        if (training::runTrainingQueryDialog(false))
+            showQueryResult();
+    });
+    registerCommand(QStringLiteral("mnuTotaljf"), [] {
+        if (training::runTrainingQueryDialog(true))
+            showQueryResult();
+    });
+    registerCommand(QStringLiteral("mnuJCQ"), [] {
+        shell::AppContext &ctx = shell::appContext();
+        ctx.requestingWindow = QStringLiteral("奖惩查询");
+        ctx.queryTitle = QStringLiteral("奖惩查询");
+        ctx.currentOrderBy.clear();
+        if (rewards::runRewardQueryDialog())
+            showQueryResult();
+    });
     for (Reminder which : {Reminder::Birthday, Reminder::Contract, Reminder::Probation})
         registerCommand(reminderMenuItem(which), [which] { runReminder(which); });
     registerCommand(QStringLiteral("m15"), [] { showReminderOptions(); });
