@@ -492,8 +492,9 @@ Page PrintDocument::compose(int index) const
     if (stored.decoration)
         page.items = *stored.decoration;
     // The rows of each table on demand go where the table was placed among
-    // the page's content; what was written onto the finished page in other
-    // layers (and may since have been taken off) keeps its place.
+    // the page's content. What was written onto the finished page in other
+    // layers (and may since have been taken off again) lies on top of the
+    // content.
     auto part = stored.parts.begin();
     auto layPart = [&] {
         TableRun::Sink sink;
@@ -502,8 +503,11 @@ Page PrintDocument::compose(int index) const
         part->run->lay(sink, part->firstRow, part->firstLine, part->top, false);
         ++part;
     };
+    const bool onDemand = !stored.parts.empty();
     std::size_t content = 0;
     for (const PageItem &item : stored.own.items) {
+        if (item.layer != Layer::Content && onDemand)
+            continue;
         if (item.layer == Layer::Content) {
             while (part != stored.parts.end() && part->at == content)
                 layPart();
@@ -511,8 +515,13 @@ Page PrintDocument::compose(int index) const
         }
         page.items.push_back(item);
     }
-    while (part != stored.parts.end())
-        layPart();
+    if (onDemand) {
+        while (part != stored.parts.end())
+            layPart();
+        for (const PageItem &item : stored.own.items)
+            if (item.layer != Layer::Content)
+                page.items.push_back(item);
+    }
     for (const auto &[layer, write] : writers_)
         write(page, index, pageCount());
     return page;
