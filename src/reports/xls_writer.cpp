@@ -520,14 +520,14 @@ struct XlsWriter::Impl {
     void closeSheet()
     {
         flushBlock();
-        SheetPart part;
-        part.spillStart = sheetSpillStart;
-        part.spillEnd = spill.size();
-        part.dbcells = std::move(dbcells);
-        part.firstUsedRow = firstUsedRow;
-        part.lastUsedRow = lastUsedRow;
-        part.usedLastCol = usedLastCol;
-        sheets.push_back(std::move(part));
+        SheetPart sheet;
+        sheet.spillStart = sheetSpillStart;
+        sheet.spillEnd = spill.size();
+        sheet.dbcells = std::move(dbcells);
+        sheet.firstUsedRow = firstUsedRow;
+        sheet.lastUsedRow = lastUsedRow;
+        sheet.usedLastCol = usedLastCol;
+        sheets.push_back(std::move(sheet));
         dbcells.clear();
         sheetSpillStart = spill.size();
         firstUsedRow = lastUsedRow = -1;
