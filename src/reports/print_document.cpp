@@ -371,6 +371,16 @@ struct PrintDocument::TableRun {
                     {Layer::Content, LineItem{QLineF(x, partTop, x, boundaries.back()), t.penWidth, t.lineColor}});
         };
 
+        // The rows go on on the next page below the header row again; false
+        // when the layout stops at the end of this page.
+        auto nextPart = [&](int row, int line) {
+            if (!sink.nextPage())
+                return false;
+            y = top;
+            beginPart(row, line, false);
+            return true;
+        };
+
         if (!beginPart(startRow, startLine, fitFirst))
             return y;
         RowLines row;
@@ -392,18 +402,14 @@ struct PrintDocument::TableRun {
                 if (y + height > bottom + Epsilon) {
                     if (boundaries.size() > 2) { // rows on this page already
                         endPart();
-                        if (!sink.nextPage())
+                        if (!nextPart(r, done))
                             return y;
-                        y = top;
-                        beginPart(r, done, false);
                         continue;
                     }
                     if (height <= bottom - top - headerHeight + Epsilon && y > top + headerHeight + Epsilon) {
                         retractPart();
-                        if (!sink.nextPage())
+                        if (!nextPart(r, done))
                             return y;
-                        y = top;
-                        beginPart(r, done, false);
                         continue;
                     }
                     // Too tall for any page: as many lines as fit here.
@@ -431,10 +437,8 @@ struct PrintDocument::TableRun {
                 done += take;
                 if (done < row.count) {
                     endPart();
-                    if (!sink.nextPage())
+                    if (!nextPart(r, done))
                         return y;
-                    y = top;
-                    beginPart(r, done, false);
                 }
             }
         }

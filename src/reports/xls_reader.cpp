@@ -115,6 +115,11 @@ Fd openChecked(const QString &path)
     return fd;
 }
 
+[[noreturn]] void readFailed(const QString &path)
+{
+    refuse(path, QStringLiteral("读取文件时出错（%1）。").arg(QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 // The same through this process, where the kernel cannot copy.
 qint64 copyByReading(int from, int to, const QString &path)
 {
@@ -125,7 +130,7 @@ qint64 copyByReading(int from, int to, const QString &path)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            refuse(path, QStringLiteral("读取文件时出错（%1）。").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            readFailed(path);
         if (n == 0)
             break;
         have += n;
@@ -161,7 +166,7 @@ qint64 copyIntoMemory(int from, int to, const QString &path)
         if (n < 0 && (errno == EINVAL || errno == ENOSYS) && have == 0)
             return copyByReading(from, to, path);
         if (n < 0)
-            refuse(path, QStringLiteral("读取文件时出错（%1）。").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            readFailed(path);
         if (n == 0)
             break;
         have += n;
