@@ -9,10 +9,12 @@
 #include "data/password_hash.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -73,6 +75,29 @@ inline void printRatio(const char *what, const Timing &ours, const Timing &base,
     if (target > 0)
         std::printf(" (target <= %.2f)%s", target, ratio <= target ? "" : "  MISSED");
     std::printf("\n");
+}
+
+// The process's resident memory now and at its peak (MB), from the kernel's
+// account; resetPeakRss() starts the peak afresh from what is resident now.
+inline double rssMb(const char *field = "VmRSS:")
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+inline double peakRssMb()
+{
+    return rssMb("VmHWM:");
+}
+inline void resetPeakRss()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // Makes an installation in dir (PELORA_HOME and XDG_CONFIG_HOME point into

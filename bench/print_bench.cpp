@@ -4,7 +4,12 @@
 // first page painted in the preview. Prints the times (medians of the runs),
 // the number of pages and the size of the file.
 //
-//   bench_print [--rows N] [--runs R]
+// Then the report of longer lists (--long, sizes separated by commas), each
+// read, laid out and written to PDF once: the time per page (it should not
+// grow with the length: the ratio of the longest to the shortest, target at
+// most 1.2) and the process's peak memory while it runs (target below 300 MB).
+//
+//   bench_print [--rows N] [--runs R] [--long N1,N2,...]
 
 #include "bench_support.h"
 #include "app/admin/seed.h"
@@ -45,13 +50,22 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("rows"), QStringLiteral("rows of the list"), QStringLiteral("N"), QStringLiteral("5000")});
     p.addOption({QStringLiteral("runs"), QStringLiteral("runs of each measurement"), QStringLiteral("R"),
                  QStringLiteral("5")});
+    p.addOption({QStringLiteral("long"), QStringLiteral("sizes of the long reports"), QStringLiteral("N1,N2"),
+                 QStringLiteral("5000,20000")});
     p.process(app);
     const int rows = std::max(1, p.value(QStringLiteral("rows")).toInt());
     const int runs = std::max(1, p.value(QStringLiteral("runs")).toInt());
+    std::vector<int> longSizes;
+    for (const QString &n : p.value(QStringLiteral("long")).split(u',', Qt::SkipEmptyParts))
+        if (n.toInt() > 0)
+            longSizes.push_back(n.toInt());
     shell::installFonts();
 
     QTemporaryDir dir;
-    const QString file = bench::seededInstallation(dir, rows + rows / 4); // some of them have left
+    int employees = rows;
+    for (int n : longSizes)
+        employees = std::max(employees, n);
+    const QString file = bench::seededInstallation(dir, employees + employees / 4); // some of them have left
 
     // The columns a browse window shows.
     std::vector<bool> shown(archive::employeeListColumns().size(), false);
@@ -60,8 +74,11 @@ int main(int argc, char **argv)
         shown[archive::employeeListColumnNames().indexOf(QString::fromUtf16(name))] = true;
     reports::ReportRequest request;
     request.kind = QStringLiteral("人事基本信息表");
-    request.query = archive::employeeListQuery(QStringLiteral("在职"), {},
-                                               QStringLiteral(" ORDER BY 员工编号 LIMIT %1").arg(rows), shown);
+    auto listOf = [&](int n) {
+        return archive::employeeListQuery(QStringLiteral("在职"), {}, QStringLiteral(" ORDER BY 员工编号 LIMIT %1").arg(n),
+                                          shown);
+    };
+    request.query = listOf(rows);
     request.companyName = QStringLiteral("朔岚示范有限公司");
 
     data::ResultSet list;
@@ -104,5 +121,35 @@ int main(int argc, char **argv)
     // A column edge dragged: the document again from the rows in memory.
     const double redraw = medianMs(runs, [&] { report->redrawTable(); });
     std::printf("redraw after a column drag                 %9.1f ms\n", redraw);
+    report.reset();
+    list = data::ResultSet();
+
+    // Long reports, each once: read, laid out and written page by page.
+    std::vector<double> perPage;
+    double peak = 0;
+    for (int n : longSizes) {
+        request.query = listOf(n);
+        bench::resetPeakRss();
+        const double before = bench::rssMb();
+        reports::TableReport longReport([&](const data::Query &q) { return data::openDatabaseFile(file)->select(q); });
+        const double open = bench::elapsedMs([&] { longReport.open(request); });
+        const int longPages = longReport.document().pageCount();
+        const double write = bench::elapsedMs([&] { reports::writePdf(longReport.document(), pdf, longReport.title()); });
+        const double top = bench::peakRssMb();
+        peak = std::max(peak, top);
+        perPage.push_back((open + write) / std::max(1, longPages));
+        std::printf("report of %6d rows: %6d pages, read and laid out %8.0f ms, PDF %8.0f ms (%.1f MB), %.2f ms a page; "
+                    "memory %.0f MB before, peak %.0f MB\n",
+                    longReport.tableBody().rowCount(), longPages, open, write, QFileInfo(pdf).size() / 1048576.0,
+                    perPage.back(), before, top);
+    }
+    if (perPage.size() >= 2) {
+        const double growth = perPage.back() / perPage.front();
+        std::printf("time a page, longest against shortest report       ratio %.2f (target <= 1.20)%s\n", growth,
+                    growth <= 1.2 ? "" : "  MISSED");
+    }
+    if (!perPage.empty())
+        std::printf("peak memory of the process                        %.0f MB (target < 300 MB)%s\n", peak,
+                    peak < 300 ? "" : "  MISSED");
     return 0;
 }

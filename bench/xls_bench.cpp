@@ -1,11 +1,15 @@
 // Workbooks of the size of a large archive: 50,000 rows of the 33 columns of
 // the employee list written with our writer and read back with our reader,
 // against LibreOffice converting the same data headless (csv to xls, xls to
-// csv) and python3-xlwt writing it. Prints the times and the ratios.
+// csv), python3-xlwt writing it and python3-xlrd reading it. Our reader and
+// xlrd read the same file in turn (A B A B ...). LibreOffice's parse is its
+// conversion of our workbook less the conversion of a workbook of one row
+// (its start and the like). Prints the times and the ratios.
 //
-//   build/bin/bench_xls [rows]
+//   build/bin/bench_xls [rows] [runs]
 
 #include "archive/employee_list.h"
+#include "bench_support.h"
 #include "reports/ui/excel_export_flow.h"
 #include "reports/workbook_table.h"
 #include "reports/xls_reader.h"
@@ -138,6 +142,28 @@ book.save(sys.argv[2])
 print(time.perf_counter() - start)
 )";
 
+// python3-xlrd reading every cell of the first sheet; prints the seconds.
+const char *kXlrd = R"(
+import sys, time, xlrd
+start = time.perf_counter()
+book = xlrd.open_workbook(sys.argv[1])
+sheet = book.sheet_by_index(0)
+cells = 0
+for r in range(sheet.nrows):
+    cells += len(sheet.row_values(r))
+print(time.perf_counter() - start)
+)";
+
+// The seconds xlrd takes to read the workbook; negative when it cannot.
+double xlrdRead(const QString &path)
+{
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kXlrd), path});
+    if (!py.waitForFinished(-1) || py.exitCode() != 0)
+        return -1;
+    return QString::fromUtf8(py.readAllStandardOutput()).trimmed().toDouble();
+}
+
 double seconds(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e9;
@@ -151,6 +177,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
     QTemporaryDir dir;
     const data::ResultSet list = makeList(rows);
     std::printf("%d rows x %d columns\n", list.rowCount(), list.columnCount());
@@ -168,7 +195,29 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("our writer:  %8.3f s  (%.1f MB)\n", write, QFileInfo(ours).size() / 1e6);
-    std::printf("our reader:  %8.3f s\n", read);
+    std::printf("our reader (first read):  %8.3f s\n", read);
+
+    // Our reader and xlrd in turn on the same file.
+    std::vector<double> oursRead, xlrdTimes;
+    for (int i = 0; i < runs; ++i) {
+        oursRead.push_back(bench::elapsedMs([&] { reports::readWorkbook(ours); }));
+        const double x = xlrdRead(ours);
+        if (x < 0) {
+            xlrdTimes.clear();
+            break;
+        }
+        xlrdTimes.push_back(x * 1000);
+    }
+    const bench::Timing readTiming = bench::timingOf(oursRead);
+    if (xlrdTimes.empty()) {
+        std::printf("python3-xlrd: not available\n");
+    } else {
+        const bench::Timing x = bench::timingOf(xlrdTimes);
+        std::printf("reading, ours vs python3-xlrd: ours %8.1f ms [%.1f-%.1f]   xlrd %8.1f ms [%.1f-%.1f]   "
+                    "ours is %.1f times as fast (target >= 5)%s\n",
+                    readTiming.median, readTiming.low, readTiming.high, x.median, x.low, x.high,
+                    x.median / readTiming.median, x.median / readTiming.median >= 5 ? "" : "  MISSED");
+    }
 
     // The same list shown in a list grid and saved as the list export does.
     shell::ListGrid grid;
@@ -216,5 +265,13 @@ int main(int argc, char **argv)
     const double xlsToCsv = convert(QStringLiteral("csv"), ours, dir.filePath(QStringLiteral("lo-csv")));
     std::printf("LibreOffice csv -> xls:  %8.3f s   ours is %.1f times as fast\n", csvToXls, csvToXls / write);
     std::printf("LibreOffice xls -> csv:  %8.3f s   ours is %.1f times as fast\n", xlsToCsv, xlsToCsv / read);
+    // Its parse alone: the conversion less that of a workbook of one row.
+    const QString tiny = dir.filePath(QStringLiteral("tiny.xls"));
+    reports::writeWorkbook(tiny, reports::ResultSetTable(makeList(1), true));
+    const double tinyToCsv = convert(QStringLiteral("csv"), tiny, dir.filePath(QStringLiteral("lo-tiny")));
+    const double parse = std::max(0.001, xlsToCsv - tinyToCsv);
+    const double readS = readTiming.median / 1000;
+    std::printf("LibreOffice parse alone: %8.3f s   ours takes %.2f times as long (target <= 2)%s\n", parse,
+                readS / parse, readS / parse <= 2 ? "" : "  MISSED");
     return 0;
 }

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -120,6 +122,11 @@ struct TableDefinition {
     QColor lineColor = QColor(190, 190, 190);
     double penWidth = 0;
     double left = -1; // x of the left edge; below 0: the left margin
+    // Long tables: the pages keep only where their rows begin, and the rows
+    // of a page are laid out again whenever the page is asked for, so a
+    // document of any length takes little memory. `cell` must then stay
+    // callable (and give the same texts) for as long as the document lives.
+    bool onDemand = false;
 };
 // Where a table went: the rows that begin each page it covers.
 struct TablePlacement {
@@ -137,21 +144,37 @@ struct TablePlacement {
 // pictures go where they are told on the current page. Every new page gets
 // the header (centred in the top margin) and the footer (centred in the
 // bottom margin), each given as "left|centre|right".
+//
+// A page is put together when it is asked for: the header and footer (kept
+// once for all pages that share them), what was written onto the page, the
+// rows of tables laid out on demand (TableDefinition::onDemand) and what the
+// page writers add (setPageWriter). Painting and PDF output ask for one page
+// at a time, so a long report never holds all its pages laid out.
 class PrintDocument {
 public:
     explicit PrintDocument(const PageSetup &setup = {});
+    ~PrintDocument();
+    PrintDocument(const PrintDocument &) = delete;
+    PrintDocument &operator=(const PrintDocument &) = delete;
 
     const PageSetup &setup() const { return setup_; }
-    void setSetup(const PageSetup &setup) { setup_ = setup; }
+    void setSetup(const PageSetup &setup);
     void setHeader(const QString &parts, const QFont &font);
     void setFooter(const QString &parts, const QFont &font);
 
-    // Starts afresh with page 1, the position at the top margin.
+    // Starts afresh with page 1, the position at the top margin; the page
+    // writers go.
     void start();
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    const Page &page(int index) const { return pages_[index]; }
-    Page &page(int index) { return pages_[index]; }
-    const std::vector<Page> &pages() const { return pages_; }
+    // A page put together. The reference stays good until the document
+    // changes or eight other pages were asked for.
+    const Page &page(int index) const;
+    // Every page put together (for short documents and tests).
+    std::vector<Page> pages() const;
+    // What was written onto a page itself (without the header and footer,
+    // the rows laid out on demand and the page writers' items), to write
+    // onto or take off a finished page.
+    Page &pageItems(int index);
 
     // The writing position.
     int currentPage() const { return current_; }
@@ -170,22 +193,50 @@ public:
     void paragraph(const QString &text, const TextFormat &format);
     TablePlacement table(const TableDefinition &definition);
 
-    // Writes onto every finished page (index from 0, page count).
+    // Writes onto every finished page now (index from 0, page count).
     void forEachPage(const std::function<void(Page &page, int index, int count)> &write);
+    // Writes onto each page whenever it is put together (page numbers of a
+    // long document), in place of the earlier writer of the layer; an empty
+    // function takes the layer's writer away.
+    using PageWriter = std::function<void(Page &page, int index, int count)>;
+    void setPageWriter(Layer layer, PageWriter write);
+
+    struct TableRun; // a table laid out on demand
 
 private:
-    Page &cur() { return pages_[current_]; }
-    void decorate(Page &page);
-    void placeParts(Page &page, const QString &parts, const QFont &font, double top, double height);
+    // Rows of a table on demand that begin a page: where they go among the
+    // page's own items, and where the layout starts again.
+    struct DeferredPart {
+        std::size_t at = 0; // the number of the page's own content items before it
+        std::shared_ptr<const TableRun> run;
+        int firstRow = 0;
+        int firstLine = 0; // of a row split over pages
+        double top = 0;
+    };
+    struct StoredPage {
+        std::shared_ptr<const std::vector<PageItem>> decoration;
+        Page own;
+        std::vector<DeferredPart> parts;
+    };
+
+    Page &cur() { return pages_[current_].own; }
+    void decorate(StoredPage &page);
+    void placeParts(std::vector<PageItem> &items, const QString &parts, const QFont &font, double top, double height);
+    void changed() const;
+    Page compose(int index) const;
 
     PageSetup setup_;
     QString header_;
     QFont headerFont_;
     QString footer_;
     QFont footerFont_;
-    std::vector<Page> pages_;
+    std::shared_ptr<const std::vector<PageItem>> decoration_; // of the current header, footer and setup
+    std::vector<StoredPage> pages_;
+    std::map<Layer, PageWriter> writers_;
     int current_ = 0;
     double y_ = 0;
+    // The pages last put together, the latest last.
+    mutable std::vector<std::pair<int, std::unique_ptr<Page>>> composed_;
 };
 
 // The text item of a box, laid out (also used to measure before placing).

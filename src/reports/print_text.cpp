@@ -54,6 +54,9 @@ double TextMeasure::width(const QString &text) const
     if (it != widths_.constEnd())
         return *it;
     const double w = fm_.horizontalAdvance(text);
+    // A long report measures many texts once; the table stays small.
+    if (widths_.size() >= 8192)
+        widths_.clear();
     widths_.insert(text, w);
     return w;
 }

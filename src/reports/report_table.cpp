@@ -301,6 +301,9 @@ void TableReport::layTable(const std::vector<double> &widths)
     t.lineColor = QColor(190, 190, 190);
     t.penWidth = tablePen_;
     t.left = columnEdges_.front();
+    // A report of the whole archive runs to thousands of pages: they are laid
+    // out when they are shown, printed or written.
+    t.onDemand = true;
     doc_.table(t);
 }
 
@@ -326,8 +329,8 @@ void TableReport::drawPageNumbers()
     const TextMeasure m(f);
     const TextFormat format{m.font(), Qt::AlignRight | Qt::AlignTop, false, Qt::black};
     const QRectF box(setup_.margins.left, setup_.margins.top - m.height(), setup_.textWidth(), m.height());
-    doc_.forEachPage([&](Page &page, int i, int n) {
-        page.removeLayer(Layer::PageNumbers);
+    // Written onto each page when it is put together.
+    doc_.setPageWriter(Layer::PageNumbers, [box, format](Page &page, int i, int n) {
         const QString text = u'第' + QString::number(i + 1) + QStringLiteral("页  总") + QString::number(n) + u'页';
         page.items.push_back({Layer::PageNumbers, layoutText(box, text, format)});
     });
@@ -337,7 +340,7 @@ void TableReport::drawColumnMarks()
 {
     if (doc_.pageCount() == 0)
         return;
-    Page &first = doc_.page(0);
+    Page &first = doc_.pageItems(0);
     first.removeLayer(Layer::ColumnMarks);
     if (!columnWidthMode_)
         return;

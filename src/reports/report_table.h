@@ -45,8 +45,9 @@ enum class DragTarget : int { None = 0, LeftMargin = 1, RightMargin = 2, TopMarg
 // The tabular report behind the preview window: the list of the calling
 // window as one table with auto-fitted column widths, a title on every page,
 // the footer and page numbers; the column choice, title, font, margins and
-// column widths the person changes. Holds the laid-out document; has no
-// windows, so that the command line and tests use it as the window does.
+// column widths the person changes. Holds the rows and the document, whose
+// pages are laid out when they are asked for; has no windows, so that the
+// command line and tests use it as the window does.
 class TableReport {
 public:
     // The pointer catches a margin or column edge this close (twips).
@@ -59,6 +60,9 @@ public:
     static constexpr double PaperPen = 16;
 
     explicit TableReport(QueryRunner runner = connectionQueryRunner());
+    // The document's pages read the rows through this object.
+    TableReport(const TableReport &) = delete;
+    TableReport &operator=(const TableReport &) = delete;
 
     // The opening steps: orientation, the query taken apart into the column
     // list (基本表.EMAIL unticked), then the first rendering (iniVp without

@@ -10,7 +10,6 @@ void writeWorkbook(const QString &path, const WorkbookTable &table, const Progre
 {
     const int rows = table.rowCount();
     const int columns = table.columnCount();
-    checkSheetRows(rows);
     XlsWriter w(path);
     QStringList captions;
     std::vector<data::Kind> kinds;

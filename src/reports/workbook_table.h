@@ -29,9 +29,9 @@ public:
 };
 
 // Writes a table into a new workbook at path (an existing file is replaced):
-// sheet "Sheet1", the header row, then the rows in order. A table longer
-// than one sheet holds is refused before anything is written. Throws
-// WorkbookError.
+// sheet "Sheet1", the header row, then the rows in order; rows beyond what
+// one sheet holds go on on "Sheet2" and further sheets, each with the header
+// row. Throws WorkbookError.
 void writeWorkbook(const QString &path, const WorkbookTable &table, const Progress &progress = {});
 
 // A list as a list grid shows it: the grid's row-header column first when

@@ -14,10 +14,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,34 +115,92 @@ Fd openChecked(const QString &path)
     return fd;
 }
 
-// The whole file behind the descriptor; refused when it has grown beyond the
-// limit since it was looked at.
-QByteArray readAll(int fd, const QString &path)
+[[noreturn]] void readFailed(const QString &path)
 {
-    struct stat st {};
-    const qint64 expected = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
-    QByteArray bytes(std::min<qint64>(expected + 1, MaxWorkbookBytes + 1), Qt::Uninitialized);
+    refuse(path, QStringLiteral("读取文件时出错（%1）。").arg(QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+// The same through this process, where the kernel cannot copy.
+qint64 copyByReading(int from, int to, const QString &path)
+{
+    std::string chunk(1 << 20, '\0');
     qint64 have = 0;
     for (;;) {
-        if (have == bytes.size()) {
-            if (have > MaxWorkbookBytes)
-                refuse(path, tooLarge(have));
-            bytes.resize(std::min<qint64>(std::max<qint64>(have * 2, 1 << 20), MaxWorkbookBytes + 1));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + have, static_cast<std::size_t>(bytes.size() - have));
+        const ssize_t n = ::read(from, chunk.data(), chunk.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            refuse(path, QStringLiteral("读取文件时出错（%1）。").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            readFailed(path);
+        if (n == 0)
+            break;
+        have += n;
+        if (have > MaxWorkbookBytes)
+            refuse(path, tooLarge(have));
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, chunk.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return -1;
+            done += w;
+        }
+    }
+    return have;
+}
+
+// The whole file behind the descriptor copied into a memory file (the
+// kernel copies it, nothing passes through this process); refused when it
+// has grown beyond the limit since it was looked at. Returns its size.
+qint64 copyIntoMemory(int from, int to, const QString &path)
+{
+    qint64 have = 0;
+    for (;;) {
+        const qint64 room = MaxWorkbookBytes + 1 - have;
+        if (room <= 0)
+            refuse(path, tooLarge(have));
+        const ssize_t n = ::sendfile(to, from, nullptr, static_cast<std::size_t>(std::min<qint64>(room, 1 << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == ENOMEM)
+            return -1;
+        if (n < 0 && (errno == EINVAL || errno == ENOSYS) && have == 0)
+            return copyByReading(from, to, path);
+        if (n < 0)
+            readFailed(path);
         if (n == 0)
             break;
         have += n;
     }
     if (have > MaxWorkbookBytes)
         refuse(path, tooLarge(have));
-    bytes.truncate(have);
-    return bytes;
+    return have;
 }
+
+// A shared mapping of a memory file, undone when it goes.
+class Mapping {
+public:
+    Mapping(int fd, qint64 size) : size_(size)
+    {
+        if (size > 0) {
+            void *p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            data_ = p == MAP_FAILED ? nullptr : static_cast<char *>(p);
+        }
+    }
+    ~Mapping()
+    {
+        if (data_)
+            ::munmap(data_, static_cast<std::size_t>(size_));
+    }
+    Mapping(const Mapping &) = delete;
+    Mapping &operator=(const Mapping &) = delete;
+    bool ok() const { return size_ == 0 || data_; }
+    char *data() const { return data_; }
+    qint64 size() const { return size_; }
+
+private:
+    char *data_ = nullptr;
+    qint64 size_;
+};
 
 // The name under which the parser opens a descriptor of this process.
 QByteArray descriptorPath(int fd)
@@ -155,32 +215,32 @@ public:
     {
         // The parser trusts the file's own tables: look them over first, and
         // give it the file with the dates changed to read as plain numbers.
-        // The parser reads through a descriptor of this process, the file
-        // itself or an anonymous copy in memory, which nothing outlives.
-        file_ = openChecked(path);
-        QByteArray bytes = readAll(file_.get(), path);
-        inspection_ = inspectWorkbook(bytes);
-        if (!inspection_.sound)
-            unreadable();
-        QByteArray parsed = descriptorPath(file_.get());
-        if (!inspection_.patches.empty() || !inspection_.rewrites.empty()) {
+        // The file is read once, into an anonymous memory file that nothing
+        // outlives: the check reads it there and changes it in place, and the
+        // parser reads it through a descriptor of this process.
+        const Fd file = openChecked(path);
+        copy_ = Fd(::memfd_create("pelora-workbook", MFD_CLOEXEC));
+        const qint64 size = copy_.get() < 0 ? -1 : copyIntoMemory(file.get(), copy_.get(), path);
+        if (size < 0)
+            outOfMemory();
+        {
+            const Mapping bytes(copy_.get(), size);
+            if (!bytes.ok())
+                outOfMemory();
+            inspection_ = inspectWorkbook(QByteArrayView(bytes.data(), static_cast<qsizetype>(size)));
+            if (!inspection_.sound)
+                unreadable();
             for (const auto &[offset, value] : inspection_.patches)
-                bytes[static_cast<qsizetype>(offset)] = value;
+                bytes.data()[offset] = value;
             for (const auto &[offset, run] : inspection_.rewrites)
                 std::memcpy(bytes.data() + offset, run.data(), run.size());
-            copy_ = Fd(::memfd_create("pelora-workbook", MFD_CLOEXEC));
-            if (copy_.get() < 0 || !writeAll(copy_.get(), bytes))
-                throw WorkbookError(WorkbookCondition::Unreadable,
-                                    QStringLiteral("读取工作簿“%1”时内存不足。").arg(native(path)));
-            parsed = descriptorPath(copy_.get());
         }
-        bytes = QByteArray();
+        const QByteArray parsed = descriptorPath(copy_.get());
         const int rc = freexl_open(parsed.constData(), &h_);
         if (rc != FREEXL_OK) {
             h_ = nullptr;
             if (rc == FREEXL_INSUFFICIENT_MEMORY)
-                throw WorkbookError(WorkbookCondition::Unreadable,
-                                    QStringLiteral("读取工作簿“%1”时内存不足。").arg(native(path)));
+                outOfMemory();
             unreadable();
         }
         unsigned int password = 0;
@@ -199,6 +259,12 @@ public:
 
     const void *get() const { return h_; }
     const WorkbookInspection &inspection() const { return inspection_; }
+
+    [[noreturn]] void outOfMemory() const
+    {
+        throw WorkbookError(WorkbookCondition::Unreadable,
+                            QStringLiteral("读取工作簿“%1”时内存不足。").arg(native(path_)));
+    }
 
     [[noreturn]] void unreadable() const
     {
@@ -223,34 +289,23 @@ public:
     }
 
 private:
-    static bool writeAll(int fd, const QByteArray &bytes)
-    {
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += n;
-        }
-        return true;
-    }
-
     QString path_;
-    Fd file_;
     Fd copy_;
     WorkbookInspection inspection_;
     const void *h_ = nullptr;
 };
 
-enum class CellKind : std::uint8_t { Empty, Text, Number, Date, Time };
+enum class CellKind : std::uint8_t { Empty, Text, Number, Date, BadDate, Time };
 
+// A cell as read: 16 bytes, so that a sheet's cells can be kept while its
+// columns' kinds are decided.
 struct Cell {
     CellKind kind = CellKind::Empty;
-    double number = 0;
-    const char *text = nullptr; // Text, Time, a date as text: UTF-8 owned by the reader
-    QDate date;                 // a date from its serial
+    union {
+        double number = 0;
+        const char *text; // Text, Time, BadDate (a date the parser gave as text that reads as none): UTF-8 owned by the reader
+        qint64 day;       // Date: its Julian day
+    };
 };
 
 // The date of a serial: 1900 system with the spreadsheet programs' 29
@@ -273,80 +328,6 @@ struct Source {
     int sheet;
 };
 
-Cell readCell(const Source &src, unsigned int row, unsigned short col)
-{
-    const void *h = src.handle.get();
-    FreeXL_CellValue v;
-    Cell c;
-    if (freexl_get_cell_value(h, row, col, &v) != FREEXL_OK)
-        return c;
-    const bool isDate = (v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE)
-                        && src.handle.inspection().isDateCell(src.sheet, row, col);
-    if (v.type == FREEXL_CELL_NULL) {
-        // A formula: the result the spreadsheet program stored with it.
-        using Result = WorkbookInspection::FormulaResult;
-        const Result *f = src.handle.inspection().formula(src.sheet, row, col);
-        if (!f)
-            return c;
-        if (f->kind == Result::Kind::Text) {
-            if (!f->text.empty()) {
-                c.kind = CellKind::Text;
-                c.text = f->text.c_str();
-            }
-            return c;
-        }
-        c.number = f->number;
-        c.kind = CellKind::Number;
-        if (f->kind == Result::Kind::Date) {
-            c.date = serialDate(f->number, src.handle.inspection().date1904);
-            if (c.date.isValid())
-                c.kind = CellKind::Date;
-        }
-        return c;
-    }
-    if (isDate) {
-        c.date = serialDate(v.type == FREEXL_CELL_INT ? v.value.int_value : v.value.double_value,
-                            src.handle.inspection().date1904);
-        c.kind = c.date.isValid() ? CellKind::Date : CellKind::Number;
-        c.number = v.type == FREEXL_CELL_INT ? v.value.int_value : v.value.double_value;
-        return c;
-    }
-    switch (v.type) {
-    case FREEXL_CELL_INT:
-        c.kind = CellKind::Number;
-        c.number = v.value.int_value;
-        break;
-    case FREEXL_CELL_DOUBLE:
-        c.kind = CellKind::Number;
-        c.number = v.value.double_value;
-        break;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT: {
-        const char *text = v.type == FREEXL_CELL_SST_TEXT ? src.handle.inspection().sharedText(v.value.text_value) : v.value.text_value;
-        if (text && text[0] != '\0') {
-            c.kind = CellKind::Text;
-            c.text = text;
-        }
-        break;
-    }
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-        if (v.value.text_value) {
-            c.kind = CellKind::Date;
-            c.text = v.value.text_value;
-        }
-        break;
-    case FREEXL_CELL_TIME:
-        if (v.value.text_value) {
-            c.kind = CellKind::Time;
-            c.text = v.value.text_value;
-        }
-        break;
-    default: break;
-    }
-    return c;
-}
-
 // yyyy-mm-dd as the reader gives dates (a time may follow).
 QDate readerDate(const char *text)
 {
@@ -367,15 +348,91 @@ QDate readerDate(const char *text)
     return QDate(y, m, d);
 }
 
+Cell numberCell(double v)
+{
+    Cell c;
+    c.kind = CellKind::Number;
+    c.number = v;
+    return c;
+}
+
+// A date cell from a serial; a serial that gives no date stays a number.
+Cell serialCell(double serial, bool date1904)
+{
+    const QDate d = serialDate(serial, date1904);
+    if (!d.isValid())
+        return numberCell(serial);
+    Cell c;
+    c.kind = CellKind::Date;
+    c.day = d.toJulianDay();
+    return c;
+}
+
+Cell textCell(CellKind kind, const char *text)
+{
+    Cell c;
+    if (text && text[0] != '\0') {
+        c.kind = kind;
+        c.text = text;
+    }
+    return c;
+}
+
+Cell readCell(const Source &src, unsigned int row, unsigned short col)
+{
+    const void *h = src.handle.get();
+    FreeXL_CellValue v;
+    if (freexl_get_cell_value(h, row, col, &v) != FREEXL_OK)
+        return {};
+    const WorkbookInspection &inspection = src.handle.inspection();
+    switch (v.type) {
+    case FREEXL_CELL_NULL: {
+        // A formula: the result the spreadsheet program stored with it.
+        using Result = WorkbookInspection::FormulaResult;
+        if (inspection.formulas.empty())
+            return {};
+        const Result *f = inspection.formula(src.sheet, row, col);
+        if (!f)
+            return {};
+        if (f->kind == Result::Kind::Text)
+            return textCell(CellKind::Text, f->text.c_str());
+        if (f->kind == Result::Kind::Date)
+            return serialCell(f->number, inspection.date1904);
+        return numberCell(f->number);
+    }
+    case FREEXL_CELL_INT:
+    case FREEXL_CELL_DOUBLE: {
+        const double n = v.type == FREEXL_CELL_INT ? v.value.int_value : v.value.double_value;
+        if (inspection.isDateCell(src.sheet, row, col))
+            return serialCell(n, inspection.date1904);
+        return numberCell(n);
+    }
+    case FREEXL_CELL_TEXT: return textCell(CellKind::Text, v.value.text_value);
+    case FREEXL_CELL_SST_TEXT: return textCell(CellKind::Text, inspection.sharedText(v.value.text_value));
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME: {
+        if (!v.value.text_value)
+            return {};
+        const QDate d = readerDate(v.value.text_value);
+        if (!d.isValid())
+            return textCell(CellKind::BadDate, v.value.text_value);
+        Cell c;
+        c.kind = CellKind::Date;
+        c.day = d.toJulianDay();
+        return c;
+    }
+    case FREEXL_CELL_TIME: return textCell(CellKind::Time, v.value.text_value);
+    default: return {};
+    }
+}
+
 QString cellText(const Cell &c)
 {
     switch (c.kind) {
     case CellKind::Empty: return {};
     case CellKind::Number: return data::formatNumber(c.number);
-    case CellKind::Date: {
-        const QDate d = c.text ? readerDate(c.text) : c.date;
-        return d.isValid() ? data::dateText(d) : QString::fromUtf8(c.text);
-    }
+    case CellKind::Date: return data::dateText(QDate::fromJulianDay(c.day));
+    case CellKind::BadDate:
     case CellKind::Text:
     case CellKind::Time: return QString::fromUtf8(c.text);
     }
@@ -473,45 +530,60 @@ Sheet readWorkbook(const QString &path, const QString &sheetName, const Progress
             progress(done, total);
     };
 
-    // First pass: which rows hold anything, how many cells of each kind
-    // every column has, and how far the columns reach.
+    // One pass over the parser's cells: the header row, the cells of every
+    // row that holds anything (up to its last cell), how many cells of each
+    // kind every column has, and how far the columns reach.
     struct Tally {
         std::array<qint64, 3> n{}; // text, number, date
-        bool any = false;
     };
     std::vector<Tally> tally(cols);
-    std::vector<unsigned int> dataRows;
+    std::vector<Cell> headerCells(cols);
+    struct KeptRow {
+        unsigned int row;
+        std::size_t first; // in kept
+        int count;
+    };
+    std::vector<KeptRow> keptRows;
+    std::vector<Cell> kept;
+    std::vector<Cell> line(cols);
     int lastColumn = -1;
     for (unsigned int r = 0; r < rows; ++r) {
         report(r);
-        bool any = false;
+        int last = -1;
         for (unsigned short c = 0; c < cols; ++c) {
             const Cell cell = readCell(src, r, c);
+            line[c] = cell;
             if (cell.kind == CellKind::Empty)
                 continue;
-            any = true;
-            lastColumn = std::max<int>(lastColumn, c);
+            last = c;
             if (r == 0)
                 continue;
             Tally &t = tally[c];
-            t.any = true;
             switch (cell.kind) {
             case CellKind::Text:
             case CellKind::Time: ++t.n[0]; break;
             case CellKind::Number: ++t.n[1]; break;
-            case CellKind::Date: ++t.n[2]; break;
+            case CellKind::Date:
+            case CellKind::BadDate: ++t.n[2]; break;
             case CellKind::Empty: break;
             }
         }
-        if (r > 0 && any)
-            dataRows.push_back(r);
+        if (last < 0)
+            continue;
+        lastColumn = std::max(lastColumn, last);
+        if (r == 0) {
+            headerCells = line;
+            continue;
+        }
+        keptRows.push_back({r, kept.size(), last + 1});
+        kept.insert(kept.end(), line.begin(), line.begin() + last + 1);
     }
     const int columnCount = lastColumn + 1;
 
     std::vector<data::ColumnInfo> infos(columnCount);
     QSet<QString> used;
     for (int c = 0; c < columnCount; ++c) {
-        QString name = rows > 0 ? cellText(readCell(src, 0, static_cast<unsigned short>(c))).trimmed() : QString();
+        QString name = cellText(headerCells[c]).trimmed();
         if (name.isEmpty())
             name = QStringLiteral("F%1").arg(c + 1);
         // A repeated name takes its column number; should that name be taken
@@ -534,17 +606,17 @@ Sheet readWorkbook(const QString &path, const QString &sheetName, const Progress
         infos[c].kind = kind;
     }
 
-    // Second pass: the cells, each read as its column's kind.
+    // The cells kept, each read as its column's kind.
     data::ResultSetBuilder b(infos);
-    b.reserve(static_cast<int>(dataRows.size()));
-    qint64 done = rows;
-    for (unsigned int r : dataRows) {
-        report(++done);
+    b.reserve(static_cast<int>(keptRows.size()));
+    static const Cell empty;
+    for (const KeptRow &k : keptRows) {
+        report(qint64(rows) + k.row);
         for (int c = 0; c < columnCount; ++c) {
-            const Cell cell = readCell(src, r, static_cast<unsigned short>(c));
+            const Cell &cell = c < k.count ? kept[k.first + c] : empty;
             switch (infos[c].kind) {
             case Kind::Text:
-                if (cell.kind == CellKind::Text || cell.kind == CellKind::Time)
+                if (cell.kind == CellKind::Text || cell.kind == CellKind::Time || cell.kind == CellKind::BadDate)
                     b.addUtf8(cell.text, static_cast<int>(std::strlen(cell.text)));
                 else if (cell.kind == CellKind::Empty)
                     b.addNull();
@@ -564,7 +636,7 @@ Sheet readWorkbook(const QString &path, const QString &sheetName, const Progress
             case Kind::Date: {
                 QDate d;
                 if (cell.kind == CellKind::Date)
-                    d = cell.text ? readerDate(cell.text) : cell.date;
+                    d = QDate::fromJulianDay(cell.day);
                 else if (cell.kind == CellKind::Text)
                     d = parseSheetDate(QString::fromUtf8(cell.text));
                 if (d.isValid())
@@ -578,6 +650,7 @@ Sheet readWorkbook(const QString &path, const QString &sheetName, const Progress
         }
         b.endRow();
     }
+    kept = std::vector<Cell>();
     sheet.rows = b.take();
     if (progress)
         progress(total, total);

@@ -98,7 +98,6 @@ constexpr unsigned XfText = 18;
 constexpr unsigned kDateFormatIndex = 164;
 constexpr unsigned kTextFormatIndex = 49; // the built-in "@"
 
-const char16_t kSheetName[] = u"Sheet1";
 const char16_t kFontName[] = u"宋体";
 const char16_t kDateFormat[] = u"yyyy\\-mm\\-dd";
 
@@ -199,21 +198,26 @@ public:
     }
     quint64 size() const { return size_; }
 
+    // Copies the bytes [from, to) into the sink.
     template <typename Sink>
-    void copyTo(Sink &sink)
+    void copyTo(Sink &sink, quint64 from, quint64 to)
     {
         if (!file_) {
-            sink.write(mem_.data(), mem_.size());
+            sink.write(mem_.data() + from, static_cast<std::size_t>(to - from));
             return;
         }
-        if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0)
+        if (std::fflush(file_) != 0 || fseeko(file_, static_cast<off_t>(from), SEEK_SET) != 0)
             failTemp();
         std::string chunk(1 << 20, '\0');
-        std::size_t n;
-        while ((n = std::fread(chunk.data(), 1, chunk.size(), file_)) > 0)
+        quint64 left = to - from;
+        while (left > 0) {
+            const std::size_t want = static_cast<std::size_t>(std::min<quint64>(left, chunk.size()));
+            const std::size_t n = std::fread(chunk.data(), 1, want, file_);
+            if (n == 0)
+                failTemp();
             sink.write(chunk.data(), n);
-        if (std::ferror(file_))
-            failTemp();
+            left -= n;
+        }
     }
 
 private:
@@ -290,6 +294,12 @@ private:
     quint64 pos_ = 0;
 };
 
+// The sheets are named Sheet1, Sheet2, ... in the order the rows fill them.
+QString sheetName(int index)
+{
+    return QStringLiteral("Sheet%1").arg(index + 1);
+}
+
 bool isWide(char16_t c)
 {
     return c >= 0x1100 && !(c >= 0xD800 && c <= 0xDFFF);
@@ -340,16 +350,6 @@ double dateSerial(const QDate &date)
     return static_cast<double>(jd >= march1900 ? jd - base : jd - base - 1);
 }
 
-void checkSheetRows(qint64 dataRows)
-{
-    if (dataRows + 1 > MaxSheetRows)
-        throw WorkbookError(WorkbookCondition::TooManyRows,
-                            QStringLiteral("列表共有 %1 行，超过了 Excel 工作簿一个工作表最多 %2 行（含标题行）的限制，"
-                                           "没有写入文件。请先缩小列表的范围（例如选择一个部门）再导出。")
-                                .arg(dataRows)
-                                .arg(MaxSheetRows));
-}
-
 void checkNotLocked(const QString &path)
 {
     // The spreadsheet program of this platform marks a file it shows with a
@@ -391,11 +391,28 @@ struct XlsWriter::Impl {
     std::vector<int> widths;
     std::vector<unsigned> seenKinds;
 
-    int row = 0;    // the row being filled (0: the header)
+    QStringList captions; // the header row, repeated at the top of every further sheet
+    bool hasHeader = false;
+    qint64 rowsGiven = 0; // over all sheets, the header row once
+
+    int row = 0;    // the row being filled on the current sheet (0: the header)
     int col = 0;    // the next cell's column
     int rowFirst = -1, rowLast = -1;
     int usedFirstCol = -1, usedLastCol = -1;
     int firstUsedRow = -1, lastUsedRow = -1;
+
+    // A sheet whose rows are all given: where its cells lie in the spill and
+    // what its INDEX and DIMENSIONS records say.
+    struct SheetPart {
+        quint64 spillStart = 0;
+        quint64 spillEnd = 0;
+        std::vector<quint64> dbcells; // positions within the spill
+        int firstUsedRow = -1;
+        int lastUsedRow = -1;
+        int usedLastCol = -1;
+    };
+    std::vector<SheetPart> sheets;
+    quint64 sheetSpillStart = 0; // of the current sheet
 
     // The block of up to 32 rows being gathered.
     struct RowInfo {
@@ -411,6 +428,7 @@ struct XlsWriter::Impl {
     std::vector<quint64> dbcells; // positions of the DBCELL records within the spill
     std::string scratch;
     std::unique_ptr<data::PartFile> part; // the workbook written aside
+    bool allGiven = false;                // the last sheet closed
     bool writtenAside = false;            // into the part file, whole
     bool finished = false;                // and moved over the target
 
@@ -432,7 +450,7 @@ struct XlsWriter::Impl {
     void beginCell()
     {
         if (row >= MaxSheetRows)
-            tooManyRows();
+            nextSheet();
         ensureColumn(col);
         if (rowFirst < 0)
             rowFirst = col;
@@ -476,18 +494,10 @@ struct XlsWriter::Impl {
         ++col;
     }
 
-    [[noreturn]] static void tooManyRows()
-    {
-        throw WorkbookError(WorkbookCondition::TooManyRows,
-                            QStringLiteral("列表超过了 Excel 工作簿一个工作表最多 %1 行（含标题行）的限制，没有写入文件。"
-                                           "请先缩小列表的范围（例如选择一个部门）再导出。")
-                                .arg(MaxSheetRows));
-    }
-
     void endRow()
     {
         if (row >= MaxSheetRows)
-            tooManyRows();
+            nextSheet();
         if (rowFirst >= 0) {
             blockRows.push_back({row, rowFirst, rowLast,
                                  static_cast<quint32>(blockCells.size() - rowCellsStart)});
@@ -501,8 +511,45 @@ struct XlsWriter::Impl {
         rowFirst = rowLast = -1;
         col = 0;
         ++row;
+        ++rowsGiven;
         if (row % kRowsPerBlock == 0)
             flushBlock();
+    }
+
+    // Closes the current sheet: its last block, and its part of the spill.
+    void closeSheet()
+    {
+        flushBlock();
+        SheetPart sheet;
+        sheet.spillStart = sheetSpillStart;
+        sheet.spillEnd = spill.size();
+        sheet.dbcells = std::move(dbcells);
+        sheet.firstUsedRow = firstUsedRow;
+        sheet.lastUsedRow = lastUsedRow;
+        sheet.usedLastCol = usedLastCol;
+        sheets.push_back(std::move(sheet));
+        dbcells.clear();
+        sheetSpillStart = spill.size();
+        firstUsedRow = lastUsedRow = -1;
+        usedFirstCol = usedLastCol = -1;
+    }
+
+    // A full sheet: the rows go on on a new one, below the header row again.
+    // Called at the first cell of a row (or at the end of an empty row), so
+    // the row's cells given so far are none.
+    void nextSheet()
+    {
+        const int pendingCol = col;
+        closeSheet();
+        row = 0;
+        col = 0;
+        if (hasHeader) {
+            for (const QString &caption : captions)
+                text(caption, XfHeader);
+            endRow();
+            --rowsGiven; // the header row counts once
+        }
+        col = pendingCol;
     }
 
     // Writes the gathered rows as one block: their ROW records, their cells,
@@ -542,10 +589,10 @@ struct XlsWriter::Impl {
 
     void writeAside();
     void finish();
-    std::string globalsBeforeSst(quint32 sheetOffset) const;
+    std::string globalsBeforeSst(const std::vector<quint64> &sheetOffsets) const;
     template <typename Sink>
     quint64 writeSst(Sink &out, quint64 sstStart, std::string *extSst) const;
-    std::string sheetPrefix(quint64 sheetStart, quint64 cellsStart) const;
+    std::string sheetPrefix(const SheetPart &sheet, quint64 sheetStart, quint64 cellsStart) const;
     unsigned columnFormat(int c) const;
 };
 
@@ -561,6 +608,8 @@ void XlsWriter::setHeader(const QStringList &captions)
 {
     if (captions.size() > MaxSheetColumns)
         d->ensureColumn(static_cast<int>(captions.size()) - 1);
+    d->captions = captions;
+    d->hasHeader = true;
     for (const QString &c : captions)
         d->text(c, XfHeader);
     d->columns = std::max(d->columns, static_cast<int>(captions.size()));
@@ -650,9 +699,14 @@ void XlsWriter::endRow()
     d->endRow();
 }
 
-int XlsWriter::rowCount() const
+qint64 XlsWriter::rowCount() const
 {
-    return d->row;
+    return d->rowsGiven;
+}
+
+int XlsWriter::sheetCount() const
+{
+    return static_cast<int>(d->sheets.size()) + 1;
 }
 
 // --- the workbook stream ------------------------------------------------------------
@@ -705,7 +759,7 @@ void xf(std::string &b, unsigned fontIndex, unsigned format, bool style, unsigne
 
 } // namespace
 
-std::string XlsWriter::Impl::globalsBeforeSst(quint32 sheetOffset) const
+std::string XlsWriter::Impl::globalsBeforeSst(const std::vector<quint64> &sheetOffsets) const
 {
     std::string b;
     bof(b, 0x0005);
@@ -745,10 +799,10 @@ std::string XlsWriter::Impl::globalsBeforeSst(quint32 sheetOffset) const
     put16(b, 0x8000); // built-in style of XF 0: Normal
     put8(b, 0);
     put8(b, 0xFF);
-    {
-        const QStringView name(kSheetName);
+    for (std::size_t i = 0; i < sheetOffsets.size(); ++i) {
+        const QString name = sheetName(static_cast<int>(i));
         header(b, RecBoundSheet, 8 + static_cast<unsigned>(name.size()));
-        put32(b, sheetOffset);
+        put32(b, static_cast<quint32>(sheetOffsets[i]));
         put8(b, 0); // visible
         put8(b, 0); // worksheet
         put8(b, static_cast<unsigned>(name.size()));
@@ -852,18 +906,21 @@ unsigned XlsWriter::Impl::columnFormat(int c) const
     }
 }
 
-std::string XlsWriter::Impl::sheetPrefix(quint64 sheetStart, quint64 cellsStart) const
+std::string XlsWriter::Impl::sheetPrefix(const SheetPart &sheet, quint64 sheetStart, quint64 cellsStart) const
 {
+    const int firstRow = sheet.firstUsedRow;
+    const int lastRow = sheet.lastUsedRow;
+    const int lastCol = sheet.usedLastCol;
     std::string b;
     bof(b, 0x0010);
-    const unsigned indexSize = 4 + 16 + 4 * static_cast<unsigned>(dbcells.size());
+    const unsigned indexSize = 4 + 16 + 4 * static_cast<unsigned>(sheet.dbcells.size());
     header(b, RecIndex, indexSize - 4);
     put32(b, 0);
-    put32(b, firstUsedRow < 0 ? 0 : static_cast<quint32>(firstUsedRow));
-    put32(b, lastUsedRow < 0 ? 0 : static_cast<quint32>(lastUsedRow + 1));
+    put32(b, firstRow < 0 ? 0 : static_cast<quint32>(firstRow));
+    put32(b, lastRow < 0 ? 0 : static_cast<quint32>(lastRow + 1));
     put32(b, static_cast<quint32>(sheetStart + 20 + indexSize)); // DEFCOLWIDTH follows
-    for (quint64 p : dbcells)
-        put32(b, static_cast<quint32>(cellsStart + p));
+    for (quint64 p : sheet.dbcells)
+        put32(b, static_cast<quint32>(cellsStart + (p - sheet.spillStart)));
     header(b, RecDefColWidth, 2);
     put16(b, 8);
     for (int c = 0; c < columns; ++c) {
@@ -877,10 +934,10 @@ std::string XlsWriter::Impl::sheetPrefix(quint64 sheetStart, quint64 cellsStart)
         put16(b, 0);
     }
     header(b, RecDimensions, 14);
-    put32(b, firstUsedRow < 0 ? 0 : static_cast<quint32>(firstUsedRow));
-    put32(b, lastUsedRow < 0 ? 0 : static_cast<quint32>(lastUsedRow + 1));
+    put32(b, firstRow < 0 ? 0 : static_cast<quint32>(firstRow));
+    put32(b, lastRow < 0 ? 0 : static_cast<quint32>(lastRow + 1));
     put16(b, 0); // from column A: an empty leading column is part of the layout
-    put16(b, usedLastCol < 0 ? 0 : static_cast<unsigned>(std::max(usedLastCol + 1, columns)));
+    put16(b, lastCol < 0 ? 0 : static_cast<unsigned>(std::max(lastCol + 1, columns)));
     put16(b, 0);
     return b;
 }
@@ -911,22 +968,30 @@ void XlsWriter::Impl::writeAside()
 {
     if (writtenAside)
         return;
-    if (col > 0 || rowFirst >= 0)
-        endRow();
-    flushBlock();
+    if (!allGiven) {
+        if (col > 0 || rowFirst >= 0)
+            endRow();
+        closeSheet();
+        allGiven = true;
+    }
 
-    // Sizes first: the sheet's position goes into the globals, the DBCELL
-    // positions into the sheet's INDEX record.
-    const quint64 beforeSst = globalsBeforeSst(0).size();
+    // Sizes first: the sheets' positions go into the globals, the DBCELL
+    // positions into each sheet's INDEX record.
+    std::vector<quint64> sheetStarts(sheets.size(), 0);
+    const quint64 beforeSst = globalsBeforeSst(sheetStarts).size();
     Out counter(nullptr);
     const quint64 sstSize = writeSst(counter, beforeSst, nullptr);
     const quint32 unique = strings.count();
     const quint32 perBucket = std::max<quint32>(8, (unique + 1023) / 1024);
     const quint64 extSstSize = 4 + 2 + 8 * quint64((unique + perBucket - 1) / perBucket);
-    const quint64 sheetStart = beforeSst + sstSize + extSstSize + 4;
-    const quint64 prefixSize = sheetPrefix(0, 0).size();
-    const quint64 cellsStart = sheetStart + prefixSize;
-    const quint64 sheetEnd = cellsStart + spill.size() + 22 + 4;
+    std::vector<quint64> cellsStarts(sheets.size());
+    quint64 sheetEnd = beforeSst + sstSize + extSstSize + 4;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const SheetPart &sheet = sheets[i];
+        sheetStarts[i] = sheetEnd;
+        cellsStarts[i] = sheetEnd + sheetPrefix(sheet, 0, 0).size();
+        sheetEnd = cellsStarts[i] + (sheet.spillEnd - sheet.spillStart) + 22 + 4;
+    }
     if (sheetEnd > 0xFFFFFFF0ull)
         throw WorkbookError(WorkbookCondition::TooManyRows,
                             QStringLiteral("列表的内容超过了一个 Excel 97 工作簿能容纳的大小，没有写入文件。"));
@@ -963,7 +1028,7 @@ void XlsWriter::Impl::writeAside()
     out.write(cfb::headerOf(layout));
 
     // The workbook stream.
-    std::string b = globalsBeforeSst(static_cast<quint32>(sheetStart));
+    std::string b = globalsBeforeSst(sheetStarts);
     out.write(b);
     std::string extSst;
     writeSst(out, beforeSst, &extSst);
@@ -971,19 +1036,24 @@ void XlsWriter::Impl::writeAside()
     b.clear();
     header(b, RecEof, 0);
     out.write(b);
-    out.write(sheetPrefix(sheetStart, cellsStart));
-    spill.copyTo(out);
-    b.clear();
-    header(b, RecWindow2, 18);
-    put16(b, 0x06B6); // grid lines, headings, zeros, selected sheet
-    put16(b, 0);
-    put16(b, 0);
-    put32(b, 0x40);
-    put16(b, 0);
-    put16(b, 0);
-    put32(b, 0);
-    header(b, RecEof, 0);
-    out.write(b);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const SheetPart &sheet = sheets[i];
+        out.write(sheetPrefix(sheet, sheetStarts[i], cellsStarts[i]));
+        spill.copyTo(out, sheet.spillStart, sheet.spillEnd);
+        b.clear();
+        header(b, RecWindow2, 18);
+        // Grid lines, headings, zeros; the first sheet is the one selected
+        // and shown when the workbook opens.
+        put16(b, i == 0 ? 0x06B6 : 0x00B6);
+        put16(b, 0);
+        put16(b, 0);
+        put32(b, 0x40);
+        put16(b, 0);
+        put16(b, 0);
+        put32(b, 0);
+        header(b, RecEof, 0);
+        out.write(b);
+    }
     out.zeros(static_cast<std::size_t>(quint64(layout.streamSectors) * cfb::SectorSize - sheetEnd));
 
     // Directory: the root and the workbook stream; then the sector tables.

@@ -14,8 +14,9 @@
 namespace pelora::reports {
 
 // Writes an Excel 97 workbook (.xls: BIFF8 records inside a compound
-// document) with one sheet "Sheet1": a header row, then the rows as they are
-// given. Texts keep every Unicode character (one shared string table),
+// document): a header row, then the rows as they are given, on the sheet
+// "Sheet1"; a list longer than one sheet holds (65,536 rows with the header)
+// goes on on "Sheet2", "Sheet3" ..., each beginning with the header row. Texts keep every Unicode character (one shared string table),
 // numbers are numbers, dates are date serials shown as yyyy-mm-dd, yes/no
 // values are TRUE/FALSE; empty cells are left out.
 //
@@ -40,8 +41,8 @@ public:
     void setColumnKinds(const std::vector<data::Kind> &kinds);
 
     // The cells of one row, left to right; endRow() after the last. Missing
-    // cells at the end of a row are empty. Throws WorkbookError(TooManyRows)
-    // when a row would go beyond the sheet's 65,536 rows.
+    // cells at the end of a row are empty. A row that does not fit the sheet
+    // begins the next one.
     void addEmpty();
     void addText(QStringView text); // an empty text is an empty cell
     void addNumber(double value);   // NaN and infinities are left out
@@ -50,13 +51,16 @@ public:
     void addValue(const data::Value &value);
     void endRow();
 
-    // Rows given so far, the header row included.
-    int rowCount() const;
+    // Rows given so far, the header row included (once).
+    qint64 rowCount() const;
+    // The sheets the rows given so far fill.
+    int sheetCount() const;
 
     // Writes the whole workbook into a file beside the target, leaving the
     // target as it is, so that whatever else must succeed with it (a
     // transaction) can be committed before the file is replaced. Throws
-    // WorkbookError (Missing: the folder does not exist; Locked; NotWritable).
+    // WorkbookError (Missing: the folder does not exist; Locked; NotWritable;
+    // TooManyRows: more than the 4 GB a workbook stream can hold).
     void writeAside();
     // Writes the workbook aside (unless done) and moves it over the target.
     // Throws WorkbookError as writeAside(). Dropped without finish(), the
@@ -67,10 +71,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
-
-// Throws WorkbookError(TooManyRows) when a list of this many data rows does
-// not fit one sheet below its header row.
-void checkSheetRows(qint64 dataRows);
 
 // The date serial of a date in the 1900 date system (1900-01-01 = 1, with the
 // spreadsheet programs' 29 February 1900); 0 for dates before 1900.

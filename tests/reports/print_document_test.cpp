@@ -151,6 +151,117 @@ TEST_F(PrintDocumentTest, ARowTallerThanAPageContinuesOnTheNextPage)
     EXPECT_NE(findText(doc.page(doc.pageCount() - 1), QStringLiteral("员工3")), nullptr);
 }
 
+// What a page shows, item by item in painting order: kind, layer, place and text.
+QStringList describe(const Page &page)
+{
+    QStringList out;
+    for (const PageItem &i : page.items) {
+        const int layer = static_cast<int>(i.layer);
+        if (const auto *t = std::get_if<TextItem>(&i.shape)) {
+            QString lines;
+            for (const TextLine &l : t->lines)
+                lines += QStringLiteral("[%1 %2 %3]").arg(l.text).arg(l.x, 0, 'f', 2).arg(l.baseline, 0, 'f', 2);
+            out << QStringLiteral("text %1 %2,%3 %4x%5 %6").arg(layer).arg(t->box.x()).arg(t->box.y())
+                        .arg(t->box.width()).arg(t->box.height()).arg(lines);
+        } else if (const auto *l = std::get_if<LineItem>(&i.shape)) {
+            out << QStringLiteral("line %1 %2,%3-%4,%5").arg(layer).arg(l->line.x1()).arg(l->line.y1())
+                        .arg(l->line.x2()).arg(l->line.y2());
+        } else if (const auto *r = std::get_if<RectItem>(&i.shape)) {
+            out << QStringLiteral("rect %1 %2,%3 %4x%5").arg(layer).arg(r->rect.x()).arg(r->rect.y())
+                        .arg(r->rect.width()).arg(r->rect.height());
+        } else {
+            out << QStringLiteral("picture %1").arg(layer);
+        }
+    }
+    return out;
+}
+
+// A table laid out page by page when its pages are asked for gives the same
+// pages as one laid out whole: rows moved to the next page, wrapped cells, a
+// row taller than a page split over three, the header row taken back from
+// the foot of the first page, and what the document writes before and after
+// the table and onto finished pages.
+TEST_F(PrintDocumentTest, ATableOnDemandGivesThePagesOfATableLaidOutWhole)
+{
+    QStringList tall;
+    for (int i = 1; i <= 130; ++i)
+        tall << QStringLiteral("第%1行").arg(i);
+    for (int r = 0; r < 90; ++r)
+        notes << (r % 11 == 0 ? QStringLiteral("这是一段很长的说明文字，它比这一列宽得多，所以要在格子里折成几行来写。")
+                  : r == 40   ? tall.join(u'\n')
+                              : QString());
+    const TextFormat plain{shell::songTi(10), Qt::AlignLeft | Qt::AlignTop, true, Qt::black};
+
+    const struct {
+        const char *what;
+        double above; // written before the table on its first page
+    } cases[] = {
+        {"from the top", 0},
+        {"below a text", 2000},
+        {"header and a line fit, the first row not", 13158}, // the header row is taken back
+        {"not even the header fits", 13600},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintDocument docs[2];
+        TablePlacement placements[2];
+        for (int k = 0; k < 2; ++k) {
+            PrintDocument &d = docs[k];
+            d.setHeader(QStringLiteral("|月度名单"), shell::kaiTi(18));
+            d.setFooter(QStringLiteral("左边|中间|右边"), shell::kaiTi(9));
+            d.start();
+            if (c.above > 0) {
+                d.text(QRectF(d.setup().margins.left, d.y(), 3000, 300), QStringLiteral("表前的说明"), plain);
+                d.moveDown(c.above);
+            }
+            TableDefinition t = numberedTable(90);
+            t.onDemand = k == 1;
+            placements[k] = d.table(t);
+            d.paragraph(QStringLiteral("表后的签字栏"), plain);
+            d.forEachPage([](Page &page, int i, int n) {
+                page.items.push_back({Layer::PageNumbers, layoutText(QRectF(0, 0, 2000, 300),
+                                                                     QStringLiteral("%1/%2").arg(i + 1).arg(n), {})});
+            });
+        }
+        ASSERT_EQ(docs[1].pageCount(), docs[0].pageCount());
+        EXPECT_GE(docs[0].pageCount(), 5);
+        EXPECT_EQ(placements[1].firstPage, placements[0].firstPage);
+        EXPECT_EQ(placements[1].firstRowOfPage, placements[0].firstRowOfPage);
+        EXPECT_EQ(docs[1].y(), docs[0].y());
+        // Asked for out of order and again: the same pages every time.
+        for (int i : {docs[0].pageCount() - 1, 0, 2, 1, 2})
+            EXPECT_EQ(describe(docs[1].page(i)), describe(docs[0].page(i))) << "page " << i + 1;
+        for (int i = 0; i < docs[0].pageCount(); ++i)
+            EXPECT_EQ(describe(docs[1].page(i)), describe(docs[0].page(i))) << "page " << i + 1;
+    }
+}
+
+// Page writers write onto each page when it is put together, with the page
+// count of the finished document; a later writer of the layer replaces the
+// earlier one and start() takes them away.
+TEST_F(PrintDocumentTest, PageWritersWriteOntoEachPageWithTheFinalCount)
+{
+    doc.table(numberedTable(150));
+    const int n = doc.pageCount();
+    ASSERT_GE(n, 3);
+    auto numbers = [](const QString &form) {
+        return [form](Page &page, int i, int count) {
+            page.items.push_back(
+                {Layer::PageNumbers, layoutText(QRectF(0, 0, 3000, 300), form.arg(i + 1).arg(count), {})});
+        };
+    };
+    doc.setPageWriter(Layer::PageNumbers, numbers(QStringLiteral("%1/%2")));
+    EXPECT_NE(findText(doc.page(n - 1), QStringLiteral("%1/%1").arg(n), Layer::PageNumbers), nullptr);
+    doc.setPageWriter(Layer::PageNumbers, numbers(QStringLiteral("第%1页 共%2页")));
+    for (int i = 0; i < n; ++i) {
+        const auto written = textItems(doc.page(i), Layer::PageNumbers);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(textOf(*written[0]), QStringLiteral("第%1页 共%2页").arg(i + 1).arg(n));
+    }
+    doc.start();
+    EXPECT_TRUE(textItems(doc.page(0), Layer::PageNumbers).empty());
+}
+
 TEST_F(PrintDocumentTest, HeaderAndFooterPartsSitInTheMargins)
 {
     doc.newPage();

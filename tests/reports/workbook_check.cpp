@@ -14,7 +14,7 @@ namespace {
 const char *kDump = R"(
 import sys, xlrd
 b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
-s = b.sheet_by_index(0)
+s = b.sheet_by_index(int(sys.argv[2]))
 out = ["sheet\t%s\t%d\t%d" % (s.name, s.nrows, s.ncols)]
 for r in range(s.nrows):
     for c in range(s.ncols):
@@ -35,16 +35,22 @@ for r in range(s.nrows):
 sys.stdout.buffer.write("\n".join(out).encode("utf-8"))
 )";
 
+const char *kNames = R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1])
+sys.stdout.buffer.write("\n".join(b.sheet_names()).encode("utf-8"))
+)";
+
 const char *kFills = R"(
 import sys, xlrd
 b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
 print(any(xf.background.fill_pattern != 0 for xf in b.xf_list))
 )";
 
-QString runPython(const char *script, const QString &path)
+QString runPython(const char *script, const QString &path, const QStringList &more = {})
 {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script), path} + more);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << "xlrd could not read " << path.toStdString() << ": "
                       << p.readAllStandardError().toStdString();
@@ -70,10 +76,15 @@ void keep(const QString &path)
     QFile::copy(path, QDir(folder).filePath(name));
 }
 
-QStringList xlrdCells(const QString &path)
+QStringList xlrdCells(const QString &path, int sheet)
 {
     keep(path);
-    return runPython(kDump, path).split(u'\n');
+    return runPython(kDump, path, {QString::number(sheet)}).split(u'\n');
+}
+
+QStringList xlrdSheetNames(const QString &path)
+{
+    return runPython(kNames, path).split(u'\n');
 }
 
 bool xlrdHasFills(const QString &path)

@@ -9,13 +9,15 @@
 
 namespace pelora::test {
 
-// Every cell of the first sheet as xlrd sees it, one line per cell:
+// Every cell of a sheet (the first unless told) as xlrd sees it, one line per cell:
 // "row<TAB>column<TAB>kind<TAB>value", kind text, number, date or bool;
 // line breaks in texts as \\n, dates as yyyy-mm-dd, numbers as Python's repr, booleans TRUE/FALSE.
 // The first line is "sheet<TAB>name<TAB>rows<TAB>columns". With the
 // environment variable PELORA_KEEP_WORKBOOKS naming a folder, the workbook
 // is copied there too (for scripts/check-xls-libreoffice).
-QStringList xlrdCells(const QString &path);
+QStringList xlrdCells(const QString &path, int sheet = 0);
+// The names of the sheets, in order, as xlrd sees them.
+QStringList xlrdSheetNames(const QString &path);
 
 // Whether the cell formats of the workbook carry any fill pattern.
 bool xlrdHasFills(const QString &path);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelora;
+using namespace Qt::StringLiterals;
 using data::Kind;
 using data::Value;
 using reports::WorkbookCondition;
@@ -243,40 +244,71 @@ TEST_F(XlsWriterTest, LongTextsComeBackWhole)
     }
 }
 
-TEST_F(XlsWriterTest, OneSheetHoldsAtMost65536RowsWithItsHeader)
+// A list longer than a sheet holds goes on over further sheets, each
+// beginning with the header row; the row that fills a sheet exactly leaves no
+// empty sheet behind.
+TEST_F(XlsWriterTest, RowsBeyondOneSheetGoOnOverFurtherSheetsUnderTheHeader)
 {
-    EXPECT_NO_THROW(reports::checkSheetRows(65535));
-    EXPECT_EQ(conditionOf([] { reports::checkSheetRows(65536); }), WorkbookCondition::TooManyRows);
-
-    // A table that is too long is refused before anything is written.
+    constexpr int perSheet = reports::MaxSheetRows - 1; // below the header row
     class Long : public reports::WorkbookTable {
     public:
-        int rowCount() const override { return 65536; }
-        int columnCount() const override { return 1; }
-        QString caption(int) const override { return QStringLiteral("员工编号"); }
-        Value value(int, int) const override
+        explicit Long(int rows) : rows_(rows) {}
+        int rowCount() const override { return rows_; }
+        int columnCount() const override { return 3; }
+        QString caption(int c) const override { return QStringList{u"序号"_s, u"姓名"_s, u"进本单位日期"_s}[c]; }
+        Value value(int r, int c) const override
         {
-            ADD_FAILURE() << "a cell was read";
-            return {};
+            switch (c) {
+            case 0: return Value(qint64(r + 1));
+            case 1: return r % 7 == 3 ? Value() : Value(u"员工%1"_s.arg(r % 1000)); // some left empty
+            default: return Value(QDate(1990, 1, 1).addDays(r % 5000));
+            }
         }
-    };
-    EXPECT_EQ(conditionOf([&] { reports::writeWorkbook(path(), Long()); }), WorkbookCondition::TooManyRows);
-    EXPECT_FALSE(QFile::exists(path()));
 
-    // A streamed list stops at the row that does not fit.
-    XlsWriter w(path());
-    w.setHeader({QStringLiteral("序号")});
-    for (int r = 1; r < 65536; ++r) {
-        w.addNumber(r);
-        w.endRow();
+    private:
+        int rows_;
+    };
+    const struct {
+        int rows;
+        QStringList sheets;
+    } cases[] = {
+        {perSheet, {u"Sheet1"_s}},
+        {perSheet + 1, {u"Sheet1"_s, u"Sheet2"_s}},
+        {2 * perSheet + 10, {u"Sheet1"_s, u"Sheet2"_s, u"Sheet3"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rows);
+        reports::writeWorkbook(path(), Long(c.rows));
+        EXPECT_EQ(test::xlrdSheetNames(path()), c.sheets);
+        EXPECT_EQ(reports::workbookSheetNames(path()), c.sheets);
+
+        // Every sheet read by itself: the header, then its share of the rows
+        // in order, the values whole.
+        int next = 0;
+        for (int s = 0; s < c.sheets.size(); ++s) {
+            SCOPED_TRACE(s);
+            const int rows = std::min(perSheet, c.rows - next);
+            const reports::Sheet sheet = reports::readWorkbook(path(), c.sheets[s]);
+            EXPECT_EQ(sheet.rows.columnNames(), (QStringList{u"序号"_s, u"姓名"_s, u"进本单位日期"_s}));
+            ASSERT_EQ(sheet.rows.rowCount(), rows);
+            for (int r : {0, rows / 2, rows - 1}) {
+                const Long table(c.rows);
+                EXPECT_EQ(sheet.rows.value(r, 0).toNumber(), next + r + 1);
+                EXPECT_EQ(sheet.rows.text(r, 1), table.value(next + r, 1).toText());
+                EXPECT_EQ(sheet.rows.value(r, 2).toDate(), table.value(next + r, 2).toDate());
+            }
+            next += rows;
+        }
+        EXPECT_EQ(next, c.rows);
     }
-    EXPECT_EQ(conditionOf([&] { w.addNumber(65536); }), WorkbookCondition::TooManyRows);
-    EXPECT_FALSE(QFile::exists(path()));
-    w.finish();
-    const reports::Sheet sheet = reports::readWorkbook(path());
-    ASSERT_EQ(sheet.rows.rowCount(), 65535);
-    EXPECT_EQ(sheet.rows.text(65534, 0), QStringLiteral("65535"));
-    EXPECT_EQ(test::xlrdCells(path()).first(), QStringLiteral("sheet\tSheet1\t65536\t1"));
+    // The last case once more through xlrd, sheet by sheet.
+    const QStringList second = test::xlrdCells(path(), 1);
+    EXPECT_EQ(second.first(), u"sheet\tSheet2\t%1\t3"_s.arg(perSheet + 1));
+    EXPECT_TRUE(second.contains(u"0\t1\ttext\t姓名"_s));
+    EXPECT_TRUE(second.contains(u"1\t0\tnumber\t%1.0"_s.arg(perSheet + 1)));
+    const QStringList third = test::xlrdCells(path(), 2);
+    EXPECT_EQ(third.first(), u"sheet\tSheet3\t11\t3"_s);
+    EXPECT_TRUE(third.contains(u"10\t0\tnumber\t%1.0"_s.arg(2 * perSheet + 10)));
 }
 
 // Long reads and writes report how far they are, ending at the total.
