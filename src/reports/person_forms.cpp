@@ -215,7 +215,7 @@ void baseTable(PrintDocument &doc, const ArchiveCard &card)
             item = layoutText(inner, value, TextFormat{bodyFont(points), Qt::AlignLeft | Qt::AlignVCenter, true, Qt::black});
         if (item.clip)
             item = layoutText(inner, value, TextFormat{font, Qt::AlignLeft | Qt::AlignVCenter, wrapped, Qt::black});
-        doc.page(doc.currentPage()).items.push_back({Layer::Content, std::move(item)});
+        doc.pageItems(doc.currentPage()).items.push_back({Layer::Content, std::move(item)});
     }
     // "联系方式" stands in the merged cell of rows 2 to 4, one character below the other.
     const QRectF contact(left + 5216.4, top + 540, 340.2, 1440);
