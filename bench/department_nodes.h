@@ -40,15 +40,18 @@ inline data::Query rowsQuery(const DepartmentRows &r, const QString &sql, std::v
         values.emplace_back(r.value);
     for (data::Value &v : after)
         values.push_back(std::move(v));
-    return data::Query(sql.arg(QString::fromUtf8(r.table), QString::fromUtf8(r.condition), QString::fromUtf8(r.key)),
-                       std::move(values));
+    QString text = sql;
+    text.replace(QStringLiteral("{table}"), QString::fromUtf8(r.table))
+        .replace(QStringLiteral("{condition}"), QString::fromUtf8(r.condition))
+        .replace(QStringLiteral("{key}"), QString::fromUtf8(r.key));
+    return data::Query(text, std::move(values));
 }
 } // namespace detail
 
 inline DepartmentNode nodeNear(data::Connection &c, const DepartmentRows &r, int target)
 {
     const data::ResultSet perCode = c.select(
-        detail::rowsQuery(r, QStringLiteral("SELECT 部门级码, count(*) FROM %1 WHERE %2 GROUP BY 部门级码"), {}, {}));
+        detail::rowsQuery(r, QStringLiteral("SELECT 部门级码, count(*) FROM {table} WHERE {condition} GROUP BY 部门级码"), {}, {}));
     const data::ResultSet nodes =
         c.select(data::Query("SELECT 部门级码 FROM 部门表 WHERE length(部门级码) IN (4, 7) ORDER BY 部门级码"));
     DepartmentNode best;
@@ -69,11 +72,11 @@ inline void fillNodeTo(data::Connection &c, const DepartmentRows &r, DepartmentN
     const QString subtree = node.code + u'%';
     if (node.rows < target)
         c.execute(detail::rowsQuery(r,
-                                    QStringLiteral("UPDATE %1 SET 部门级码 = ? WHERE %3 IN (SELECT %3 FROM %1 "
-                                                   "WHERE %2 AND 部门级码 NOT LIKE ? ORDER BY %3 LIMIT ?)"),
+                                    QStringLiteral("UPDATE {table} SET 部门级码 = ? WHERE {key} IN (SELECT {key} FROM {table} "
+                                                   "WHERE {condition} AND 部门级码 NOT LIKE ? ORDER BY {key} LIMIT ?)"),
                                     {node.code}, {subtree, target - node.rows}));
     node.rows = static_cast<int>(
-        c.scalar(detail::rowsQuery(r, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND 部门级码 LIKE ?"), {},
+        c.scalar(detail::rowsQuery(r, QStringLiteral("SELECT count(*) FROM {table} WHERE {condition} AND 部门级码 LIKE ?"), {},
                                    {subtree}))
             .toInteger());
 }
