@@ -50,8 +50,6 @@ const char *kUsage =
     "        就地压缩数据库（不产生不加密的副本）。\n"
     "  import 文件.xls\n"
     "        把工作簿第一个工作表中的员工按列名导入档案（同“从Excel中导入数据”），并列出未导入的行。\n"
-    "\n"
-    "退出码: 0 成功；1 失败（数据库保持原样）；2 参数错误；3 输入被拒绝（损坏或别处的备份、缺少必需列的工作簿）。\n"
     "  update-all\n"
     "        重新计算年龄、工龄、本单位工龄和变动记录中的部门名称。\n"
     "  export --list employees --out 文件.xls\n"
@@ -59,7 +57,12 @@ const char *kUsage =
     "  read-xls 文件.xls\n"
     "        按程序读取工作簿的方式列出第一个工作表：列名、各列类型和各行内容。\n"
     "  report --kind 人事基本信息表 --pdf 文件.pdf\n"
-    "        把报表按预览窗口打开时的版式写成 PDF 文件。\n";
+    "        把报表按预览窗口打开时的版式写成 PDF 文件。\n"
+    "  report --kind 履历表|合同续签/终止确认表 --employee 员工编号 --pdf 文件.pdf\n"
+    "  report --kind 考勤表 [--department 部门级码] --pdf 文件.pdf\n"
+    "        把员工的档案卡片、续签确认表或考勤表按打印窗口的版式写成 PDF 文件。\n"
+    "\n"
+    "退出码: 0 成功；1 失败（数据库保持原样）；2 参数错误；3 输入被拒绝（损坏或别处的备份、缺少必需列的工作簿）。\n";
 
 void addValueOptions(QCommandLineParser &p, const QStringList &options)
 {
