@@ -115,4 +115,15 @@ std::optional<PickedDepartment> pickDepartment()
     return PickedDepartment{ctx.pickedDepartmentCode, ctx.pickedDepartmentName};
 }
 
+std::optional<PickedDepartment> pickDepartmentForQuery()
+{
+    shell::AppContext &ctx = shell::appContext();
+    ctx.pickedDepartmentName.clear();
+    ctx.pickedDepartmentCode.clear();
+    const std::optional<PickedDepartment> picked = pickDepartment();
+    ctx.pickedDepartmentName.clear();
+    ctx.pickedDepartmentCode.clear();
+    return picked;
+}
+
 } // namespace pelora::organisation

@@ -55,5 +55,8 @@ struct PickedDepartment {
 // "选择" (or double-clicked a node), nothing otherwise. pickedDepartmentCode
 // and pickedDepartmentName hold the pick too.
 std::optional<PickedDepartment> pickDepartment();
+// The same for a query dialog that keeps the pick itself: the shared fields
+// are empty before the picker opens and again after it closed.
+std::optional<PickedDepartment> pickDepartmentForQuery();
 
 } // namespace pelora::organisation

@@ -313,15 +313,10 @@ bool dlgQuery::eventFilter(QObject *watched, QEvent *event)
 
 void dlgQuery::chooseDepartment()
 {
-    shell::AppContext &ctx = shell::appContext();
-    ctx.pickedDepartmentName.clear();
-    ctx.pickedDepartmentCode.clear();
-    if (const auto picked = organisation::pickDepartment()) {
+    if (const auto picked = organisation::pickDepartmentForQuery()) {
         txtDepartment_->setText(picked->name);
         departmentCode_ = picked->code;
     }
-    ctx.pickedDepartmentName.clear();
-    ctx.pickedDepartmentCode.clear();
 }
 
 // --- the conditions -------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "reports/ui/frmPerson_print.h"
+#include "reports/ui/preview_buttons.h"
 
 #include "data/connection.h"
 #include "data/data_source.h"
@@ -21,28 +22,6 @@
 #include <QVBoxLayout>
 
 namespace pelora::reports {
-
-namespace {
-
-QPushButton *commandButton(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QToolButton *navButton(const QString &name, const QString &caption, const QString &tip)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    return b;
-}
-
-} // namespace
 
 frmPerson_print::frmPerson_print(QWidget *parent) : QDialog(parent)
 {

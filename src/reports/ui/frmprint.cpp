@@ -1,4 +1,5 @@
 #include "reports/ui/frmprint.h"
+#include "reports/ui/preview_buttons.h"
 
 #include "reports/ui/print_output.h"
 #include "reports/ui/print_page_setup_dialog.h"
@@ -27,24 +28,6 @@
 namespace pelora::reports {
 
 namespace {
-
-QPushButton *commandButton(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QToolButton *navButton(const QString &name, const QString &caption, const QString &tip)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    return b;
-}
 
 const QStringList &zoomChoices()
 {

@@ -172,15 +172,10 @@ bool dlgTrainquery::eventFilter(QObject *watched, QEvent *e)
 
 void dlgTrainquery::chooseDepartment()
 {
-    shell::AppContext &ctx = shell::appContext();
-    ctx.pickedDepartmentName.clear();
-    ctx.pickedDepartmentCode.clear();
-    if (const auto picked = organisation::pickDepartment()) {
+    if (const auto picked = organisation::pickDepartmentForQuery()) {
         txtDepartment_->setText(picked->name);
         departmentCode_ = picked->code;
     }
-    ctx.pickedDepartmentName.clear();
-    ctx.pickedDepartmentCode.clear();
 }
 
 void dlgTrainquery::run()
