@@ -10,11 +10,10 @@ TextWidths::TextWidths(const QFont &font) : metrics_(font), advances_(0x10000, -
 {
 }
 
-int TextWidths::advance(char16_t ch)
+int TextWidths::firstAdvance(char16_t ch)
 {
     qint16 &known = advances_[ch];
-    if (known < 0)
-        known = static_cast<qint16>(std::min(metrics_.horizontalAdvance(QChar(ch)), 0x7fff));
+    known = static_cast<qint16>(std::min(metrics_.horizontalAdvance(QChar(ch)), 0x7fff));
     return known;
 }
 

@@ -25,7 +25,13 @@ public:
     int width(QByteArrayView utf8);
 
 private:
-    int advance(char16_t ch);
+    // Inline: a column of 100,000 cells asks for an advance per character.
+    int advance(char16_t ch)
+    {
+        const qint16 known = advances_[ch];
+        return known >= 0 ? known : firstAdvance(ch);
+    }
+    int firstAdvance(char16_t ch); // asked of the font, then kept
 
     QFontMetrics metrics_;
     // The advance of each character of the basic plane, asked of the font the
