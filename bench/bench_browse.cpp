@@ -105,18 +105,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("employees"), QStringLiteral("Employees to seed."), QStringLiteral("n"),
-                      QStringLiteral("100000")});
-    parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs per measurement."), QStringLiteral("r"),
-                      QStringLiteral("5")});
     parser.addOption({QStringLiteral("child"), QStringLiteral("Internal: one measurement in a fresh process."),
                       QStringLiteral("mode")});
-    parser.process(app);
+    const bench::RunOptions options = bench::readRunOptions(parser, app, 5);
     if (parser.isSet(QStringLiteral("child")))
         return runChild(parser.value(QStringLiteral("child")));
-    const int employees = parser.value(QStringLiteral("employees")).toInt();
-    const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
+    const int employees = options.employees;
+    const int runs = options.runs;
 
     shell::installFonts();
     QTemporaryDir dir;

@@ -72,14 +72,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("employees"), QStringLiteral("Employees to seed."), QStringLiteral("n"),
-                      QStringLiteral("100000")});
-    parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs per measurement."), QStringLiteral("r"),
-                      QStringLiteral("7")});
-    parser.process(app);
-    const int employees = parser.value(QStringLiteral("employees")).toInt();
-    const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
+    const bench::RunOptions options = bench::readRunOptions(parser, app, 7);
+    const int employees = options.employees;
+    const int runs = options.runs;
 
     shell::installFonts();
     QTemporaryDir dir;

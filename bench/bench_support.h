@@ -8,6 +8,8 @@
 #include "data/installation.h"
 #include "data/password_hash.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -120,6 +122,25 @@ inline QString seededInstallation(const QTemporaryDir &dir, int employees)
     so.today = QDate(2026, 12, 16);
     admin::seedDemoData(*c, so);
     return file;
+}
+
+// The options every timed run takes: --employees N (100,000 by default) and
+// --runs R; the parser may hold the program's own options besides.
+struct RunOptions {
+    int employees = 100000;
+    int runs = 5;
+};
+
+inline RunOptions readRunOptions(QCommandLineParser &parser, const QCoreApplication &app, int defaultRuns)
+{
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("employees"), QStringLiteral("Employees to seed."), QStringLiteral("n"),
+                      QStringLiteral("100000")});
+    parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs per measurement."), QStringLiteral("r"),
+                      QString::number(defaultRuns)});
+    parser.process(app);
+    return {parser.value(QStringLiteral("employees")).toInt(),
+            std::max(1, parser.value(QStringLiteral("runs")).toInt())};
 }
 
 } // namespace pelora::bench

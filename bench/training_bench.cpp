@@ -60,13 +60,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
-    p.addOption({QStringLiteral("employees"), QStringLiteral("employees to seed"), QStringLiteral("N"),
-                 QStringLiteral("100000")});
-    p.addOption({QStringLiteral("runs"), QStringLiteral("runs of each measurement"), QStringLiteral("R"),
-                 QStringLiteral("5")});
-    p.process(app);
-    const int employees = p.value(QStringLiteral("employees")).toInt();
-    const int runs = std::max(1, p.value(QStringLiteral("runs")).toInt());
+    const bench::RunOptions options = bench::readRunOptions(p, app, 5);
+    const int employees = options.employees;
+    const int runs = options.runs;
 
     QTemporaryDir dir;
     const QString file = bench::seededInstallation(dir, employees);
