@@ -1,5 +1,7 @@
 #include "shell/list_grid_model.h"
 
+#include "shell/text_widths.h"
+
 #include "data/dates.h"
 
 
@@ -136,20 +138,23 @@ QString ListGridModel::cellText(int row, int column) const
     return base_.text(src, column);
 }
 
-int ListGridModel::widestCellText(int column, const std::function<int(QStringView)> &measure,
-                                  const std::function<int(QByteArrayView)> &measureUtf8) const
+int ListGridModel::widestCellText(int column, TextWidths &widths, int first, int end) const
 {
     if (column < 0 || column >= base_.columnCount() || isColumnMasked(column))
         return 0;
+    first = std::max(first, 0);
+    end = end < 0 ? visibleRows_ : std::min(end, visibleRows_);
     const bool inPlace = base_.column(column).kind == Kind::Text;
+    // Nothing typed or added: every cell is read where the list keeps it.
+    const bool stored = inPlace && edits_.empty() && added_.empty();
     int widest = 0;
-    for (int row = 0; row < visibleRows_; ++row) {
+    for (int row = first; row < end; ++row) {
         const int src = source(row);
         int w;
-        if (inPlace && !isAdded(src) && !pendingValue(src, column))
-            w = measureUtf8(base_.textUtf8(src, column));
+        if (stored || (inPlace && !isAdded(src) && !pendingValue(src, column)))
+            w = widths.width(base_.textUtf8(src, column));
         else
-            w = measure(cellText(row, column));
+            w = widths.width(cellText(row, column));
         widest = std::max(widest, w);
     }
     return widest;

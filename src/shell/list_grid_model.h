@@ -15,6 +15,8 @@
 
 namespace pelora::shell {
 
+class TextWidths;
+
 // Where the pending changes of a grid are written: one table of the database.
 // Result columns are written to the table column they came from (the columns
 // whose ColumnInfo.table is the table, by their origin) unless the window
@@ -77,11 +79,10 @@ public:
     // masked columns, dates yyyy-MM-dd, numbers without needless decimals,
     // yes/no as "是"/"否" (the grid draws a check box instead).
     QString cellText(int row, int column) const;
-    // The largest measure of the cell texts of a column, every row counted;
-    // texts of stored rows are measured where they are kept, as UTF-8,
-    // without copies (`measureUtf8`), the others by `measure`.
-    int widestCellText(int column, const std::function<int(QStringView)> &measure,
-                       const std::function<int(QByteArrayView)> &measureUtf8) const;
+    // The widest cell text of a column over the rows [first, end) (end -1:
+    // to the last row), as `widths` measures it; texts of stored rows are
+    // measured where they are kept, as UTF-8, without copies.
+    int widestCellText(int column, TextWidths &widths, int first = 0, int end = -1) const;
     // The row identity of a stored row; -1 for added rows or a list without.
     qint64 rowId(int row) const;
 

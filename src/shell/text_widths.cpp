@@ -1,7 +1,5 @@
 #include "shell/text_widths.h"
 
-#include "shell/list_grid_model.h"
-
 #include <algorithm>
 
 namespace pelora::shell {
@@ -70,13 +68,6 @@ int TextWidths::width(QByteArrayView utf8)
         p += len;
     }
     return std::max(widest, line);
-}
-
-int widestCell(const ListGridModel &model, int column, TextWidths &widths)
-{
-    return model.widestCellText(
-        column, [&widths](QStringView text) { return widths.width(text); },
-        [&widths](QByteArrayView utf8) { return widths.width(utf8); });
 }
 
 } // namespace pelora::shell

@@ -9,8 +9,6 @@
 
 namespace pelora::shell {
 
-class ListGridModel;
-
 // Widths of many short texts in one font, quickly enough to measure every
 // cell of a column of 100,000 rows: each character's advance is asked of
 // the font once and then added up (the texts of a list have no ligatures;
@@ -39,7 +37,5 @@ private:
     std::vector<qint16> advances_;
 };
 
-// The width of the widest cell of a column, every row of the list counted.
-int widestCell(const ListGridModel &model, int column, TextWidths &widths);
 
 } // namespace pelora::shell

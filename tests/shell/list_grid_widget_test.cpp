@@ -412,3 +412,72 @@ TEST_F(ListGridWidgetTest, AnExportSeesTheShownColumnsAndTexts)
     EXPECT_EQ(captions, (QStringList{QStringLiteral("员工编号"), QStringLiteral("姓名"), QStringLiteral("进本单位日期"), QStringLiteral("是否转正")}));
     EXPECT_EQ(first, (QStringList{QStringLiteral("0001"), QStringLiteral("员工1"), QStringLiteral("2020-01-01"), QStringLiteral("是")}));
 }
+
+namespace {
+
+// `rows` employees whose name at row `longAt` is far longer than the others.
+data::ResultSet staffWithLongName(int rows, int longAt)
+{
+    data::ResultSetBuilder b({{QStringLiteral("员工编号"), Kind::Text, {}, {}},
+                              {QStringLiteral("姓名"), Kind::Text, {}, {}}});
+    for (int i = 0; i < rows; ++i) {
+        b.addText(QString::number(i));
+        b.addText(i == longAt ? QStringLiteral("欧阳长长长长长长名字") : QStringLiteral("张三"));
+        b.endRow();
+    }
+    return b.take();
+}
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The first rows size the columns before the first screen; a longer text
+// further down widens its column right after, unless the width was set since.
+TEST(ListGridFitting, ALongTextFarDownWidensItsColumnAfterTheFirstScreen)
+{
+    const auto nameWidth = [](int rows, int longAt) {
+        ListGrid g;
+        g.setResultSet(staffWithLongName(rows, longAt));
+        settle();
+        return g.horizontalHeader()->sectionSize(1);
+    };
+    const int shortWidth = nameWidth(10, -1);
+    const int longWidth = nameWidth(10, 0);
+    ASSERT_GT(longWidth, shortWidth);
+
+    struct Case {
+        const char *name;
+        int longAt;
+        bool widthSetByWindow;
+        int atFirst, after;
+    };
+    const Case cases[] = {
+        {"long name in the first rows", 5, false, longWidth, longWidth},
+        {"long name far down", 2500, false, shortWidth, longWidth},
+        {"long name far down, width set by the window", 2500, true, shortWidth, shortWidth + 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ListGrid g;
+        g.setResultSet(staffWithLongName(3000, c.longAt));
+        EXPECT_EQ(g.horizontalHeader()->sectionSize(1), c.atFirst);
+        if (c.widthSetByWindow)
+            g.horizontalHeader()->resizeSection(1, shortWidth + 7);
+        settle();
+        EXPECT_EQ(g.horizontalHeader()->sectionSize(1), c.after);
+    }
+
+    // A new list drops the measuring of the rows of the one before.
+    ListGrid g;
+    g.setResultSet(staffWithLongName(3000, 2500));
+    g.fitColumnsToContents();
+    g.setResultSet(staffWithLongName(3000, -1));
+    g.fitColumnsToContents();
+    settle();
+    EXPECT_EQ(g.horizontalHeader()->sectionSize(1), shortWidth);
+}

@@ -89,8 +89,7 @@ frmBrowse::frmBrowse(QWidget *parent)
         ctx.archiveStatus = QString::fromUtf16(lists::InServiceLibrary);
     ctx.currentOrderBy = QStringLiteral(" ORDER BY 员工编号");
 
-    activate();
-    listGrid()->fitColumnsToContents();
+    activate(); // the first list fits the columns to their texts
     listGrid()->setFocus();
 }
 

@@ -101,8 +101,7 @@ frmchangeBrowse::frmchangeBrowse(QWidget *parent)
     leaveKinds_ = start.leaveKinds;
     ctx.changeKindFilter = QString::fromUtf16(AllKinds);
     ctx.currentOrderBy.clear();
-    activate();
-    listGrid()->fitColumnsToContents();
+    activate(); // the first list fits the columns to their texts
     listGrid()->setFocus();
 }
 

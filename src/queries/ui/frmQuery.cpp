@@ -81,8 +81,7 @@ frmQuery::frmQuery(QWidget *parent, std::optional<data::ResultSet> firstRows)
     if (family && !family->opensRecord)
         action(u"打开档案")->setEnabled(false);
     shell::placeOnOwner(this, parent ? parent : shell::mainWindow());
-    activate();
-    listGrid()->fitColumnsToContents();
+    activate(); // the first list fits the columns to their texts
     listGrid()->setFocus();
 }
 

@@ -18,8 +18,7 @@ frmRewardPunish::frmRewardPunish(QWidget *parent) : PeriodListWindow(datedRecord
 {
     startOnWholeSpan();
     shell::appContext().currentOrderBy.clear();
-    activate();
-    listGrid()->fitColumnsToContents();
+    activate(); // the first list fits the columns to their texts
     listGrid()->setFocus();
 }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -25,6 +26,8 @@ using data::Kind;
 namespace {
 
 constexpr int kMaxFittedWidth = 320;  // pixels; long texts are cut off, the tool tip shows them
+// Rows measured before the first screen; those below are measured after it.
+constexpr int kRowsFittedAtOnce = 1000;
 
 // Per-column flags kept by position, for columns the list may not have yet.
 void setFlag(std::vector<bool> &flags, int column, bool on)
@@ -143,6 +146,7 @@ int ListGrid::rowCount() const
 void ListGrid::aboutToReset()
 {
     resetting_ = true;
+    ++fitGeneration_; // the rows still to be measured are gone
     namesBeforeReset_ = model_->resultSet().columnNames();
     widthsBeforeReset_.clear();
     // A hidden column measures 0: it gets a width of its own again, for
@@ -242,7 +246,7 @@ int ListGrid::fittedWidth(int c) const
     return fittedWidth(c, cells);
 }
 
-int ListGrid::fittedWidth(int c, TextWidths &cells) const
+int ListGrid::fittedWidth(int c, TextWidths &cells, int first, int end) const
 {
     const QFontMetrics body(font());
     const QFontMetrics head(horizontalHeader()->font());
@@ -253,18 +257,43 @@ int ListGrid::fittedWidth(int c, TextWidths &cells) const
     // Dates are all as wide as their pattern.
     if (kind == Kind::Date)
         w = std::max(w, body.horizontalAdvance(QStringLiteral("0000-00-00")) + padding);
-    // Every row counts, not only those shown first: a longer name further
-    // down would be cut off.
     if (kind != Kind::YesNo && kind != Kind::Date && !model_->isColumnMasked(c))
-        w = std::max(w, widestCell(*model_, c, cells) + padding);
+        w = std::max(w, model_->widestCellText(c, cells, first, end) + padding);
     return std::min(w, kMaxFittedWidth);
 }
 
 void ListGrid::fitColumnsToContents()
 {
-    TextWidths cells(font());
-    for (int c = 0; c < model_->columnCount(); ++c)
-        horizontalHeader()->resizeSection(c, fittedWidth(c, cells));
+    const int generation = ++fitGeneration_;
+    fitWidths_ = std::make_unique<TextWidths>(font());
+    const int columns = model_->columnCount();
+    const int rows = rowCount();
+    const int atOnce = std::min(rows, kRowsFittedAtOnce);
+    widthsFitted_.assign(static_cast<std::size_t>(columns), 0);
+    for (int c = 0; c < columns; ++c) {
+        widthsFitted_[static_cast<std::size_t>(c)] = fittedWidth(c, *fitWidths_, 0, atOnce);
+        horizontalHeader()->resizeSection(c, widthsFitted_[static_cast<std::size_t>(c)]);
+    }
+    if (rows > atOnce && columns > 0)
+        QTimer::singleShot(0, this, [this, generation, atOnce] { fitRemainingRows(generation, 0, atOnce); });
+}
+
+void ListGrid::fitRemainingRows(int generation, int column, int first)
+{
+    if (generation != fitGeneration_ || !fitWidths_ || column >= model_->columnCount() ||
+        static_cast<std::size_t>(column) >= widthsFitted_.size())
+        return;
+    const int before = widthsFitted_[static_cast<std::size_t>(column)];
+    // A width the person or the window set since is theirs.
+    const bool untouched = isColumnHidden(column) || horizontalHeader()->sectionSize(column) == before;
+    if (untouched && before < kMaxFittedWidth) {
+        const int w = fittedWidth(column, *fitWidths_, first, -1);
+        if (w > before) {
+            widthsFitted_[static_cast<std::size_t>(column)] = w;
+            horizontalHeader()->resizeSection(column, w);
+        }
+    }
+    QTimer::singleShot(0, this, [this, generation, column, first] { fitRemainingRows(generation, column + 1, first); });
 }
 
 void ListGrid::applyColumnHidden(int c, bool hide)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <memory>
 #include <vector>
 
 namespace pelora::shell {
@@ -55,7 +56,10 @@ public:
     // Widths as the windows give them: 1440 twips to the inch.
     void setColumnWidthTwips(int column, int twips);
     static int twipsToPixels(int twips, const QWidget *widget = nullptr);
-    // Sizes every column to its header and the first rows' texts.
+    // Sizes every column to its header and its texts: the first rows at once,
+    // the rows below after the screen is painted (a column per turn of the
+    // event loop, widening a column only where a longer text lies further
+    // down), so a long list shows at once and still cuts no text off.
     void fitColumnsToContents();
 
     // The arrow in a column header that shows how the window sorted.
@@ -156,10 +160,14 @@ private:
     void afterReset();
     void moveCurrent(const QModelIndex &index);
     int firstVisibleColumn() const;
-    // The width that shows a column's header and its first rows' texts.
+    // The width that shows a column's header and the texts of all its rows.
     int fittedWidth(int column) const;
-    // The same with the character widths measured so far (for many columns).
-    int fittedWidth(int column, TextWidths &cells) const;
+    // The same for the rows [first, end) (end -1: to the last row) with the
+    // character widths measured so far (for many columns).
+    int fittedWidth(int column, TextWidths &cells, int first = 0, int end = -1) const;
+    // The deferred part of fitColumnsToContents: the rows from `first` on of
+    // one column, then the next column on the next turn.
+    void fitRemainingRows(int generation, int column, int first);
     // Hides or shows a column; one shown again gets a width when it has none.
     void applyColumnHidden(int column, bool hide);
     void copySelection();
@@ -190,6 +198,13 @@ private:
     int columnBeforeReset_ = -1;
     int lastRow_ = -1;
     bool resetting_ = false;
+
+    // The fitting of the rows below the first ones: which fitting it belongs
+    // to (a new list or a new fitting drops an older one), the character
+    // widths it measures with, the widths it set for the first rows.
+    int fitGeneration_ = 0;
+    std::unique_ptr<TextWidths> fitWidths_;
+    std::vector<int> widthsFitted_;
 };
 
 } // namespace pelora::shell

@@ -17,8 +17,7 @@ frmTrain::frmTrain(QWidget *parent) : PeriodListWindow(datedRecordsRow(QString::
 {
     startOnWholeSpan();
     shell::appContext().currentOrderBy = QStringLiteral(" ORDER BY 培训管理.员工编号");
-    activate();
-    listGrid()->fitColumnsToContents();
+    activate(); // the first list fits the columns to their texts
     listGrid()->setFocus();
 }
 
