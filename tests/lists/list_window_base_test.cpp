@@ -112,4 +112,29 @@ TEST_F(ListWindowBaseTest, AMissingButtonIsAFaultNamingItsCaption)
     }
 }
 
+// The column arrays are shared by all windows: a window gets back the
+// columns it showed when it is active again, whatever another window or
+// dialog left in them; a window opened anew shows every column.
+TEST_F(ListWindowBaseTest, AWindowKeepsItsColumnChoiceOverActivations)
+{
+    shell::AppContext &ctx = shell::appContext();
+    DepartmentList w;
+    ASSERT_EQ(ctx.columnVisibility, std::vector<bool>(2, true));
+    ctx.columnVisibility = {true, false}; // as the column chooser leaves them
+    ctx.columnSortDescending = {false, true};
+    w.GridcolunmVisible();
+    ASSERT_TRUE(w.listGrid()->isColumnHidden(1));
+
+    ctx.columnVisibility.assign(7, true); // another window's list
+    ctx.columnSortDescending.assign(7, false);
+    w.activate();
+    EXPECT_TRUE(w.listGrid()->isColumnHidden(1));
+    EXPECT_EQ(ctx.columnVisibility, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ctx.columnSortDescending, (std::vector<bool>{false, true}));
+
+    DepartmentList fresh;
+    EXPECT_FALSE(fresh.listGrid()->isColumnHidden(1));
+    EXPECT_EQ(ctx.columnVisibility, std::vector<bool>(2, true));
+}
+
 } // namespace

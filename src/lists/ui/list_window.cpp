@@ -56,12 +56,24 @@ QWidget *ListWindow::listWidget() const
 
 void ListWindow::GridcolunmVisible()
 {
-    listGrid()->setColumnVisibility(shell::appContext().columnVisibility);
+    const shell::AppContext &ctx = shell::appContext();
+    listGrid()->setColumnVisibility(ctx.columnVisibility);
+    keptVisible_ = ctx.columnVisibility;
+    keptDescending_ = ctx.columnSortDescending;
 }
 
 void ListWindow::sizeColumnArrays()
 {
-    lists::sizeColumnArrays(shell::appContext(), windowName_, listGrid()->gridModel()->columnCount());
+    shell::AppContext &ctx = shell::appContext();
+    const auto columns = static_cast<std::size_t>(listGrid()->gridModel()->columnCount());
+    const ListWindowEntry *entry = listWindowEntry(windowName_);
+    const bool stored = entry && entry->choice == ColumnChoice::Stored;
+    if (!stored && columns > 0 && keptVisible_.size() == columns && keptDescending_.size() == columns) {
+        ctx.columnVisibility = keptVisible_;
+        ctx.columnSortDescending = keptDescending_;
+        return;
+    }
+    lists::sizeColumnArrays(ctx, windowName_, static_cast<int>(columns));
     listGrid()->clearSortIndicator();
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QWidget;
 
 namespace pelora::shell {
@@ -40,11 +42,15 @@ public:
 
     // Hides list column i unless columnVisibility[i] is set (a column beyond
     // the array stays shown). The grid keeps the choice when it re-reads
-    // its rows.
+    // its rows, and the window keeps it as its own (below).
     void GridcolunmVisible();
 
     // Sizes columnVisibility and columnSortDescending to the list shown (the
     // stored choice for the windows that keep one; throws data::DbError).
+    // The arrays are shared by every window: a window without a stored
+    // choice gets back the one it showed last (columns chosen, directions of
+    // the header sort) when it is active again after a dialog or another
+    // window; only its first list shows every column.
     void sizeColumnArrays();
 
     // A click on the header of a column: the sort toggle with the window's
@@ -61,6 +67,9 @@ public:
 
 private:
     QString windowName_;
+    // The arrays as this window last applied them.
+    std::vector<bool> keptVisible_;
+    std::vector<bool> keptDescending_;
 };
 
 } // namespace pelora::lists

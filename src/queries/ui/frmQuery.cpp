@@ -52,8 +52,8 @@ frmQuery::frmQuery(QWidget *parent, std::optional<data::ResultSet> firstRows)
                      {
                          {u"打开档案", QStyle::SP_FileDialogContentsView, [this] { openRecord(); }},
                          {u"显示字段", QStyle::SP_FileDialogListView, [this] { showColumns(); }, true},
-                         {u"查找", QStyle::SP_FileDialogInfoView, [this] { findInList(); }},
-                         {u"排序", QStyle::SP_ArrowDown, [this] { sortByDialog(); }},
+                         {u"查找", QStyle::SP_FileDialogInfoView, [this] { findRow(); }},
+                         {u"排序", QStyle::SP_ArrowDown, [this] { sortList(); }},
                          {u"导出", QStyle::SP_ArrowRight, [this] { exportResult(); }, true},
                          {u"打印", QStyle::SP_FileDialogDetailedView, [this] { print(); }, false, printItems(this)},
                          {u"关闭", QStyle::SP_DialogCloseButton, [this] { closeWindow(); }, true},
@@ -112,24 +112,8 @@ data::Query frmQuery::windowListQuery() const
 
 // --- activation ----------------------------------------------------------------------
 
-void frmQuery::keepColumnChoice()
-{
-    const shell::AppContext &ctx = shell::appContext();
-    kept_ = Choice{ctx.columnVisibility, ctx.columnSortDescending};
-}
-
 void frmQuery::activated()
 {
-    shell::AppContext &ctx = shell::appContext();
-    if (kept_) {
-        const auto columns = static_cast<std::size_t>(listGrid()->gridModel()->columnCount());
-        if (kept_->visible.size() == columns) {
-            ctx.columnVisibility = kept_->visible;
-            ctx.columnSortDescending = kept_->descending;
-            GridcolunmVisible();
-        }
-        kept_.reset();
-    }
     showPanels();
 }
 
@@ -159,7 +143,6 @@ void frmQuery::openRecord()
     shell::AppContext &ctx = shell::appContext();
     ctx.selectedEmployeeNo = number;
     ctx.savedPosition = listGrid()->currentRowIndex();
-    keepColumnChoice();
     openThenActivate([] { archive::showPersonDetail(true); });
 }
 
@@ -167,18 +150,6 @@ void frmQuery::showColumns()
 {
     chooseColumns();
     update();
-}
-
-void frmQuery::findInList()
-{
-    keepColumnChoice();
-    findRow();
-}
-
-void frmQuery::sortByDialog()
-{
-    keepColumnChoice();
-    sortList();
 }
 
 void frmQuery::exportResult()

@@ -39,8 +39,6 @@ public:
     // --- tool bar ------------------------------------------------------------------
     void openRecord();   // 打开档案, double click, Enter
     void showColumns();  // 显示字段
-    void findInList();   // 查找
-    void sortByDialog(); // 排序
     void exportResult(); // 导出
     void print();        // 打印 (a plain button)
     void printExpiryList(); // 打印 / 打印合同到期名单
@@ -55,18 +53,10 @@ protected:
     data::Query windowListQuery() const override;
 
 private:
-    // The column choice and sort directions survive the window's own
-    // dialogs: they are sized only when it opens.
-    void keepColumnChoice();
     void showPanels();
 
     data::Query query_;
     std::optional<data::ResultSet> firstRows_;
-    struct Choice {
-        std::vector<bool> visible;
-        std::vector<bool> descending;
-    };
-    std::optional<Choice> kept_;
 };
 
 // Opens the result window modally for the query in AppContext (nothing when
