@@ -10,10 +10,7 @@
 #include <QString>
 
 #include <memory>
-#include <unordered_map>
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include <vector>
 
 namespace pelora::data {
 
@@ -24,38 +21,45 @@ struct ConnectionTarget {
     bool create = false; // make the file when it does not exist (new installations only)
 };
 
-class Connection;
+// Where a cursor reads its rows from: one statement of one engine.
+class CursorSource {
+public:
+    virtual ~CursorSource() = default;
+    virtual bool next() = 0;
+    virtual bool isNull(int c) const = 0;
+    virtual Value value(int c) const = 0;
+};
 
 // Reads the rows of one statement one at a time, for work that need not hold
 // a whole list (exports of long lists, copies between tables).
 class Cursor {
 public:
-    Cursor(Cursor &&other) noexcept;
+    Cursor(std::unique_ptr<CursorSource> source, std::vector<ColumnInfo> columns);
+    Cursor(Cursor &&other) noexcept = default;
     Cursor &operator=(Cursor &&) = delete;
     ~Cursor();
 
-    bool next();
+    bool next() { return source_->next(); }
     int columnCount() const { return static_cast<int>(columns_.size()); }
     const ColumnInfo &column(int c) const { return columns_[c]; }
     const std::vector<ColumnInfo> &columns() const { return columns_; }
-    bool isNull(int c) const;
-    Value value(int c) const;
+    bool isNull(int c) const { return source_->isNull(c); }
+    Value value(int c) const { return source_->value(c); }
 
 private:
-    friend class Connection;
-    Cursor(Connection &conn, sqlite3_stmt *stmt, QString sql, std::vector<ColumnInfo> cols);
-    Connection *conn_;
-    sqlite3_stmt *stmt_;
-    QString sql_;
+    std::unique_ptr<CursorSource> source_;
     std::vector<ColumnInfo> columns_;
 };
 
 // One open database. Each operation opens its own connection (openConnection
 // in data_source.h), runs its statements and lets it go; list windows keep
 // the result set, not the connection. Every value reaches the engine as a
-// bound parameter. Failures are thrown as DbError.
+// bound parameter. Failures are thrown as DbError. The engine behind it is
+// the encrypted database file (data/sqlite_connection.h); the stores see
+// only this interface and the connection's dialect.
 class Connection {
 public:
+    // Opens a database file.
     static std::unique_ptr<Connection> open(const ConnectionTarget &target);
     // The same through the program's connection keeping: a connection that is
     // let go is kept open, with its page cache and prepared statements, and
@@ -70,58 +74,44 @@ public:
     // Closes the connections kept (before the database file is replaced, and
     // for tests).
     static void closeKeptConnections();
-    ~Connection();
+
+    virtual ~Connection() = default;
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
     // All rows of a query.
-    ResultSet select(const Query &q);
+    virtual ResultSet select(const Query &q) = 0;
     // All rows of a query whose first column is the row identity of the one
     // table a grid edits (dialect().rowIdentity(table)); the identity is kept
     // apart from the columns (ResultSet::rowId), the other columns follow in
     // query order.
-    ResultSet selectWithRowIds(const Query &q);
+    virtual ResultSet selectWithRowIds(const Query &q) = 0;
     // A statement that returns no rows; the number of rows it changed.
-    qint64 execute(const Query &q);
+    virtual qint64 execute(const Query &q) = 0;
     // First column of the first row; null when there is no row.
-    Value scalar(const Query &q);
-    Cursor cursor(const Query &q);
+    virtual Value scalar(const Query &q) = 0;
+    virtual Cursor cursor(const Query &q) = 0;
     // Several statements without values (schema and other fixed text).
-    void executeScript(const QString &sql);
+    virtual void executeScript(const QString &sql) = 0;
+    virtual qint64 lastInsertId() const = 0;
 
-    qint64 lastInsertId() const;
-    bool tableExists(const QString &name);
+    virtual bool tableExists(const QString &name) = 0;
     // Drops a work table; that it did not exist is no failure.
-    void dropTableIfExists(const QString &name);
+    virtual void dropTableIfExists(const QString &name) = 0;
 
-    void begin();
-    void commit();
-    void rollback();
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
 
-    const Dialect &dialect() const { return dialect_; }
+    virtual const Dialect &dialect() const = 0;
+    // The database as the person knows it (the file's path).
     const QString &file() const { return file_; }
-    sqlite3 *handle() const { return db_; }
+
+protected:
+    explicit Connection(QString file) : file_(std::move(file)) {}
 
 private:
-    friend class Cursor;
-    Connection(sqlite3 *db, QString file);
-    sqlite3_stmt *prepare(const QString &sql, const std::vector<Value> &params);
-    void release(sqlite3_stmt *stmt, const QString &sql);
-    std::vector<ColumnInfo> describe(sqlite3_stmt *stmt);
-    ResultSet readAll(const Query &q, bool firstIsRowId);
-    Kind columnKind(sqlite3_stmt *stmt, int i, const QString &table, const QString &origin);
-    [[noreturn]] void fail(int rc, const QString &sql = {});
-
-    // Whether the connection can go back to the keeping when let go.
-    bool reusable() const;
-
-    sqlite3 *db_;
     QString file_;
-    QByteArray keptKey_; // set while the connection belongs to the keeping
-    quint64 fileIdentity_[2] = {0, 0}; // device and inode when opened
-    SqliteDialect dialect_;
-    std::unordered_map<QString, sqlite3_stmt *> cache_;
-    std::unordered_map<QString, Kind> counterCache_;
 };
 
 // Commits when the work is done, rolls back when it is left by an exception.
@@ -152,9 +142,5 @@ private:
     Connection &c_;
     bool done_ = false;
 };
-
-// Builds the error for an engine result code (also used outside a connection,
-// e.g. when a file cannot be opened at all).
-DbError makeDbError(int rc, int extendedRc, const QString &engineMessage, const QString &file);
 
 } // namespace pelora::data

@@ -4,6 +4,7 @@
 #include "data/data_source.h"
 #include "data/paths.h"
 #include "data/settings.h"
+#include "data/sqlite_connection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,8 +41,10 @@ std::unique_ptr<Connection> openPlain(const QString &file, const QByteArray &pas
 
 // Copies every page of `from` into `to` through the engine. The copy into `to`
 // is one write transaction of `to`: it appears whole or not at all.
-void copyPages(Connection &from, Connection &to, const MaintenanceProgress &progress)
+void copyPages(Connection &fromDatabase, Connection &toDatabase, const MaintenanceProgress &progress)
 {
+    SqliteConnection &from = asDatabaseFile(fromDatabase);
+    SqliteConnection &to = asDatabaseFile(toDatabase);
     sqlite3_backup *b = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!b) {
         const int rc = sqlite3_errcode(to.handle());

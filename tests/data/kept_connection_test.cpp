@@ -2,6 +2,7 @@
 // always the file as it is now.
 
 #include "data/connection.h"
+#include "data/sqlite_connection.h"
 #include "data/data_source.h"
 #include "support/test_installation.h"
 
@@ -29,18 +30,18 @@ TEST(KeptConnections, AreReusedOnlyWhenIdleAndClean)
     sqlite3 *first = nullptr;
     {
         auto c = openConnection();
-        first = c->handle();
+        first = data::asDatabaseFile(*c).handle();
         auto other = openConnection();
-        EXPECT_NE(other->handle(), first) << "a connection in use is never handed out twice";
+        EXPECT_NE(data::asDatabaseFile(*other).handle(), first) << "a connection in use is never handed out twice";
     }
     {
         auto c = openConnection();
-        EXPECT_EQ(c->handle(), first) << "the connection let go last is taken again";
+        EXPECT_EQ(data::asDatabaseFile(*c).handle(), first) << "the connection let go last is taken again";
         // Left with a transaction open: not kept.
         c->begin();
     }
     auto c = openConnection();
-    EXPECT_NE(c->handle(), first);
+    EXPECT_NE(data::asDatabaseFile(*c).handle(), first);
     EXPECT_NO_THROW(c->begin()) << "no transaction is left over";
     c->rollback();
 }
