@@ -298,14 +298,29 @@ std::vector<data::Query> contractTotalsStatements(const data::Dialect &d)
         {QStringLiteral("首次合同期限"),
          yearsBetween(d, QStringLiteral("合同表.首次签订日期"), QStringLiteral("合同表.首次终止日期"))},
     };
-    QStringList assignments, differs;
-    for (const auto &[column, expr] : derived) {
+    QStringList assignments;
+    for (const auto &[column, expr] : derived)
         assignments << QStringLiteral("%1 = %2").arg(column, expr);
-        differs << d.isDistinctFrom(QStringLiteral("合同表.") + column, expr);
-    }
-    // Only the contracts whose figures change are written.
-    return {data::Query(QStringLiteral("UPDATE 合同表 SET %1 WHERE %2")
-                            .arg(assignments.join(QStringLiteral(", ")), differs.join(QStringLiteral(" OR "))))};
+    // The contracts whose figures change are found in one pass over the
+    // renewals grouped by employee; only they are written (the correlated
+    // reads above then run for them alone).
+    const QString groupedExpiry = QStringLiteral("COALESCE(g.e, k.首次终止日期)");
+    const std::pair<QString, QString> compared[] = {
+        {QStringLiteral("k.最后到期日期"), groupedExpiry},
+        {QStringLiteral("k.续签次数"), QStringLiteral("COALESCE(g.n, 0)")},
+        {QStringLiteral("k.续签年数"), yearsBetween(d, QStringLiteral("g.s"), groupedExpiry)},
+        {QStringLiteral("k.合同累计期限"), yearsBetween(d, QStringLiteral("k.首次签订日期"), groupedExpiry)},
+        {QStringLiteral("k.首次合同期限"),
+         yearsBetween(d, QStringLiteral("k.首次签订日期"), QStringLiteral("k.首次终止日期"))},
+    };
+    QStringList differs;
+    for (const auto &[column, expr] : compared)
+        differs << d.isDistinctFrom(column, expr);
+    return {data::Query(
+        QStringLiteral("UPDATE 合同表 SET %1 WHERE 员工编号 IN (SELECT k.员工编号 FROM 合同表 AS k LEFT JOIN "
+                       "(SELECT r.员工编号 AS no, MAX(r.续签结束日期) AS e, MIN(r.续签开始日期) AS s, COUNT(*) AS n "
+                       "FROM contractTable AS r GROUP BY r.员工编号) AS g ON g.no = k.员工编号 WHERE %2)")
+            .arg(assignments.join(QStringLiteral(", ")), differs.join(QStringLiteral(" OR "))))};
 }
 
 void recomputeContractTotals(data::Connection &c)
@@ -318,28 +333,28 @@ void recomputeContractTotals(data::Connection &c)
 
 std::vector<data::Query> indefiniteSyncStatements(const data::Dialect &d)
 {
-    // The flag to look for is bound.
-    const auto renewalFlagged = [](bool) {
-        return QStringLiteral("EXISTS (SELECT 1 FROM contractTable AS r WHERE r.员工编号 = 合同表.员工编号 "
-                              "AND r.无固定期限合同 = ?)");
-    };
+    // The employees with renewals of the flag (bound) are read in one pass
+    // over the renewals; few contracts pass that test, so it comes first.
+    const QString flagged = QStringLiteral("合同表.员工编号 IN (SELECT r.员工编号 FROM contractTable AS r "
+                                           "WHERE r.无固定期限合同 = ?)");
     const QString sixty = d.addYears(QStringLiteral("b.出生日期"), QStringLiteral("?"));
     std::vector<data::Query> out;
-    out.emplace_back(QStringLiteral("UPDATE 合同表 SET 合同类别 = NULL WHERE 合同类别 = ? AND ") + renewalFlagged(false),
-                     std::vector<Value>{kIndefinite, false});
-    out.emplace_back(QStringLiteral("UPDATE 合同表 SET 合同类别 = ? WHERE %1 AND ")
-                             .arg(d.isDistinctFrom(QStringLiteral("合同类别"), QStringLiteral("?")))
-                         + renewalFlagged(true),
-                     std::vector<Value>{kIndefinite, kIndefinite, true});
+    // A contract with renewals of both kinds ends up indefinite (the next
+    // statement marks it again), so it is not cleared first: the rows to
+    // write stay those that change.
+    out.emplace_back(QStringLiteral("UPDATE 合同表 SET 合同类别 = NULL WHERE 合同类别 = ? AND %1 AND NOT %1").arg(flagged),
+                     std::vector<Value>{kIndefinite, false, true});
+    out.emplace_back(QStringLiteral("UPDATE 合同表 SET 合同类别 = ? WHERE %1 AND %2")
+                         .arg(flagged, d.isDistinctFrom(QStringLiteral("合同类别"), QStringLiteral("?"))),
+                     std::vector<Value>{kIndefinite, true, kIndefinite});
     // The employee turns 60; without a birth date on record the expiry the
     // renewals gave stays (it is not wiped).
     out.emplace_back(
         QStringLiteral("UPDATE 合同表 SET 最后到期日期 = (SELECT %1 FROM 基本表 AS b WHERE b.员工编号 = 合同表.员工编号) "
-                       "WHERE EXISTS (SELECT 1 FROM 基本表 AS b WHERE b.员工编号 = 合同表.员工编号 "
-                       "AND b.出生日期 IS NOT NULL AND %2) AND ")
-                .arg(sixty, d.isDistinctFrom(QStringLiteral("合同表.最后到期日期"), sixty))
-            + renewalFlagged(true),
-        std::vector<Value>{60, 60, true});
+                       "WHERE %2 AND EXISTS (SELECT 1 FROM 基本表 AS b WHERE b.员工编号 = 合同表.员工编号 "
+                       "AND b.出生日期 IS NOT NULL AND %3)")
+            .arg(sixty, flagged, d.isDistinctFrom(QStringLiteral("合同表.最后到期日期"), sixty)),
+        std::vector<Value>{60, true, 60});
     out.emplace_back(QStringLiteral(
         "UPDATE 基本表 SET 雇用性质 = (SELECT 合同表.合同类别 FROM 合同表 WHERE 合同表.员工编号 = 基本表.员工编号) "
         "WHERE 员工编号 IN (SELECT 合同表.员工编号 FROM 合同表 INNER JOIN 基本表 AS b "
@@ -441,7 +456,11 @@ data::Query contractQuery(const ContractConditions &k, bool withSalaries)
     between(u"试用期", k.probation);
     between(u"转正工资", k.regularPay);
     between(u"试用期工资", k.probationPay);
-    QString sql = selectContracts(withSalaries);
+    // The result window's find and sort may name the employee's department
+    // (基本表, 部门表), as for the contract reminder; only 合同表's columns show.
+    QString sql = selectContracts(withSalaries)
+                  + QStringLiteral(" LEFT JOIN 基本表 ON 基本表.员工编号 = 合同表.员工编号"
+                                   " LEFT JOIN 部门表 ON 部门表.部门级码 = 基本表.部门级码");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return data::Query(sql, std::move(values));

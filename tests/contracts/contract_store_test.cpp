@@ -337,7 +337,7 @@ TEST_F(ContractStore, TheContractQueryAppliesEachGivenCondition)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         data::Query q = contracts::contractQuery(k.k, true);
-        q.append(u" ORDER BY 员工编号"_s);
+        q.append(u" ORDER BY 合同表.员工编号"_s);
         const data::ResultSet rs = c->select(q);
         QStringList employees;
         for (int r = 0; r < rs.rowCount(); ++r)

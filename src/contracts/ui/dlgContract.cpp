@@ -480,7 +480,8 @@ int dlgContract::appendRenewalRow()
     m->setValue(row, 0, employeeNo_);
     m->setValue(row, RenewalFlagColumn, false);
     lastAdded_ = row;
-    fg_->setCurrentRowIndex(row);
+    // The new row's start date is what is filled in first (the picker shows).
+    fg_->setCurrentIndex(m->index(row, RenewalStartColumn));
     return row;
 }
 

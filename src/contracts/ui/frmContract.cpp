@@ -225,24 +225,21 @@ void frmContract::signContract()
 
 void frmContract::renewContract()
 {
-    const QString employee = currentCell(u"员工编号");
-    if (employee.isEmpty())
-        return;
-    shell::AppContext &ctx = shell::appContext();
-    ctx.dialogMode = QStringLiteral("续签");
-    ctx.selectedEmployeeNo = employee;
-    ctx.savedPosition = listGrid()->currentRowIndex();
-    showContractDialog();
-    afterDialog();
+    openCurrent(QStringLiteral("续签"));
 }
 
 void frmContract::modifyContract()
 {
+    openCurrent(QStringLiteral("修改"));
+}
+
+void frmContract::openCurrent(const QString &mode)
+{
     const QString employee = currentCell(u"员工编号");
     if (employee.isEmpty())
-        return;
+        return; // an empty list
     shell::AppContext &ctx = shell::appContext();
-    ctx.dialogMode = QStringLiteral("修改");
+    ctx.dialogMode = mode;
     ctx.selectedEmployeeNo = employee;
     ctx.savedPosition = listGrid()->currentRowIndex();
     showContractDialog();

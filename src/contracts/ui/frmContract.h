@@ -46,6 +46,8 @@ private:
     void becomeActive();
     // After a contract dialog: totals, every expiry date, every department.
     void afterDialog();
+    // The contract dialog in the mode for the current row's employee.
+    void openCurrent(const QString &mode);
     void rebuild();
     void showPanels();
 
