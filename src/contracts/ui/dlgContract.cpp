@@ -94,6 +94,7 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
         auto *l = new QLabel(QString::fromUtf16(text), header);
         l->setBuddy(b);
         shell::showLocked(b);
+        b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumWidth(90);
         headerLine->addWidget(l);
         headerLine->addWidget(b, 1);

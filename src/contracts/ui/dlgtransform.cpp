@@ -51,8 +51,10 @@ dlgtransform::dlgtransform(QWidget *parent) : QDialog(parent)
     };
     txtEmployeeNo_ = named(new QLineEdit(fields), u"员工编号");
     txtName_ = named(new QLineEdit(fields), u"员工姓名");
-    shell::showLocked(txtEmployeeNo_);
-    shell::showLocked(txtName_);
+    for (QLineEdit *b : {txtEmployeeNo_, txtName_}) {
+        shell::showLocked(b);
+        b->setFocusPolicy(Qt::NoFocus); // the dialog opens on the date
+    }
     txtDate_ = new shell::DateBox(fields);
     txtDate_->setObjectName(QStringLiteral("txt转正日期"));
     int row = 0;
@@ -95,7 +97,7 @@ dlgtransform::dlgtransform(QWidget *parent) : QDialog(parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(fields);
-    txtDate_->setMinimumWidth(200);
+    txtDate_->setMinimumWidth(240);
 
     const shell::AppContext &ctx = shell::appContext();
     txtEmployeeNo_->setText(ctx.selectedEmployeeNo);

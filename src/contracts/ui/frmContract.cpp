@@ -175,7 +175,8 @@ void frmContract::showPanels()
 {
     const shell::AppContext &ctx = shell::appContext();
     setPanel(3, QStringLiteral("记录数=%1").arg(listGrid()->rowCount()));
-    setPanel(4, status_.isEmpty() ? QString() : QStringLiteral("合同状态='%1'").arg(status_));
+    // The probation list has no status condition.
+    setPanel(4, status_.isEmpty() || probation_ ? QString() : QStringLiteral("合同状态='%1'").arg(status_));
     if (probation_) {
         const QDate today = data::today();
         setPanel(5, QStringLiteral("试用期到期提醒时段=") + data::dateText(today) + QStringLiteral("至")
