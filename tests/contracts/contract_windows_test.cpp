@@ -232,6 +232,78 @@ TEST_F(ContractWindows, RenewalRowsAreCompletedByTheRuleAndSavedTogether)
     EXPECT_EQ(text(u"SELECT 最后到期日期 FROM 合同表"_s), u"2007-06-30"_s);
 }
 
+TEST_F(ContractWindows, TheDatePickerOverADateCellWritesTheDateAndTheTerm)
+{
+    contract("000002", "2003020001", "2004-01-31");
+    openDialog(u"续签", "000002");
+    contracts::dlgContract d;
+    ASSERT_TRUE(d.load());
+    d.show();
+    shell::ListGrid *fg = d.renewalGrid();
+    shell::ListGridModel *m = fg->gridModel();
+    // The new row opens on its start date, with the picker over it.
+    EXPECT_EQ(fg->currentIndex().column(), contracts::RenewalStartColumn);
+    EXPECT_TRUE(d.renewalDatePicker()->isVisible());
+    emit d.renewalDatePicker()->datePicked(QDate(2004, 2, 1));
+    EXPECT_EQ(m->value(0, contracts::RenewalStartColumn).toDate(), QDate(2004, 2, 1));
+    EXPECT_FALSE(d.renewalDatePicker()->isVisible());
+    fg->setCurrentIndex(m->index(0, contracts::RenewalEndColumn));
+    EXPECT_TRUE(d.renewalDatePicker()->isVisible());
+    EXPECT_EQ(d.renewalDatePicker()->date(), QDate(2005, 1, 10)) << "an empty cell opens on today";
+    emit d.renewalDatePicker()->datePicked(QDate(2007, 1, 31));
+    EXPECT_EQ(m->value(0, contracts::RenewalEndColumn).toDate(), QDate(2007, 1, 31));
+    EXPECT_EQ(m->value(0, contracts::RenewalTermColumn).toInteger(), 3);
+    fg->setCurrentIndex(m->index(0, contracts::RenewalTermColumn));
+    EXPECT_FALSE(d.renewalDatePicker()->isVisible());
+    d.reject();
+}
+
+TEST_F(ContractWindows, TheMenuSignsAndRegularisesThroughThePicker)
+{
+    contracts::registerContractCommands();
+    test::SalaryRow("000003").basic(800).insert(*c);
+    ModalScript windows;
+    const auto pickFirst = [](std::size_t offered) {
+        return [offered](QWidget *p) {
+            auto *picker = static_cast<lists::dlgSelectperson *>(p);
+            EXPECT_EQ(picker->entries().size(), offered);
+            picker->selectEntry(0);
+            p->findChild<QPushButton *>(u"cmdOK"_s)->click();
+            return picker->result();
+        };
+    };
+    windows.expect(u"dlgSelectperson"_s, pickFirst(3));
+    windows.expect(u"dlgContract"_s, [](QWidget *p) {
+        auto *d = static_cast<contracts::dlgContract *>(p);
+        EXPECT_EQ(d->windowTitle(), u"新增合同"_s);
+        d->save();
+        return d->result();
+    });
+    shell::runCommand(u"mnuNewcontract"_s);
+    EXPECT_EQ(text(u"SELECT 员工编号 FROM 合同表"_s), u"000001"_s);
+
+    // Three employees not yet regular; the one made regular leaves the list.
+    windows.expect(u"dlgSelectperson"_s, [](QWidget *p) {
+        auto *picker = static_cast<lists::dlgSelectperson *>(p);
+        EXPECT_EQ(picker->entries().size(), 3u);
+        picker->selectEntry(2);
+        p->findChild<QPushButton *>(u"cmdOK"_s)->click();
+        return picker->result();
+    });
+    windows.expect(u"dlgtransform"_s, [](QWidget *p) {
+        auto *d = static_cast<contracts::dlgtransform *>(p);
+        d->box(u"基本工资"_s)->setText(u"1200"_s);
+        d->confirm();
+        return d->result();
+    });
+    shell::runCommand(u"mnuToformal"_s);
+    EXPECT_EQ(text(u"SELECT 基本工资 FROM 工资表 WHERE 员工编号 = '000003'"_s), u"1200"_s);
+    windows.expect(u"dlgSelectperson"_s, pickFirst(2));
+    windows.expect(u"dlgtransform"_s, [](QWidget *p) { return static_cast<QDialog *>(p)->result(); });
+    shell::runCommand(u"mnuToformal"_s);
+    EXPECT_EQ(ui.messageTexts(), QStringList{u"对 000003 王五的转正操作已完成。"_s});
+}
+
 // --- the browse window ------------------------------------------------------------------
 
 TEST_F(ContractWindows, TheModifyingButtonsFollowTheContractRight)
