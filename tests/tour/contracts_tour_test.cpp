@@ -4,7 +4,11 @@
 #include "contracts/ui/dlgtransform.h"
 #include "contracts/ui/frmContract.h"
 #include "data/connection.h"
+#include "data/dates.h"
+#include "queries/list_rows.h"
+#include "queries/ui/frmQuery.h"
 #include "shell/app_context.h"
+#include "shell/ui/date_box.h"
 #include "shell/ui/list_grid.h"
 #include "shell/ui/tool_bar.h"
 #include "tour.h"
@@ -26,6 +30,7 @@ protected:
     {
         DemoTour::SetUp();
         contracts::registerContractListRows();
+        queries::registerQueryListRows();
         shell::AppContext &ctx = shell::appContext();
         ctx.userRights[shell::ContractRight] = true;
         ctx.userRights[shell::SalaryRight] = true;
@@ -88,6 +93,15 @@ TEST_F(ContractsTour, ContractWindows)
         contracts::dlgContractquery d;
         d.rangeCheck(QStringLiteral("结止日期"))->setChecked(true);
         tour::snap(&d, QStringLiteral("127-劳动合同查询选项"));
+        // Contracts ending within the next three months, into the result window.
+        shell::DateBox *to = static_cast<shell::DateBox *>(d.rangeTo(QStringLiteral("结止日期")));
+        to->setDate(data::today().addMonths(3));
+        shell::AppContext &ctx = shell::appContext();
+        ctx.requestingWindow = QStringLiteral("合同查询");
+        ctx.queryTitle = QStringLiteral("合同查询");
+        d.run();
+        queries::frmQuery w;
+        tour::snap(&w, QStringLiteral("129-合同查询结果"), size);
     }
     const QString onProbation = firstEmployee("SELECT min(员工编号) FROM 基本表 WHERE 是否转正 = 0");
     if (!onProbation.isEmpty()) {
