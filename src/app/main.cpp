@@ -5,6 +5,7 @@
 #include "changes/list_rows.h"
 #include "changes/ui/change_windows.h"
 #include "contracts/list_rows.h"
+#include "contracts/ui/frmContract.h"
 #include "data/process_guard.h"
 #include "organisation/ui/organisation_commands.h"
 #include "queries/list_rows.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     pelora::organisation::registerOrganisationCommands();
     pelora::archive::registerArchiveCommands();
     pelora::changes::registerChangeCommands();
+    pelora::contracts::registerContractCommands();
     pelora::training::registerTrainingCommands();
     pelora::rewards::registerRewardCommands();
     pelora::queries::registerQueryCommands();

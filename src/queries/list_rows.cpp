@@ -68,7 +68,8 @@ void registerQueryListRows()
     // The contract query and the birthday reminder have no columns of their
     // own: the find dialog offers those of the list shown.
     family(u"合同查询", {},
-           qualify({{u"员工编号", u"合同表.员工编号"}, {u"部门级码", u"基本表.部门级码"}, {u"部门名称", u"部门表.部门级码"}}),
+           qualify({{u"员工编号", u"合同表.员工编号"}, {u"姓名", u"合同表.姓名"}, {u"部门级码", u"基本表.部门级码"},
+                    {u"部门名称", u"部门表.部门级码"}}),
            {});
     family(u"生日提醒", {}, {}, {});
     registerResultFamilies();

@@ -6,6 +6,7 @@
 #include "data/db_error.h"
 #include "data/settings.h"
 #include "lists/ui/list_tools_ui.h"
+#include "contracts/ui/dlgContractquery.h"
 #include "queries/ui/dlgAlarm.h"
 #include "queries/ui/dlgQuery.h"
 #include "queries/ui/frmQuery.h"
@@ -183,6 +184,10 @@ void registerQueryCommands()
     });
     registerCommand(QStringLiteral("mnuTotaljf"), [] {
         if (training::runTrainingQueryDialog(true))
+            showQueryResult();
+    });
+    registerCommand(QStringLiteral("mnuContactQ"), [] {
+        if (contracts::runContractQueryDialog())
             showQueryResult();
     });
     registerCommand(QStringLiteral("mnuJCQ"), [] {

@@ -1,0 +1,655 @@
+#include "contracts/ui/dlgContract.h"
+
+#include "data/data_source.h"
+#include "data/dates.h"
+#include "data/db_error.h"
+#include "forms/field_values.h"
+#include "shell/app_context.h"
+#include "shell/db_step.h"
+#include "shell/fonts.h"
+#include "shell/interaction.h"
+#include "shell/ui/date_box.h"
+#include "shell/ui/list_grid.h"
+#include "shell/ui/locked_box.h"
+#include "shell/ui/modal.h"
+#include "shell/ui/placement.h"
+#include "shell/ui/tool_bar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace pelora::contracts {
+
+namespace {
+
+const QString kNewMode = QStringLiteral("新签合同");
+const QString kModifyMode = QStringLiteral("修改");
+const QString kRenewMode = QStringLiteral("续签");
+const QString kNewCaption = QStringLiteral("新增合同");
+const QString kModifyCaption = QStringLiteral("修改合同");
+const QString kRenewalTab = QStringLiteral("续签记录");
+const QString kMask = QStringLiteral("******");
+
+QString numberText(const data::Value &v)
+{
+    return v.isNull() ? QString() : data::formatNumber(v.toNumber());
+}
+
+QString dateOrEmpty(const QDate &d)
+{
+    return d.isValid() ? data::dateText(d) : QString();
+}
+
+int yearsOf(const QString &text)
+{
+    return static_cast<int>(forms::leadingNumber(text));
+}
+
+} // namespace
+
+dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
+{
+    shell::shapeFixedDialog(this, QStringLiteral("dlgContract"), QStringLiteral("合同新签/修改"));
+    setFont(shell::uiFont());
+    const shell::AppContext &ctx = shell::appContext();
+    mode_ = ctx.dialogMode;
+    employeeNo_ = ctx.selectedEmployeeNo;
+    salariesVisible_ = ctx.hasRight(shell::ContractRight);
+
+    Toolbar1_ = shell::makeToolBar(this, {
+                                             {u"新增续签", QStyle::SP_FileIcon, [this] { addRenewal(); }},
+                                             {u"删除续签", QStyle::SP_TrashIcon, [this] { deleteRenewal(); }},
+                                             {u"确定保存", QStyle::SP_DialogSaveButton, [this] { save(); }, true},
+                                             {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
+                                         });
+
+    const auto lineBox = [this](const char16_t *name, QWidget *owner) {
+        auto *b = new QLineEdit(owner);
+        b->setObjectName(QStringLiteral("txt") + QString::fromUtf16(name));
+        return b;
+    };
+    // The header line.
+    auto *header = new QWidget(this);
+    auto *headerLine = new QHBoxLayout(header);
+    headerLine->setContentsMargins(12, 8, 12, 4);
+    txtEmployeeNo_ = lineBox(u"员工编号", header);
+    txtName_ = lineBox(u"姓名", header);
+    txtHired_ = lineBox(u"调入日期", header);
+    txtStatus_ = lineBox(u"合同状态", header);
+    const std::pair<const char16_t *, QLineEdit *> heads[] = {
+        {u"员工编号", txtEmployeeNo_}, {u"姓名", txtName_}, {u"调入日期", txtHired_}, {u"合同状态", txtStatus_}};
+    for (const auto &[text, b] : heads) {
+        auto *l = new QLabel(QString::fromUtf16(text), header);
+        l->setBuddy(b);
+        shell::showLocked(b);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumWidth(90);
+        headerLine->addWidget(l);
+        headerLine->addWidget(b, 1);
+    }
+
+    SSTab1_ = new QTabWidget(this);
+    SSTab1_->setObjectName(QStringLiteral("SSTab1"));
+
+    // Tab 合同资料.
+    auto *page = new QWidget(SSTab1_);
+    page->setObjectName(QStringLiteral("fraContract"));
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(14, 12, 14, 12);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    const auto label = [&](const char16_t *text, QWidget *buddy, int row, int column) {
+        auto *l = new QLabel(QString::fromUtf16(text), page);
+        l->setBuddy(buddy);
+        grid->addWidget(l, row, column, Qt::AlignRight | Qt::AlignVCenter);
+    };
+    txtNumber_ = lineBox(u"合同编号", page);
+    txtNumber_->setReadOnly(true);
+    txtNumber_->setToolTip(QStringLiteral(
+        "合同编号框右外点右键，再点一下“修改合同编号”小按钮，就可以手工修改合同编号了。"));
+    txtNumber_->installEventFilter(this);
+    numberArea_ = new QWidget(page);
+    numberArea_->setObjectName(QStringLiteral("picNumber"));
+    numberArea_->setFixedSize(28, 22);
+    numberArea_->setContextMenuPolicy(Qt::DefaultContextMenu);
+    numberArea_->installEventFilter(this);
+    numberArea_->setToolTip(txtNumber_->toolTip());
+    auto *numberLine = new QHBoxLayout;
+    numberLine->setSpacing(0);
+    numberLine->addWidget(txtNumber_, 1);
+    numberLine->addWidget(numberArea_);
+    label(u"合同编号", txtNumber_, 0, 0);
+    grid->addLayout(numberLine, 0, 1);
+
+    cboKind_ = new QComboBox(page);
+    cboKind_->setObjectName(QStringLiteral("cbo合同类别"));
+    cboKind_->setEditable(true);
+    cboKind_->addItems(contractKinds());
+    label(u"合同类别", cboKind_, 0, 2);
+    grid->addWidget(cboKind_, 0, 3, 1, 3);
+
+    dtpStart_ = new shell::DateBox(page);
+    dtpStart_->setObjectName(QStringLiteral("dtpStart"));
+    dtpEnd_ = new shell::DateBox(page);
+    dtpEnd_->setObjectName(QStringLiteral("dtpEnd"));
+    txtFirstYears_ = lineBox(u"首签期限", page);
+    label(u"首签日期自", dtpStart_, 1, 0);
+    grid->addWidget(dtpStart_, 1, 1);
+    label(u"至", dtpEnd_, 1, 2);
+    grid->addWidget(dtpEnd_, 1, 3);
+    label(u"止   首签期限", txtFirstYears_, 1, 4);
+    auto *yearsLine = new QHBoxLayout;
+    yearsLine->addWidget(txtFirstYears_);
+    yearsLine->addWidget(new QLabel(QStringLiteral("年"), page));
+    grid->addLayout(yearsLine, 1, 5);
+
+    txtProbation_ = lineBox(u"试用期", page);
+    txtProbationPay_ = lineBox(u"试用期工资", page);
+    txtRenewals_ = lineBox(u"续签次数", page);
+    txtRegularPay_ = lineBox(u"转正工资", page);
+    txtLastExpiry_ = lineBox(u"最后到期日期", page);
+    txtTotalYears_ = lineBox(u"合同累计期限", page);
+    label(u"试用期(天)", txtProbation_, 2, 0);
+    grid->addWidget(txtProbation_, 2, 1);
+    label(u"试用期工资", txtProbationPay_, 2, 2);
+    grid->addWidget(txtProbationPay_, 2, 3);
+    label(u"续签次数", txtRenewals_, 2, 4);
+    grid->addWidget(txtRenewals_, 2, 5);
+    label(u"转正工资", txtRegularPay_, 3, 2);
+    grid->addWidget(txtRegularPay_, 3, 3);
+    label(u"最后到期日期", txtLastExpiry_, 3, 4);
+    grid->addWidget(txtLastExpiry_, 3, 5);
+    label(u"合同累计期限", txtTotalYears_, 4, 4);
+    auto *totalLine = new QHBoxLayout;
+    totalLine->addWidget(txtTotalYears_);
+    totalLine->addWidget(new QLabel(QStringLiteral("年"), page));
+    grid->addLayout(totalLine, 4, 5);
+    for (QLineEdit *b : {txtRenewals_, txtLastExpiry_, txtTotalYears_})
+        shell::showLocked(b);
+    for (QLineEdit *b : {txtFirstYears_, txtProbation_, txtProbationPay_, txtRegularPay_, txtRenewals_,
+                         txtTotalYears_})
+        b->setAlignment(Qt::AlignRight);
+
+    txtRemark_ = new QPlainTextEdit(page);
+    txtRemark_->setObjectName(QStringLiteral("txt备注"));
+    txtRemark_->setTabChangesFocus(true);
+    txtRemark_->setFixedHeight(70);
+    label(u"备注", txtRemark_, 5, 0);
+    grid->addWidget(txtRemark_, 5, 1, 1, 5);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
+    grid->setRowStretch(6, 1);
+    SSTab1_->addTab(page, QStringLiteral("合同资料"));
+
+    // Tab 续签记录.
+    auto *renewals = new QWidget(SSTab1_);
+    renewals->setObjectName(QStringLiteral("fraRenewals"));
+    auto *renewalLayout = new QVBoxLayout(renewals);
+    renewalLayout->setContentsMargins(6, 6, 6, 6);
+    fg_ = new shell::ListGrid(renewals);
+    fg_->setObjectName(QStringLiteral("fg"));
+    fg_->setEditable(true);
+    fg_->horizontalHeader()->setStretchLastSection(true);
+    renewalLayout->addWidget(fg_);
+    dtpCell_ = new shell::DateBox(fg_->viewport());
+    dtpCell_->setObjectName(QStringLiteral("dtpCell"));
+    dtpCell_->hide();
+    SSTab1_->addTab(renewals, kRenewalTab);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(0);
+    layout->addWidget(Toolbar1_);
+    layout->addWidget(header);
+    layout->addWidget(SSTab1_, 1);
+    SSTab1_->setMinimumSize(640, 290);
+
+    connect(dtpStart_, &QLineEdit::editingFinished, this, &dlgContract::startChanged);
+    connect(dtpStart_, &shell::DateBox::datePicked, this, &dlgContract::startChanged);
+    connect(dtpEnd_, &QLineEdit::editingFinished, this, &dlgContract::endChanged);
+    connect(dtpEnd_, &shell::DateBox::datePicked, this, &dlgContract::endChanged);
+    connect(txtFirstYears_, &QLineEdit::editingFinished, this, &dlgContract::termLeft);
+    connect(txtNumber_, &QLineEdit::editingFinished, this, [this] { txtNumber_->setReadOnly(true); });
+    connect(SSTab1_, &QTabWidget::currentChanged, this, &dlgContract::tabChanged);
+    connect(fg_, &shell::ListGrid::currentCellChanged, this, &dlgContract::placeCellPicker);
+    connect(fg_, &shell::ListGrid::cellEdited, this, &dlgContract::renewalEdited);
+    connect(fg_, &shell::ListGrid::editWithoutRows, this, [this] {
+        if (shell::askYesNo(QStringLiteral("是否要新添 续签合同 ？")))
+            appendRenewalRow();
+    });
+    connect(dtpCell_, &shell::DateBox::datePicked, this, &dlgContract::cellPicked);
+
+    enableRenewalButtons(false);
+    shell::fixSize(this);
+    shell::placeOnOwner(this, parentWidget());
+}
+
+dlgContract::~dlgContract() = default;
+
+QLineEdit *dlgContract::box(const QString &label) const
+{
+    return findChild<QLineEdit *>(QStringLiteral("txt") + label);
+}
+
+// --- loading -----------------------------------------------------------------------
+
+bool dlgContract::load()
+{
+    txtEmployeeNo_->setText(employeeNo_);
+    bool opens = true;
+    if (mode_ == kNewMode) {
+        SSTab1_->setTabText(1, QString(8, u' '));
+        SSTab1_->setTabEnabled(1, false);
+        opens = iniNew();
+    } else {
+        iniRepare();
+        if (mode_ == kRenewMode) {
+            SSTab1_->setCurrentIndex(1);
+            appendRenewalRow();
+        }
+    }
+    showSalaries();
+    enableRenewalButtons(mode_ == kRenewMode);
+    return opens;
+}
+
+bool dlgContract::iniNew()
+{
+    setWindowTitle(kNewCaption);
+    std::optional<EmployeeHeader> employee;
+    bool exists = false;
+    try {
+        auto c = data::openConnection();
+        employee = readEmployeeHeader(*c, employeeNo_);
+        exists = hasContract(*c, employeeNo_);
+    } catch (const data::DbError &e) {
+        shell::reportDbError(e);
+        return false;
+    }
+    if (employee) {
+        txtName_->setText(employee->name);
+        txtHired_->setText(dateOrEmpty(employee->hired));
+        born_ = employee->born;
+    }
+    txtStatus_->setText(QString::fromUtf16(InForce));
+    txtRenewals_->setText(QStringLiteral("0"));
+    const QDate today = data::today();
+    dtpStart_->setDate(employee && employee->hired.isValid() ? employee->hired : today);
+    dtpEnd_->setDate(today.addYears(1));
+    shownStart_ = dtpStart_->date();
+    shownEnd_ = dtpEnd_->date();
+    txtLastExpiry_->setText(data::dateText(dtpEnd_->date()));
+    if (exists) {
+        shell::say(employeeNo_ + txtName_->text()
+                   + QStringLiteral(" 的合同已经存在,只能修改或续签，不能新增合同。"));
+        return false;
+    }
+    contractNum();
+    return true;
+}
+
+bool dlgContract::iniRepare()
+{
+    setWindowTitle(kModifyCaption);
+    std::optional<EmployeeHeader> employee;
+    std::optional<ContractFields> f;
+    RenewalSummary renewals;
+    try {
+        auto c = data::openConnection();
+        employee = readEmployeeHeader(*c, employeeNo_);
+        f = readContract(*c, employeeNo_);
+        renewals = readRenewalSummary(*c, employeeNo_);
+    } catch (const data::DbError &e) {
+        shell::reportDbError(e);
+        return false;
+    }
+    if (employee) {
+        txtHired_->setText(dateOrEmpty(employee->hired));
+        born_ = employee->born;
+        txtName_->setText(employee->name);
+    }
+    if (!f)
+        return false;
+    txtEmployeeNo_->setText(f->employeeNo);
+    txtName_->setText(f->name);
+    txtStatus_->setText(f->status);
+    txtNumber_->setText(f->number);
+    txtFirstYears_->setText(numberText(f->firstYears));
+    cboKind_->setCurrentText(f->kind);
+    txtProbation_->setText(numberText(f->probation));
+    probationPay_ = f->probationPay;
+    regularPay_ = f->regularPay;
+    txtProbationPay_->setText(numberText(f->probationPay));
+    txtRegularPay_->setText(numberText(f->regularPay));
+    txtRemark_->setPlainText(f->remark);
+    if (f->start.isValid())
+        dtpStart_->setDate(f->start);
+    if (f->end.isValid())
+        dtpEnd_->setDate(f->end);
+    shownStart_ = dtpStart_->date();
+    shownEnd_ = dtpEnd_->date();
+    QDate last = f->lastExpiry.isValid() ? f->lastExpiry : dtpEnd_->date();
+    txtRenewals_->setText(numberText(f->renewals));
+    if (renewals.latestEnd.isValid()) {
+        last = renewals.latestEnd;
+        txtRenewals_->setText(QString::number(renewals.rows));
+    }
+    txtLastExpiry_->setText(dateOrEmpty(last));
+    txtTotalYears_->setText(dtpStart_->date().isValid() && last.isValid()
+                                ? QString::number(data::calendarYearsBetween(dtpStart_->date(), last))
+                                : QString());
+    return true;
+}
+
+void dlgContract::showSalaries()
+{
+    if (salariesVisible_)
+        return;
+    // The amounts stay as they were read; the boxes show only asterisks.
+    for (QLineEdit *b : {txtProbationPay_, txtRegularPay_}) {
+        b->setText(kMask);
+        shell::showLocked(b);
+    }
+}
+
+// --- the contract tab ---------------------------------------------------------------------
+
+void dlgContract::contractNum()
+{
+    const QDate start = dtpStart_->date();
+    if (!start.isValid())
+        return;
+    if (const auto number = shell::readDbStep([&] { return proposeContractNumber(*data::openConnection(), start); }))
+        txtNumber_->setText(*number);
+}
+
+void dlgContract::startChanged()
+{
+    const QDate start = dtpStart_->date();
+    if (!start.isValid() || start == shownStart_)
+        return;
+    shownStart_ = start;
+    if (dtpEnd_->date().isValid())
+        txtFirstYears_->setText(QString::number(data::calendarYearsBetween(start, dtpEnd_->date())));
+    contractNum();
+}
+
+void dlgContract::endChanged()
+{
+    const QDate end = dtpEnd_->date();
+    if (!end.isValid() || end == shownEnd_)
+        return;
+    shownEnd_ = end;
+    if (dtpStart_->date().isValid())
+        txtFirstYears_->setText(QString::number(data::calendarYearsBetween(dtpStart_->date(), end)));
+    QDate last = end;
+    if (mode_ != kNewMode)
+        if (const auto summary = shell::readDbStep(
+                [&] { return readRenewalSummary(*data::openConnection(), employeeNo_); });
+            summary && summary->latestEnd.isValid())
+            last = summary->latestEnd;
+    txtLastExpiry_->setText(data::dateText(last));
+}
+
+void dlgContract::termLeft()
+{
+    const QString text = txtFirstYears_->text().trimmed();
+    if (text.isEmpty() || !dtpStart_->date().isValid())
+        return;
+    const QDate end = firstPeriodEnd(dtpStart_->date(), yearsOf(text));
+    dtpEnd_->setDate(end);
+    endChanged();
+    if (mode_ == kNewMode)
+        txtLastExpiry_->setText(data::dateText(end));
+}
+
+void dlgContract::allowNumberEdit()
+{
+    txtNumber_->setReadOnly(false);
+    txtNumber_->setFocus();
+    txtNumber_->selectAll();
+}
+
+bool dlgContract::eventFilter(QObject *watched, QEvent *e)
+{
+    if ((watched == numberArea_ || watched == txtNumber_) && e->type() == QEvent::ContextMenu) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("mnuNumber"));
+        menu.addAction(QStringLiteral("修改合同编号"), this, &dlgContract::allowNumberEdit);
+        menu.exec(static_cast<QContextMenuEvent *>(e)->globalPos());
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// --- tabs and the renewal grid ---------------------------------------------------------------
+
+void dlgContract::enableRenewalButtons(bool on)
+{
+    shell::findToolButton(Toolbar1_, QStringLiteral("新增续签"))->setEnabled(on);
+    shell::findToolButton(Toolbar1_, QStringLiteral("删除续签"))->setEnabled(on);
+}
+
+void dlgContract::tabChanged(int index)
+{
+    const bool renewals = index == 1;
+    enableRenewalButtons(renewals);
+    if (renewals && !renewalsLoaded_)
+        loadRenewals();
+    if (!renewals)
+        dtpCell_->hide();
+}
+
+void dlgContract::loadRenewals()
+{
+    const auto rows = shell::readDbStep(
+        [&] { return data::openConnection()->selectWithRowIds(renewalRowsQuery(employeeNo_)); });
+    if (!rows)
+        return;
+    renewalsLoaded_ = true;
+    fg_->setResultSet(*rows);
+    shell::ListGridModel *m = fg_->gridModel();
+    shell::SaveTarget target;
+    target.table = QStringLiteral("contractTable");
+    target.fixedValues = {{QStringLiteral("员工编号"), employeeNo_}};
+    m->setSaveTarget(std::move(target));
+    m->setEditable(true);
+    m->setColumnEditable(0, false);
+    for (int col = 0; col < m->columnCount(); ++col)
+        fg_->setColumnWidthTwips(col, col == 0 ? 1000 : 1500);
+}
+
+int dlgContract::appendRenewalRow()
+{
+    if (!renewalsLoaded_)
+        loadRenewals();
+    shell::ListGridModel *m = fg_->gridModel();
+    const int row = m->addRow();
+    m->setValue(row, 0, employeeNo_);
+    m->setValue(row, RenewalFlagColumn, false);
+    lastAdded_ = row;
+    // The new row's start date is what is filled in first (the picker shows).
+    fg_->setCurrentIndex(m->index(row, RenewalStartColumn));
+    return row;
+}
+
+void dlgContract::addRenewal()
+{
+    appendRenewalRow();
+}
+
+void dlgContract::deleteRenewal()
+{
+    shell::ListGridModel *m = fg_->gridModel();
+    int row = lastAdded_ >= 0 && lastAdded_ < m->rowCount() ? lastAdded_ : fg_->currentRowIndex();
+    if (row < 0 || row >= m->rowCount())
+        return;
+    dtpCell_->hide();
+    m->deleteRow(row);
+    lastAdded_ = -1;
+}
+
+void dlgContract::placeCellPicker(int row, int column)
+{
+    if (row < 0 || (column != RenewalStartColumn && column != RenewalEndColumn)) {
+        dtpCell_->hide();
+        pickerRow_ = pickerColumn_ = -1;
+        return;
+    }
+    pickerRow_ = row;
+    pickerColumn_ = column;
+    const QDate d = fg_->gridModel()->value(row, column).toDate();
+    dtpCell_->setDate(d.isValid() ? d : data::today());
+    const QRect cell = fg_->visualRect(fg_->gridModel()->index(row, column));
+    const int width = std::min(cell.width(), 118);
+    dtpCell_->setGeometry(cell.right() - width + 1, cell.top(), width, cell.height());
+    dtpCell_->show();
+    dtpCell_->raise();
+}
+
+void dlgContract::cellPicked(const QDate &d)
+{
+    if (pickerRow_ < 0 || pickerRow_ >= fg_->gridModel()->rowCount())
+        return;
+    const int row = pickerRow_;
+    shell::ListGridModel *m = fg_->gridModel();
+    m->setValue(row, pickerColumn_, d);
+    const QDate start = m->value(row, RenewalStartColumn).toDate();
+    const QDate end = m->value(row, RenewalEndColumn).toDate();
+    if (start.isValid() && end.isValid())
+        m->setValue(row, RenewalTermColumn, data::calendarYearsBetween(start, end));
+    dtpCell_->hide();
+    pickerRow_ = pickerColumn_ = -1;
+}
+
+void dlgContract::renewalEdited(int row, int column)
+{
+    shell::ListGridModel *m = fg_->gridModel();
+    if (m->rowCount() == 0 || row < 0 || row >= m->rowCount())
+        return;
+    RenewalCells cells;
+    cells.start = m->value(row, RenewalStartColumn).toDate();
+    cells.end = m->value(row, RenewalEndColumn).toDate();
+    const data::Value term = m->value(row, RenewalTermColumn);
+    if (!term.isNull())
+        cells.term = static_cast<int>(term.toInteger());
+    const data::Value flag = m->value(row, RenewalFlagColumn);
+    cells.indefinite = !flag.isNull() && flag.toInteger() != 0;
+    const RenewalOutcome out = applyRenewalEdit(cells, column, born_, data::today());
+    for (const QString &message : out.messages)
+        shell::say(message);
+    const auto write = [&](int col, const QDate &before, const QDate &after) {
+        if (after != before)
+            m->setValue(row, col, after.isValid() ? data::Value(after) : data::Value());
+    };
+    write(RenewalStartColumn, cells.start, out.cells.start);
+    write(RenewalEndColumn, cells.end, out.cells.end);
+    if (out.cells.term != cells.term)
+        m->setValue(row, RenewalTermColumn, out.cells.term ? data::Value(*out.cells.term) : data::Value());
+}
+
+// --- saving ------------------------------------------------------------------------
+
+bool dlgContract::contractFields(ContractFields *f)
+{
+    if (!dtpStart_->check() || !dtpEnd_->check())
+        return false;
+    const auto number = [](QLineEdit *b, data::Value *out) {
+        const std::optional<data::Value> v = forms::amountValue(b->text().trimmed());
+        if (!v) {
+            shell::say(QStringLiteral("“%1”不是有效的数字，请输入数字。").arg(b->text()), {}, shell::Icon::Warning);
+            b->setFocus();
+            b->selectAll();
+            return false;
+        }
+        *out = *v;
+        return true;
+    };
+    f->employeeNo = employeeNo_;
+    f->name = txtName_->text();
+    f->status = txtStatus_->text();
+    f->number = txtNumber_->text().trimmed();
+    f->kind = cboKind_->currentText().trimmed();
+    f->remark = txtRemark_->toPlainText();
+    f->start = dtpStart_->date();
+    f->end = dtpEnd_->date();
+    f->lastExpiry = data::parseDateText(txtLastExpiry_->text());
+    if (!number(txtFirstYears_, &f->firstYears) || !number(txtProbation_, &f->probation)
+        || !number(txtRenewals_, &f->renewals) || !number(txtTotalYears_, &f->totalYears))
+        return false;
+    if (salariesVisible_) {
+        if (!number(txtProbationPay_, &f->probationPay) || !number(txtRegularPay_, &f->regularPay))
+            return false;
+    } else {
+        f->probationPay = probationPay_;
+        f->regularPay = regularPay_;
+    }
+    if (f->number.isEmpty()) {
+        shell::say(QStringLiteral("请填写合同编号。"), {}, shell::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void dlgContract::save()
+{
+    if (SSTab1_->currentIndex() == 1) {
+        if (!fg_->finishEditing())
+            return;
+        shell::BusyCursor busy;
+        if (shell::runOnConnection([&](data::Connection &c) { fg_->gridModel()->saveAll(c); }))
+            accept();
+        return;
+    }
+    ContractFields f;
+    if (!contractFields(&f))
+        return;
+    try {
+        shell::BusyCursor busy;
+        auto c = data::openConnection();
+        if (windowTitle() == kNewCaption)
+            insertContract(*c, f);
+        else
+            updateContract(*c, f);
+    } catch (const ContractNumberTaken &) {
+        shell::say(ContractNumberTaken::message(), QStringLiteral("保存出错"), shell::Icon::Critical);
+        txtNumber_->setReadOnly(false);
+        txtNumber_->setFocus();
+        return;
+    } catch (const data::DbError &e) {
+        shell::reportDbError(e);
+        return;
+    }
+    accept();
+}
+
+void dlgContract::reject()
+{
+    if (fg_->isEditing())
+        fg_->cancelEditing();
+    fg_->gridModel()->discardAll();
+    QDialog::reject();
+}
+
+void showContractDialog()
+{
+    dlgContract dialog(QApplication::activeWindow());
+    if (!dialog.load())
+        return;
+    shell::runModal(&dialog);
+}
+
+} // namespace pelora::contracts
