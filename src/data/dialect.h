@@ -42,6 +42,9 @@ public:
     // What textOrder() adds to an expression, for showing an ordering to the
     // person without it.
     virtual QString textOrderSuffix() const = 0;
+    // The column a table without a counter gets for rowIdentity() (empty:
+    // the engine numbers rows itself).
+    virtual QString rowIdentityColumn() const { return {}; }
 };
 
 class SqliteDialect final : public Dialect {
@@ -58,6 +61,28 @@ public:
     QString rowIdentity(const QString &quotedTable) const override;
     QString textOrder(const QString &expr) const override;
     QString textOrderSuffix() const override;
+};
+
+// The row number of server tables without a counter of their own.
+inline constexpr char ServerRowIdColumn[] = "pelora_rowid";
+
+// PostgreSQL (the server mode). Dates are DATE, yes/no BOOLEAN, amounts
+// DOUBLE PRECISION like the file's REAL; counters are identity columns.
+class PostgresDialect final : public Dialect {
+public:
+    QString yearOf(const QString &dateExpr) const override;
+    QString monthDayOf(const QString &dateExpr) const override;
+    QString addDays(const QString &dateExpr, const QString &daysExpr) const override;
+    QString addYears(const QString &dateExpr, const QString &yearsExpr) const override;
+    QString isDistinctFrom(const QString &a, const QString &b) const override;
+    QString yesNoLiteral(bool b) const override;
+    QString columnType(Kind kind, int width = 0) const override;
+    QString createTableAs(const QString &quotedName, const QString &selectSql) const override;
+    QString concat(const QString &a, const QString &b) const override;
+    QString rowIdentity(const QString &quotedTable) const override;
+    QString textOrder(const QString &expr) const override;
+    QString textOrderSuffix() const override;
+    QString rowIdentityColumn() const override;
 };
 
 // The dialect of the engine the installation uses, for orderings made before

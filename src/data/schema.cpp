@@ -280,6 +280,10 @@ QStringList createTableStatements(const TableDef &t, const Dialect &d)
         }
         parts << col;
     }
+    const bool counted = std::any_of(t.columns.begin(), t.columns.end(),
+                                     [](const ColumnDef &c) { return c.kind == Kind::Counter; });
+    if (!counted && !d.rowIdentityColumn().isEmpty())
+        parts << d.rowIdentityColumn();
     for (const QStringList &u : t.uniqueTogether) {
         QStringList q;
         for (const QString &c : u)

@@ -295,10 +295,10 @@ TEST_F(ContractStore, TheContractListFiltersByPeriodDepartmentAndStatus)
 TEST_F(ContractStore, TheContractQueryAppliesEachGivenCondition)
 {
     test::ContractRow("000001").number(u"2004070001"_s).name(u"张三"_s).kind(u"劳动合同"_s)
-        .firstSigned("2004-07-01").expires("2007-06-30").firstYears(3).probationMonths(60)
+        .firstSigned("2004-07-01").expires("2007-06-30").firstYears(3).probationDays(60)
         .set(u"转正工资", 3000).set(u"试用期工资", 2000).insert(*c);
     test::ContractRow("000002").number(u"2004080001"_s).name(u"李四"_s).kind(u"特聘合同"_s)
-        .firstSigned("2004-08-01").expires("2005-07-31").firstYears(1).probationMonths(90)
+        .firstSigned("2004-08-01").expires("2005-07-31").firstYears(1).probationDays(90)
         .set(u"转正工资", 5000.5).set(u"试用期工资", 4000).insert(*c);
     using Range = std::pair<double, double>;
     using Dates = std::pair<QDate, QDate>;

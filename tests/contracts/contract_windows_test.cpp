@@ -368,7 +368,7 @@ TEST_F(ContractWindows, SalariesStayHiddenFromUsersWithoutTheRightsInEveryList)
     ctx.userRights[shell::SalaryRight] = false;
     ctx.probationDays = 30;
     contract("000002", "2003020001", "2005-01-31");
-    test::ContractRow("000003").number(u"2005010001"_s).firstSigned("2005-01-01").probationMonths(20)
+    test::ContractRow("000003").number(u"2005010001"_s).firstSigned("2005-01-01").probationDays(20)
         .expires("2006-01-01").insert(*c);
     contracts::frmContract w;
     const auto columns = [&] {

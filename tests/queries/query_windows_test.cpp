@@ -532,7 +532,7 @@ TEST_F(QueryWindows, ContractAndProbationRemindersLeaveOutSalariesWithoutTheRigh
     ctx.userRights = {};
     ctx.contractDays = 7;
     ctx.probationDays = 7;
-    test::ContractRow("000001").expires("2004-03-01").firstSigned("2005-03-03").probationMonths(90).insert(*c);
+    test::ContractRow("000001").expires("2004-03-01").firstSigned("2005-03-03").probationDays(90).insert(*c);
     {
         ModalScript windows;
         expectResult(windows, [&](frmQuery &w) {
@@ -557,7 +557,7 @@ TEST_F(QueryWindows, AtStartUpTheRemindersRunInTheirOrderEachOnce)
 {
     registerQueryCommands();
     test::EmployeeRow("000011").department("J001").born("1970-06-02").insert(*c);
-    test::ContractRow("000011").expires("2005-06-03").firstSigned("2005-03-03").probationMonths(90).insert(*c);
+    test::ContractRow("000011").expires("2005-06-03").firstSigned("2005-03-03").probationDays(90).insert(*c);
     shell::AppContext &ctx = shell::appContext();
     ctx.birthdayDays = ctx.contractDays = ctx.probationDays = 7;
     ctx.probationAlarmOn = ctx.contractAlarmOn = ctx.birthdayAlarmOn = true;

@@ -71,7 +71,7 @@ TEST_F(Reminders, ProbationEndsFromTodayToTheLastDayIncluded)
         {"000004", "2005-03-11"}, // in 8 days
     };
     for (const auto &k : contracts)
-        test::ContractRow(QString::fromLatin1(k.no)).firstSigned(k.signed_).probationMonths(90).insert(*c);
+        test::ContractRow(QString::fromLatin1(k.no)).firstSigned(k.signed_).probationDays(90).insert(*c);
     test::ContractRow("000005").firstSigned("2005-03-03").insert(*c); // no probation
     EXPECT_EQ(numbersOf(probationReminderQuery(QDate(2005, 6, 1), 7, true)), (QStringList{u"000002"_qs, u"000003"_qs}));
     EXPECT_EQ(numbersOf(probationReminderQuery(QDate(2005, 6, 1), 0, true)), QStringList{u"000002"_qs});

@@ -132,7 +132,7 @@ public:
     ContractRow &firstSigned(const data::Value &v) { return date(u"首次签订日期", v); }
     ContractRow &firstEnds(const data::Value &v) { return date(u"首次终止日期", v); }
     ContractRow &firstYears(const data::Value &v) { return field(u"首次合同期限", v); }
-    ContractRow &probationMonths(const data::Value &v) { return field(u"试用期", v); }
+    ContractRow &probationDays(const data::Value &v) { return field(u"试用期", v); }
     ContractRow &expires(const data::Value &v) { return date(u"最后到期日期", v); }
     ContractRow &renewals(const data::Value &v) { return field(u"续签次数", v); }
     ContractRow &renewedYears(const data::Value &v) { return field(u"续签年数", v); }

@@ -98,8 +98,7 @@ frmContract::frmContract(QWidget *parent)
     shell::appContext().currentOrderBy = kOrder;
     resetStatus_ = true;
     activate();
-    resetStatus_ = false;
-    listGrid()->fitColumnsToContents();
+    resetStatus_ = false; // the first list fitted the columns to their texts
     listGrid()->setFocus();
 }
 

@@ -1,0 +1,566 @@
+#include "data/pg_connection.h"
+
+#include "data/dates.h"
+#include "data/log.h"
+#include "data/schema.h"
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <libpq-fe.h>
+
+namespace pelora::data {
+
+namespace {
+
+// Type numbers of the server's built-in types.
+enum : Oid {
+    BoolOid = 16,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    NumericOid = 1700,
+    DateOid = 1082,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    TextOid = 25,
+    VarcharOid = 1043,
+    BpcharOid = 1042,
+    NameOid = 19,
+};
+
+Kind kindOfType(Oid type)
+{
+    switch (type) {
+    case BoolOid: return Kind::YesNo;
+    case Int8Oid:
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid: return Kind::Integer;
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid: return Kind::Number;
+    case DateOid:
+    case TimestampOid:
+    case TimestampTzOid: return Kind::Date;
+    case TextOid:
+    case VarcharOid:
+    case BpcharOid:
+    case NameOid: return Kind::Text;
+    default: return Kind::Null;
+    }
+}
+
+QString fieldOf(const PGresult *res, int field)
+{
+    const char *v = res ? PQresultErrorField(res, field) : nullptr;
+    return v ? QString::fromUtf8(v) : QString();
+}
+
+// "Key (员工编号, 变动日期)=(…) already exists." → the columns named.
+QString keyColumns(const QString &detail)
+{
+    static const QRegularExpression key(QStringLiteral("^Key \\(([^)]*)\\)="));
+    const auto m = key.match(detail);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString columnsText(const QString &table, const QString &columns, const char16_t *rule)
+{
+    QStringList out;
+    for (const QString &c : columns.split(u',', Qt::SkipEmptyParts)) {
+        const QString name = c.trimmed();
+        out << (table.isEmpty() ? QStringLiteral("“%1”").arg(name) : QStringLiteral("“%1”的“%2”").arg(table, name));
+    }
+    if (out.isEmpty())
+        return {};
+    return QStringLiteral("（") + out.join(u'、') + QString::fromUtf16(rule) + QStringLiteral("）");
+}
+
+// The failure of a statement, in the clerk's words; the server's own words
+// go to the log.
+DbError statementError(const PGresult *res, const QString &fallbackMessage)
+{
+    const QString state = fieldOf(res, PG_DIAG_SQLSTATE);
+    QString engine = fieldOf(res, PG_DIAG_MESSAGE_PRIMARY);
+    if (engine.isEmpty())
+        engine = fallbackMessage.trimmed();
+    const QString detail = fieldOf(res, PG_DIAG_MESSAGE_DETAIL);
+    const QString table = fieldOf(res, PG_DIAG_TABLE_NAME);
+    auto make = [&](DbCondition c, const QString &text) {
+        noteEngineFailure(text, engine + (detail.isEmpty() ? QString() : u' ' + detail), 0);
+        return DbError(c, text, engine, 0);
+    };
+    if (state == u"23505")
+        return make(DbCondition::UniqueViolation, QStringLiteral("写入的值与已有记录重复%1，不能保存")
+                                                      .arg(columnsText(table, keyColumns(detail), u"不能相同")));
+    if (state == u"23503")
+        return make(DbCondition::ForeignKeyViolation,
+                    QStringLiteral("该操作违反了表之间的引用关系（被引用的记录不存在，或仍有记录引用它），不能执行"));
+    if (state == u"23502")
+        return make(DbCondition::NotNullViolation,
+                    QStringLiteral("必填的值为空%1，不能保存")
+                        .arg(columnsText(table, fieldOf(res, PG_DIAG_COLUMN_NAME), u"不能为空")));
+    if (state == u"23514" || state.startsWith(u"22"))
+        return make(DbCondition::CheckViolation, QStringLiteral("值超出该列允许的范围或长度，不能保存"));
+    if (state.startsWith(u"23"))
+        return make(DbCondition::Other, QStringLiteral("数据不符合数据库的规则，不能保存"));
+    if (state == u"42P01") {
+        static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+        const auto m = quoted.match(engine);
+        return make(DbCondition::NoSuchTable,
+                    QStringLiteral("数据表“%1”不存在").arg(m.hasMatch() ? m.captured(1) : QString()));
+    }
+    if (state == u"42703") {
+        static const QRegularExpression quoted(QStringLiteral("column \"?([^\" ]*)\"? "));
+        const auto m = quoted.match(engine);
+        return make(DbCondition::NoSuchColumn,
+                    QStringLiteral("列“%1”不存在").arg(m.hasMatch() ? m.captured(1) : QString()));
+    }
+    if (state == u"42601" || state.startsWith(u"42"))
+        return make(DbCondition::Syntax, QStringLiteral("数据库不能执行该语句"));
+    if (state == u"40001" || state == u"40P01" || state == u"55P03")
+        return make(DbCondition::Busy, QStringLiteral("数据库正被其他工作站使用，请稍后再试"));
+    if (state == u"53100")
+        return make(DbCondition::Full, QStringLiteral("数据库服务器的磁盘已满，不能写入"));
+    if (state == u"25006")
+        return make(DbCondition::ReadOnly, QStringLiteral("数据库服务器只允许读取，不能写入"));
+    if (state.startsWith(u"08") || state.isEmpty())
+        return make(DbCondition::IO, QStringLiteral("与数据库服务器的连接中断"));
+    return make(DbCondition::Other, QStringLiteral("数据库操作失败"));
+}
+
+// Why the server could not be reached, in the clerk's words.
+DbError connectError(const ServerTarget &t, const QString &engine)
+{
+    QString cause;
+    DbCondition condition = DbCondition::CantOpen;
+    if (engine.contains(QLatin1String("password authentication failed")) ||
+        engine.contains(QLatin1String("no password supplied")) ||
+        engine.contains(QLatin1String("authentication failed"))) {
+        cause = QStringLiteral("用户名或密码不对");
+        condition = DbCondition::NotADatabase;
+    } else if (engine.contains(QLatin1String("does not exist"))) {
+        cause = QStringLiteral("服务器上没有该数据库或该用户");
+    } else if (engine.contains(QLatin1String("no pg_hba.conf entry"))) {
+        cause = QStringLiteral("服务器不允许本工作站连接");
+    } else {
+        cause = QStringLiteral("服务器没有响应，或者拒绝连接");
+    }
+    const QString text = QStringLiteral("无法连接数据库服务器“%1”：%2").arg(t.describe(), cause);
+    noteEngineFailure(text, engine.trimmed(), 0);
+    return DbError(condition, text, engine.trimmed(), 0);
+}
+
+// A value as the text the server reads; null stays null.
+QByteArray parameterText(const Value &v)
+{
+    switch (v.kind()) {
+    case Kind::Null: return {};
+    case Kind::Text: return v.text().toUtf8();
+    case Kind::Integer:
+    case Kind::Counter: return QByteArray::number(v.integer());
+    case Kind::Number: return QByteArray::number(v.number(), 'g', 17);
+    case Kind::YesNo: return v.yesNo() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+    case Kind::Date: return v.date().isValid() ? dateText(v.date()).toLatin1() : QByteArray();
+    }
+    return {};
+}
+
+void addCell(ResultSetBuilder &b, const PGresult *res, int row, int col, Kind kind)
+{
+    if (PQgetisnull(res, row, col)) {
+        b.addNull();
+        return;
+    }
+    const char *text = PQgetvalue(res, row, col);
+    switch (kind) {
+    case Kind::YesNo: b.addYesNo(text[0] == 't'); return;
+    case Kind::Integer:
+    case Kind::Counter: b.addInteger(std::strtoll(text, nullptr, 10)); return;
+    case Kind::Number: b.addNumber(std::strtod(text, nullptr)); return;
+    case Kind::Date: {
+        // A timestamp keeps its date part.
+        const int len = PQgetlength(res, row, col);
+        b.addUtf8(text, len > 10 ? 10 : len);
+        return;
+    }
+    default: b.addUtf8(text, PQgetlength(res, row, col)); return;
+    }
+}
+
+Value cellValue(const PGresult *res, int row, int col, Kind kind)
+{
+    if (PQgetisnull(res, row, col))
+        return {};
+    const char *text = PQgetvalue(res, row, col);
+    switch (kind) {
+    case Kind::YesNo: return text[0] == 't';
+    case Kind::Integer:
+    case Kind::Counter: return static_cast<qint64>(std::strtoll(text, nullptr, 10));
+    case Kind::Number: return std::strtod(text, nullptr);
+    case Kind::Date: {
+        const QDate d = parseDateText(QString::fromLatin1(text, std::min<int>(PQgetlength(res, row, col), 10)));
+        if (d.isValid())
+            return d;
+        break;
+    }
+    default: break;
+    }
+    return QString::fromUtf8(text, PQgetlength(res, row, col));
+}
+
+// The rows of a statement read whole, handed out one at a time.
+class PostgresCursor final : public CursorSource {
+public:
+    PostgresCursor(PGresult *res, std::vector<int> fields, std::vector<Kind> kinds)
+        : res_(res), fields_(std::move(fields)), kinds_(std::move(kinds))
+    {
+    }
+    ~PostgresCursor() override { PQclear(res_); }
+    bool next() override { return ++row_ < PQntuples(res_); }
+    bool isNull(int c) const override { return PQgetisnull(res_, row_, field(c)) != 0; }
+    Value value(int c) const override
+    {
+        return cellValue(res_, row_, field(c), kinds_[static_cast<std::size_t>(c)]);
+    }
+
+private:
+    int field(int c) const { return fields_[static_cast<std::size_t>(c)]; }
+    PGresult *res_;
+    std::vector<int> fields_;
+    std::vector<Kind> kinds_;
+    int row_ = -1;
+};
+
+// The server gives names with their letters folded to lower case; lists show
+// the archive's own spelling (EMAIL, ID, …) and work tables keep theirs.
+QString schemaSpelling(const QString &folded)
+{
+    static const std::unordered_map<QString, QString> spelling = [] {
+        std::unordered_map<QString, QString> m;
+        for (const TableDef &t : schemaTables()) {
+            m.emplace(t.name.toLower(), t.name);
+            for (const ColumnDef &c : t.columns)
+                m.emplace(c.name.toLower(), c.name);
+        }
+        return m;
+    }();
+    const auto it = spelling.find(folded);
+    return it == spelling.end() ? folded : it->second;
+}
+
+} // namespace
+
+QString ServerTarget::describe() const
+{
+    return QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+}
+
+QByteArray numberPlaceholders(const QString &sql)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    int n = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char ch = in[i];
+        if (ch == '\'' || ch == '"') {
+            // A quoted text or name, doubled quotes inside. The letters of a
+            // quoted name are folded as the server folds unquoted ones, so
+            // "visibledTable" and visibledTable name the same table on both
+            // engines.
+            const bool name = ch == '"';
+            out += ch;
+            while (++i < in.size()) {
+                const char c = in[i];
+                out += name && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+                if (c == ch) {
+                    if (i + 1 < in.size() && in[i + 1] == ch)
+                        out += in[++i];
+                    else
+                        break;
+                }
+            }
+        } else if (ch == '-' && i + 1 < in.size() && in[i + 1] == '-') {
+            while (i < in.size() && in[i] != '\n')
+                out += in[i++];
+            if (i < in.size())
+                out += in[i];
+        } else if (ch == '/' && i + 1 < in.size() && in[i + 1] == '*') {
+            const qsizetype end = in.indexOf("*/", i + 2);
+            const qsizetype stop = end < 0 ? in.size() : end + 2;
+            out += in.mid(i, stop - i);
+            i = stop - 1;
+        } else if (ch == '?') {
+            out += '$';
+            out += QByteArray::number(++n);
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<PostgresConnection> PostgresConnection::open(const ServerTarget &t)
+{
+    const QByteArray host = t.host.toUtf8(), port = QByteArray::number(t.port), db = t.database.toUtf8(),
+                     user = t.user.toUtf8(), ssl = t.sslMode.toUtf8();
+    const char *keys[] = {"host",   "port",           "dbname",          "user",    "password",
+                          "sslmode", "client_encoding", "connect_timeout", "application_name", nullptr};
+    const char *values[] = {host.constData(), port.constData(), db.constData(), user.constData(),
+                            t.password.constData(), ssl.constData(), "UTF8", "10", "pelora", nullptr};
+    PGconn *conn = PQconnectdbParams(keys, values, 0);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        const QString engine = conn ? QString::fromUtf8(PQerrorMessage(conn)) : QStringLiteral("out of memory");
+        PQfinish(conn);
+        throw connectError(t, engine);
+    }
+    std::unique_ptr<PostgresConnection> c(new PostgresConnection(conn, t.describe()));
+    // Dates as the program writes them; notices of the server stay out of
+    // the program's output.
+    c->executeScript(QStringLiteral("SET datestyle = ISO; SET client_min_messages = warning;"));
+    return c;
+}
+
+PostgresConnection::PostgresConnection(pg_conn *conn, QString description)
+    : Connection(std::move(description)), conn_(conn)
+{
+}
+
+PostgresConnection::~PostgresConnection()
+{
+    PQfinish(conn_);
+}
+
+PGresult *PostgresConnection::run(const Query &q)
+{
+    auto it = numbered_.find(q.sql());
+    if (it == numbered_.end()) {
+        if (numbered_.size() > 256)
+            numbered_.clear();
+        it = numbered_.emplace(q.sql(), numberPlaceholders(q.sql())).first;
+    }
+    const std::vector<Value> &params = q.params();
+    std::vector<QByteArray> texts;
+    texts.reserve(params.size());
+    std::vector<const char *> values;
+    values.reserve(params.size());
+    for (const Value &v : params) {
+        texts.push_back(parameterText(v));
+        values.push_back(v.isNull() || (v.kind() == Kind::Date && !v.date().isValid()) ? nullptr
+                                                                                       : texts.back().constData());
+    }
+    PGresult *res = PQexecParams(conn_, it->second.constData(), static_cast<int>(params.size()), nullptr,
+                                 values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const DbError e = statementError(res, QString::fromUtf8(PQerrorMessage(conn_)));
+        PQclear(res);
+        throw e;
+    }
+    return res;
+}
+
+const PostgresConnection::Origin *PostgresConnection::originOf(unsigned int tableOid, int column)
+{
+    if (tableOid == InvalidOid || column <= 0)
+        return nullptr;
+    auto table = origins_.find(tableOid);
+    if (table == origins_.end()) {
+        std::unordered_map<int, Origin> columns;
+        PGresult *res = run(Query("SELECT c.relname, a.attnum, a.attname, a.attidentity <> '' "
+                                  "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+                                  "WHERE c.oid = ? AND a.attnum > 0",
+                                  {static_cast<qint64>(tableOid)}));
+        for (int r = 0; r < PQntuples(res); ++r) {
+            Origin o;
+            o.table = schemaSpelling(QString::fromUtf8(PQgetvalue(res, r, 0)));
+            o.column = schemaSpelling(QString::fromUtf8(PQgetvalue(res, r, 2)));
+            o.counter = PQgetvalue(res, r, 3)[0] == 't';
+            columns.emplace(std::atoi(PQgetvalue(res, r, 1)), std::move(o));
+        }
+        PQclear(res);
+        table = origins_.emplace(tableOid, std::move(columns)).first;
+    }
+    const auto it = table->second.find(column);
+    return it == table->second.end() ? nullptr : &it->second;
+}
+
+std::vector<int> PostgresConnection::shownFields(pg_result *res, int first)
+{
+    std::vector<int> fields;
+    for (int i = first; i < PQnfields(res); ++i)
+        if (std::strcmp(PQfname(res, i), ServerRowIdColumn) != 0)
+            fields.push_back(i);
+    return fields;
+}
+
+std::vector<ColumnInfo> PostgresConnection::describe(PGresult *res, const std::vector<int> &fields)
+{
+    std::vector<ColumnInfo> cols(fields.size());
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const int i = fields[f];
+        ColumnInfo &c = cols[f];
+        c.name = schemaSpelling(QString::fromUtf8(PQfname(res, i)));
+        c.kind = kindOfType(PQftype(res, i));
+        if (const Origin *o = originOf(PQftable(res, i), PQftablecol(res, i))) {
+            c.table = o->table;
+            c.origin = o->column;
+            if (o->counter && c.kind == Kind::Integer)
+                c.kind = Kind::Counter;
+        }
+    }
+    return cols;
+}
+
+ResultSet PostgresConnection::select(const Query &q)
+{
+    return readAll(q, false);
+}
+
+ResultSet PostgresConnection::selectWithRowIds(const Query &q)
+{
+    return readAll(q, true);
+}
+
+ResultSet PostgresConnection::readAll(const Query &q, bool firstIsRowId)
+{
+    PGresult *res = run(q);
+    try {
+        if (firstIsRowId && PQnfields(res) == 0)
+            throw DbError(DbCondition::Syntax, QStringLiteral("查询没有行标识列。"));
+        const std::vector<int> fields = shownFields(res, firstIsRowId ? 1 : 0);
+        std::vector<ColumnInfo> cols = describe(res, fields);
+        std::vector<Kind> kinds;
+        for (const ColumnInfo &c : cols)
+            kinds.push_back(c.kind);
+        ResultSetBuilder b(std::move(cols));
+        if (firstIsRowId)
+            b.expectRowIds();
+        const int rows = PQntuples(res);
+        b.reserve(rows);
+        for (int r = 0; r < rows; ++r) {
+            if (firstIsRowId)
+                b.addRowId(std::strtoll(PQgetvalue(res, r, 0), nullptr, 10));
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                addCell(b, res, r, fields[f], kinds[f]);
+            b.endRow();
+        }
+        PQclear(res);
+        return b.take();
+    } catch (...) {
+        PQclear(res);
+        throw;
+    }
+}
+
+qint64 PostgresConnection::execute(const Query &q)
+{
+    PGresult *res = run(q);
+    const char *changed = PQcmdTuples(res);
+    const qint64 rows = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
+    PQclear(res);
+    return rows;
+}
+
+Value PostgresConnection::scalar(const Query &q)
+{
+    PGresult *res = run(q);
+    Value v;
+    try {
+        if (PQntuples(res) > 0 && PQnfields(res) > 0)
+            v = cellValue(res, 0, 0, describe(res, {0})[0].kind);
+    } catch (...) {
+        PQclear(res);
+        throw;
+    }
+    PQclear(res);
+    return v;
+}
+
+Cursor PostgresConnection::cursor(const Query &q)
+{
+    PGresult *res = run(q);
+    const std::vector<int> fields = shownFields(res, 0);
+    std::vector<ColumnInfo> columns;
+    try {
+        columns = describe(res, fields);
+    } catch (...) {
+        PQclear(res);
+        throw;
+    }
+    std::vector<Kind> kinds;
+    for (const ColumnInfo &c : columns)
+        kinds.push_back(c.kind);
+    return Cursor(std::make_unique<PostgresCursor>(res, fields, std::move(kinds)), std::move(columns));
+}
+
+void PostgresConnection::executeScript(const QString &sql)
+{
+    PGresult *res = PQexec(conn_, sql.toUtf8().constData());
+    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
+        const DbError e = statementError(res, QString::fromUtf8(PQerrorMessage(conn_)));
+        PQclear(res);
+        throw e;
+    }
+    PQclear(res);
+    // A script may have changed tables: their columns are looked up again.
+    origins_.clear();
+}
+
+qint64 PostgresConnection::lastInsertId() const
+{
+    // The value the last insert drew from a counter in this session.
+    PGresult *res = PQexec(conn_, "SELECT lastval()");
+    qint64 id = -1;
+    if (res && PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
+        id = std::strtoll(PQgetvalue(res, 0, 0), nullptr, 10);
+    PQclear(res);
+    return id;
+}
+
+bool PostgresConnection::tableExists(const QString &name)
+{
+    return scalar(Query("SELECT count(*) FROM information_schema.tables "
+                        "WHERE table_schema = current_schema() AND lower(table_name) = lower(?)",
+                        {name}))
+               .toInteger()
+           > 0;
+}
+
+void PostgresConnection::dropTableIfExists(const QString &name)
+{
+    execute(Query(QStringLiteral("DROP TABLE IF EXISTS ") + quoteIdentifier(name)));
+    origins_.clear();
+}
+
+void PostgresConnection::begin()
+{
+    execute(Query("BEGIN"));
+}
+
+void PostgresConnection::commit()
+{
+    // After a failed statement the server ends the transaction with a
+    // rollback when asked to commit: that is a failure, not a success.
+    PGresult *res = run(Query("COMMIT"));
+    const bool rolledBack = std::strcmp(PQcmdStatus(res), "ROLLBACK") == 0;
+    PQclear(res);
+    if (rolledBack)
+        throw DbError(DbCondition::Other, QStringLiteral("事务中有操作失败，全部修改都没有保存"),
+                      QStringLiteral("commit ended in rollback"), 0);
+}
+
+void PostgresConnection::rollback()
+{
+    execute(Query("ROLLBACK"));
+}
+
+} // namespace pelora::data

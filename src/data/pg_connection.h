@@ -1,0 +1,85 @@
+#pragma once
+
+#include "data/connection.h"
+
+#include <unordered_map>
+#include <utility>
+
+struct pg_conn;
+struct pg_result;
+
+namespace pelora::data {
+
+// Where the server of the server mode is and who connects to it. The
+// password is handed to the server only; it is never part of describe().
+struct ServerTarget {
+    QString host;      // a name, an address, or a folder holding the server's socket
+    int port = 5432;
+    QString database;
+    QString user;
+    QByteArray password;
+    // "prefer": TLS whenever the server offers it.
+    QString sslMode = QStringLiteral("prefer");
+
+    // postgresql://user@host:port/database, for messages and the log.
+    QString describe() const;
+};
+
+// A PostgreSQL database behind the Connection interface. Statements are
+// written with `?` placeholders like everywhere else; the connection numbers
+// them for the server. Every value is sent as text for the server to read
+// in the type its place asks for.
+class PostgresConnection final : public Connection {
+public:
+    static std::unique_ptr<PostgresConnection> open(const ServerTarget &target);
+    ~PostgresConnection() override;
+
+    ResultSet select(const Query &q) override;
+    ResultSet selectWithRowIds(const Query &q) override;
+    qint64 execute(const Query &q) override;
+    Value scalar(const Query &q) override;
+    // The rows are read whole before the cursor hands out the first: the
+    // connection can run other statements while a cursor is open, as with
+    // the database file.
+    Cursor cursor(const Query &q) override;
+    void executeScript(const QString &sql) override;
+    qint64 lastInsertId() const override;
+    bool tableExists(const QString &name) override;
+    void dropTableIfExists(const QString &name) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    const Dialect &dialect() const override { return dialect_; }
+
+private:
+    PostgresConnection(pg_conn *conn, QString description);
+
+    // Runs one statement; the result is the caller's (PQclear).
+    pg_result *run(const Query &q);
+    // The fields of a result from `first` on that are list columns (the
+    // server's row numbers are not).
+    static std::vector<int> shownFields(pg_result *res, int first);
+    std::vector<ColumnInfo> describe(pg_result *res, const std::vector<int> &fields);
+    ResultSet readAll(const Query &q, bool firstIsRowId);
+    // The table and column a result column comes from, and whether it is a
+    // counter (an identity column).
+    struct Origin {
+        QString table;
+        QString column;
+        bool counter = false;
+    };
+    const Origin *originOf(unsigned int tableOid, int column);
+
+    pg_conn *conn_;
+    PostgresDialect dialect_;
+    std::unordered_map<QString, QByteArray> numbered_; // statement text → text with $1, $2 …
+    std::unordered_map<unsigned int, std::unordered_map<int, Origin>> origins_;
+};
+
+// A statement as the server reads it: its `?` placeholders numbered $1, $2 …
+// (a `?` inside quotes, quoted names or comments is left alone) and the
+// letters of quoted names folded to lower case, as the server folds unquoted
+// names.
+QByteArray numberPlaceholders(const QString &sql);
+
+} // namespace pelora::data

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/pg_connection.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace pelora::test {
+
+// A throw-away PostgreSQL server for the tests of one program: made in a
+// temporary folder on first use (initdb, a password of its own, reached only
+// through a socket in that folder, run as the unprivileged postgres user when
+// the tests run as root), stopped and removed when the program ends. Empty,
+// with the reason in `whyNot`, when no server programs are installed.
+std::optional<data::ServerTarget> postgresServer(QString *whyNot = nullptr);
+
+// A new, empty database on that server for one test (its name unique in the
+// program's run).
+std::optional<data::ServerTarget> freshPostgresDatabase(QString *whyNot = nullptr);
+
+} // namespace pelora::test
