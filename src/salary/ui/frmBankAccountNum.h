@@ -1,0 +1,40 @@
+#pragma once
+
+#include "lists/ui/list_window_base.h"
+
+namespace pelora::salary {
+
+// The bank-account window (员工银行帐号): per department, each employee's
+// paying bank, accounts and housing fund base, edited in the grid and
+// written together by 保存; the list goes to a fixed workbook and comes back
+// from it.
+class frmBankAccountNum : public lists::ListWindowBase {
+    Q_OBJECT
+public:
+    explicit frmBankAccountNum(QWidget *parent = nullptr);
+    ~frmBankAccountNum() override;
+
+    data::Query listQuery() const override;
+
+    void save();          // 保存
+    void importAccounts(); // 导入
+    void printList();     // 打印
+
+    // Closing asks before pending edits are dropped.
+    void reject() override;
+
+protected:
+    void activated() override;
+    void treeClicked() override;
+    void headerSorted() override;
+
+private:
+    void prepareGrid();
+    void showPanels();
+
+    QStringList banks_;
+};
+
+void showBankAccountWindow();
+
+} // namespace pelora::salary
