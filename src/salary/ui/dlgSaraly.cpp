@@ -127,7 +127,7 @@ dlgSaraly::dlgSaraly(QWidget *parent) : QDialog(parent)
 
     fg_ = new shell::ListGrid(this);
     fg_->setObjectName(QStringLiteral("fg"));
-    fg_->setMinimumSize(560, 160);
+    fg_->setMinimumSize(680, 160);
     connect(fg_, &shell::ListGrid::cellEdited, this, [this] { action(u"修改保存")->setEnabled(true); });
 
     auto *top = new QHBoxLayout;
@@ -154,6 +154,11 @@ dlgSaraly::dlgSaraly(QWidget *parent) : QDialog(parent)
     date_->setDate(data::today());
     updateTotal();
     shell::fixSizeAndCentre(this);
+    // A new change starts at its first amount; a modification in the grid.
+    if (repair)
+        fg_->setFocus();
+    else
+        basic_->setFocus();
 }
 
 dlgSaraly::~dlgSaraly() = default;
