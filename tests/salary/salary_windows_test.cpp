@@ -376,6 +376,24 @@ TEST_F(SalaryWindows, SavedAccountsAreWrittenTogether)
     EXPECT_EQ(count("SELECT 公积金基数 FROM 工资表 WHERE 员工编号 = '000003'"), 3500);
 }
 
+TEST_F(SalaryWindows, ShowingAnotherDepartmentSavesOrDropsPendingAccountsOnThePersonsWord)
+{
+    const struct {
+        shell::Answer answer;
+        const char16_t *stored;
+    } cases[] = {{shell::Answer::No, u"0012345"}, {shell::Answer::Yes, u"777"}};
+    for (const auto &k : cases) {
+        salary::frmBankAccountNum w;
+        ASSERT_TRUE(w.listGrid()->gridModel()->setText(0, 3, u"777"_s));
+        ui.answer(k.answer);
+        w.nodeClicked(u"J002"_s, u"生产部"_s, false);
+        EXPECT_EQ(w.listGrid()->rowCount(), 1);
+        EXPECT_FALSE(w.listGrid()->gridModel()->hasPendingChanges());
+        EXPECT_EQ(c->scalar(data::Query("SELECT 银行帐号 FROM 工资表 WHERE 员工编号 = '000001'")).toText(),
+                  QString::fromUtf16(k.stored));
+    }
+}
+
 TEST_F(SalaryWindows, TheBankAccountsGoToTheirWorkbookAndComeBackWithEveryDigit)
 {
     salary::frmBankAccountNum w;

@@ -89,6 +89,29 @@ void frmBankAccountNum::activated()
     prepareGrid();
 }
 
+bool frmBankAccountNum::settleEdits()
+{
+    shell::ListGrid *fg = listGrid();
+    if (fg->isEditing() && !fg->finishEditing())
+        return false;
+    if (!fg->gridModel()->hasPendingChanges())
+        return true;
+    if (shell::askYesNo(QStringLiteral("修改的帐号还没有保存，是否先保存？\n按“否”放弃这些修改。"), {}, shell::Icon::Question,
+                        shell::Answer::Yes)) {
+        save();
+        return !fg->gridModel()->hasPendingChanges();
+    }
+    fg->gridModel()->discardAll();
+    return true;
+}
+
+void frmBankAccountNum::nodeClicked(const QString &code, const QString &name, bool isRoot)
+{
+    if (!settleEdits())
+        return;
+    ListWindowBase::nodeClicked(code, name, isRoot);
+}
+
 void frmBankAccountNum::treeClicked()
 {
     setPanel(2, nodeName());

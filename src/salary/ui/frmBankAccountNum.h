@@ -20,8 +20,10 @@ public:
     void importAccounts(); // 导入
     void printList();     // 打印
 
-    // Closing asks before pending edits are dropped.
+    // Closing, and showing another department, ask before pending edits
+    // are dropped.
     void reject() override;
+    void nodeClicked(const QString &code, const QString &name, bool isRoot) override;
 
 protected:
     void activated() override;
@@ -30,6 +32,9 @@ protected:
 
 private:
     void prepareGrid();
+    // Pending edits before the list is read again: saved or dropped on the
+    // person's word. False when they should have been saved and were not.
+    bool settleEdits();
     void showPanels();
 
     QStringList banks_;
