@@ -12,6 +12,7 @@
 #include "salary/ui/frmBankAccountNum.h"
 #include "salary/ui/frmSalary.h"
 #include "shell/app_context.h"
+#include "shell/commands.h"
 #include "shell/interaction.h"
 #include "shell/ui/date_box.h"
 #include "shell/ui/list_grid.h"
@@ -69,6 +70,23 @@ protected:
 
     std::unique_ptr<data::Connection> c;
 };
+
+// --- the menu -------------------------------------------------------------------------------
+
+TEST_F(SalaryWindows, TheMenuCommandsOpenTheSalaryAndBankAccountWindows)
+{
+    salary::registerSalaryCommands();
+    ModalScript windows;
+    windows.expect(u"frmSalary"_s, [](QWidget *w) {
+        EXPECT_EQ(static_cast<salary::frmSalary *>(w)->listGrid()->rowCount(), 3);
+        return int(QDialog::Rejected);
+    });
+    windows.expect(u"frmBankAccountNum"_s, [](QWidget *) { return int(QDialog::Rejected); });
+    EXPECT_TRUE(shell::runCommand(u"mnuPay"_s));
+    EXPECT_TRUE(shell::runCommand(u"mnuBankNum"_s));
+    EXPECT_EQ(windows.opened, (QStringList{u"frmSalary"_s, u"frmBankAccountNum"_s}));
+    shell::clearCommands();
+}
 
 // --- frmSalary ------------------------------------------------------------------------------
 
