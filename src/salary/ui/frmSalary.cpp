@@ -1,5 +1,6 @@
 #include "salary/ui/frmSalary.h"
 
+#include "archive/employee_browse.h"
 #include "data/connection.h"
 #include "data/data_source.h"
 #include "data/dates.h"
@@ -188,6 +189,9 @@ void frmSalary::afterItem()
 {
     runListReporting();
     GridcolunmVisible();
+    // The main window names the personnel library shown.
+    if (QWidget *main = shell::mainWindow())
+        main->setWindowTitle(archive::browseLibraryCaption(shell::appContext().archiveStatus));
     showPanels();
     showChanges();
 }
