@@ -400,6 +400,24 @@ TEST_F(Salary, RowsOfUnknownEmployeesAreCountedApartAndLeftOut)
     EXPECT_EQ(changes(), 1);
 }
 
+TEST_F(Salary, AnAdjustmentSheetLibreOfficeWroteImportsWithItsDateCells)
+{
+    for (const char *no : {"1001", "1002", "1003"}) {
+        test::EmployeeRow(QString::fromLatin1(no)).department("J001").insert(*c);
+        test::SalaryRow(QString::fromLatin1(no)).insert(*c);
+    }
+    const data::ResultSet rows =
+        reports::readWorkbook(QStringLiteral(PELORA_SALARY_FIXTURES "/adjustment_libreoffice.xls")).rows;
+    ASSERT_EQ(rows.column(rows.columnIndex(u"变动日期")).kind, data::Kind::Date);
+    ui.answer(shell::Answer::Ok); // the row without a date takes today
+    EXPECT_EQ(salary::importSalaryAdjustments(*c, rows).imported, 3);
+    EXPECT_EQ(ui.messageTexts(), (QStringList{salary::missingDatesQuestion(), salary::importedText(3)}));
+    EXPECT_EQ(current("1001"), u"1500/200/0/30"_s);
+    EXPECT_EQ(current("1002"), u"1600/0/0/0"_s);
+    EXPECT_EQ(changes("员工编号 = '1001' AND 变动日期 = '2007-01-01'"), 1);
+    EXPECT_EQ(changes("员工编号 = '1003' AND 变动日期 = '2006-06-15'"), 1);
+}
+
 TEST_F(Salary, TheAdjustmentSheetListsEveryoneWithADepartmentAndReadsBackAsAnImport)
 {
     test::EmployeeRow("000004").insert(*c); // no department: left out
