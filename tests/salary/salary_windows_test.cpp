@@ -394,18 +394,26 @@ TEST_F(SalaryWindows, SavedAccountsAreWrittenTogether)
     EXPECT_EQ(count("SELECT 公积金基数 FROM 工资表 WHERE 员工编号 = '000003'"), 3500);
 }
 
-TEST_F(SalaryWindows, ShowingAnotherDepartmentSavesOrDropsPendingAccountsOnThePersonsWord)
+TEST_F(SalaryWindows, ReadingTheListAgainSavesOrDropsPendingAccountsOnThePersonsWord)
 {
     const struct {
         shell::Answer answer;
+        bool sort; // a header click instead of another department
         const char16_t *stored;
-    } cases[] = {{shell::Answer::No, u"0012345"}, {shell::Answer::Yes, u"777"}};
+    } cases[] = {{shell::Answer::No, false, u"0012345"}, {shell::Answer::Yes, false, u"777"},
+                 {shell::Answer::Yes, true, u"777"}};
     for (const auto &k : cases) {
+        c->execute(data::Query("UPDATE 工资表 SET 银行帐号 = '0012345' WHERE 员工编号 = '000001'"));
         salary::frmBankAccountNum w;
         ASSERT_TRUE(w.listGrid()->gridModel()->setText(0, 3, u"777"_s));
         ui.answer(k.answer);
-        w.nodeClicked(u"J002"_s, u"生产部"_s, false);
-        EXPECT_EQ(w.listGrid()->rowCount(), 1);
+        if (k.sort)
+            w.sortByHeader(0);
+        else
+            w.nodeClicked(u"J002"_s, u"生产部"_s, false);
+        EXPECT_EQ(ui.messages.size(), 1u);
+        ui.clear();
+        EXPECT_EQ(w.listGrid()->rowCount(), k.sort ? 3 : 1);
         EXPECT_FALSE(w.listGrid()->gridModel()->hasPendingChanges());
         EXPECT_EQ(c->scalar(data::Query("SELECT 银行帐号 FROM 工资表 WHERE 员工编号 = '000001'")).toText(),
                   QString::fromUtf16(k.stored));

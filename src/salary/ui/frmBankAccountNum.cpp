@@ -105,11 +105,12 @@ bool frmBankAccountNum::settleEdits()
     return true;
 }
 
-void frmBankAccountNum::nodeClicked(const QString &code, const QString &name, bool isRoot)
+void frmBankAccountNum::rerunList()
 {
+    // A failed save keeps the edits on the screen.
     if (!settleEdits())
         return;
-    ListWindowBase::nodeClicked(code, name, isRoot);
+    ListWindowBase::rerunList();
 }
 
 void frmBankAccountNum::treeClicked()
@@ -147,12 +148,17 @@ void frmBankAccountNum::save()
     const int row = fg->currentRowIndex();
     if (!shell::runOnConnection([&](data::Connection &c) { saveBankAccounts(c, accounts); }))
         return;
+    // Written: the list is read again from the table.
+    m->discardAll();
     runListReporting();
     fg->setCurrentRowIndex(row);
 }
 
 void frmBankAccountNum::importAccounts()
 {
+    // Edits waiting in the grid first: the import would read over them.
+    if (!settleEdits())
+        return;
     if (!shell::askOkCancel(bankImportQuestion(), QString::fromUtf16(BankImportTitle), shell::Icon::Question))
         return;
     data::ResultSet sheet;

@@ -20,10 +20,11 @@ public:
     void importAccounts(); // 导入
     void printList();     // 打印
 
-    // Closing, and showing another department, ask before pending edits
-    // are dropped.
+    // Closing asks before pending edits are dropped; reading the list again
+    // (another department, a sort, after a find or a print) asks whether to
+    // save them first.
     void reject() override;
-    void nodeClicked(const QString &code, const QString &name, bool isRoot) override;
+    void rerunList() override;
 
 protected:
     void activated() override;
