@@ -217,6 +217,21 @@ TEST_F(SalaryWindows, ChangesEditedInTheGridAreSavedTogetherAndDerived)
     EXPECT_EQ(count("SELECT 工资总额 FROM 工资变动表 WHERE 员工编号 = '000001' AND 变动日期 = '2006-01-01'"), 1500);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 工资变动表 WHERE 员工编号 = '000001' AND 变动日期 = '2004-01-01'"), 1);
 
+    // Closing with an edit not saved asks first; "No" keeps the dialog.
+    {
+        salary::dlgSaraly pending;
+        ASSERT_TRUE(pending.grid()->gridModel()->setText(0, 3, u"1"_s));
+        pending.show();
+        ui.answer(shell::Answer::No);
+        pending.reject();
+        EXPECT_TRUE(pending.isVisible());
+        ui.answer(shell::Answer::Yes);
+        pending.reject();
+        EXPECT_FALSE(pending.isVisible());
+        EXPECT_EQ(current("000001"), u"1200/300/0/0"_s);
+        ui.clear();
+    }
+
     // A date edited onto another change's is refused with the same-date message.
     salary::dlgSaraly again;
     shell::ListGridModel *m2 = again.grid()->gridModel();

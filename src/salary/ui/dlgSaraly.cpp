@@ -334,6 +334,16 @@ void dlgSaraly::regularise()
     action(u"新增保存")->setEnabled(false);
 }
 
+void dlgSaraly::reject()
+{
+    if (fg_->isEditing())
+        fg_->finishEditing();
+    if (fg_->gridModel()->hasPendingChanges()
+        && !shell::askYesNo(QStringLiteral("调资记录的修改还没有保存（按“修改保存”保存），关闭窗口将放弃这些修改。\n是否关闭窗口？")))
+        return;
+    QDialog::reject();
+}
+
 void showSalaryDialog()
 {
     dlgSaraly dialog(QApplication::activeWindow());

@@ -37,6 +37,9 @@ public:
     void saveNew();          // 新增保存
     void regularise();       // 按合同试用期转正
 
+    // Closing asks before edits of the grid not yet saved are dropped.
+    void reject() override;
+
 private:
     void loadPanel();
     void loadGrid();
