@@ -269,7 +269,9 @@ TEST_F(SalaryWindows, RefreshDerivesEveryoneAndSaysSo)
 {
     test::SalaryChangeRow("000003").on("2006-02-01").amounts(850, 0, 0, 0).insert(*c);
     salary::frmSalary w;
+    w.listGrid()->setCurrentRowIndex(2);
     w.refreshAll();
+    EXPECT_EQ(w.listGrid()->currentRowIndex(), 2);
     EXPECT_EQ(ui.messageTexts(), QStringList{u"更新工资表至最后变动日期完成。"_s});
     EXPECT_EQ(current("000002"), u"0/0/0/0"_s);
     EXPECT_EQ(current("000003"), u"850/0/0/0"_s);
@@ -308,6 +310,8 @@ TEST_F(SalaryWindows, TheAllChangesExportLeavesTheSalaryListAsItWas)
     EXPECT_EQ(rows.rowCount(), 3);
     EXPECT_EQ(w.listGrid()->rowCount(), 3);
     EXPECT_EQ(w.listGrid()->cellText(0, 1), u"000003"_s);
+    EXPECT_EQ(w.listGrid()->currentRowIndex(), 1);
+    EXPECT_EQ(w.changeGrid()->rowCount(), 0); // 000002's history, none
     EXPECT_EQ(w.listGrid()->gridModel()->columnName(0), u"部门名称"_s);
 }
 

@@ -185,9 +185,17 @@ void frmSalary::showChanges()
         fg1_->setColumnWidth(c, static_cast<int>(std::lround(fg1_->columnWidth(c) * 1.2)));
 }
 
+void frmSalary::rememberRow()
+{
+    shell::appContext().savedPosition = listGrid()->currentRowIndex();
+}
+
 void frmSalary::afterItem()
 {
+    const int row = shell::appContext().savedPosition;
     runListReporting();
+    if (row >= 0 && row < listGrid()->rowCount())
+        listGrid()->setCurrentRowIndex(row);
     GridcolunmVisible();
     // The main window names the personnel library shown.
     if (QWidget *main = shell::mainWindow())
@@ -230,7 +238,7 @@ void frmSalary::modifyChanges()
 
 void frmSalary::refreshAll()
 {
-    shell::appContext().savedPosition = listGrid()->currentRowIndex();
+    rememberRow();
     bool done = false;
     {
         shell::BusyCursor busy;
@@ -239,7 +247,6 @@ void frmSalary::refreshAll()
     if (done)
         shell::say(QStringLiteral("更新工资表至最后变动日期完成。"));
     afterItem();
-    listGrid()->restorePosition();
 }
 
 void frmSalary::findEmployee()
@@ -254,12 +261,14 @@ void frmSalary::findEmployee()
 
 void frmSalary::exportSalaries()
 {
+    rememberRow();
     exportList();
     afterItem();
 }
 
 void frmSalary::exportAllChanges()
 {
+    rememberRow();
     following_ = false;
     try {
         shell::BusyCursor busy;
@@ -277,12 +286,14 @@ void frmSalary::exportAllChanges()
 
 void frmSalary::exportAdjustmentSheet()
 {
+    rememberRow();
     reports::ExportQueryToExcel(this, adjustmentSheetQuery(), QString::fromUtf16(AdjustmentWorkbook));
     afterItem();
 }
 
 void frmSalary::printSalaries()
 {
+    rememberRow();
     if (listGrid()->rowCount() > 0) {
         shell::AppContext &ctx = shell::appContext();
         ctx.printQuery = listQuery();
@@ -295,6 +306,7 @@ void frmSalary::printSalaries()
 
 void frmSalary::printAllChanges()
 {
+    rememberRow();
     const auto rows = shell::readDbStep([] { return data::openConnection()->scalar(data::Query(
                                                         "SELECT COUNT(*) FROM 工资变动表")).toInteger(); });
     if (rows && *rows > 0) {
@@ -310,6 +322,7 @@ void frmSalary::printAllChanges()
 
 void frmSalary::importAdjustments()
 {
+    rememberRow();
     if (!shell::askOkCancel(adjustmentInstructions())) {
         afterItem();
         return;
@@ -336,6 +349,7 @@ void frmSalary::importAdjustments()
 
 void frmSalary::cancelBatch()
 {
+    rememberRow();
     for (;;) {
         const std::optional<QString> typed = shell::interaction().input(
             {QString::fromUtf16(CancelPrompt), QString::fromUtf16(CancelTitle), {}});

@@ -48,7 +48,10 @@ private:
     void openDialog(const QString &mode);
     void showChanges();
     void showPanels();
-    // After a drop-down item: the list again and the panels.
+    // Before a button: the current row, to come back to after it.
+    void rememberRow();
+    // After a drop-down item: the list again at the row current before, and
+    // the panels.
     void afterItem();
 
     shell::ListGrid *fg1_;
