@@ -16,6 +16,7 @@
 #include "shell/interaction.h"
 #include "shell/ui/date_box.h"
 #include "shell/ui/list_grid.h"
+#include "shell/ui/tool_bar.h"
 #include "salary_support.h"
 #include "support/window_fixture.h"
 
@@ -313,6 +314,30 @@ TEST_F(SalaryWindows, TheAllChangesExportLeavesTheSalaryListAsItWas)
     EXPECT_EQ(w.listGrid()->currentRowIndex(), 1);
     EXPECT_EQ(w.changeGrid()->rowCount(), 0); // 000002's history, none
     EXPECT_EQ(w.listGrid()->gridModel()->columnName(0), u"部门名称"_s);
+}
+
+TEST_F(SalaryWindows, TheTwoReportsPrintTheSalaryListAndEveryChange)
+{
+    salary::frmSalary w;
+    w.nodeClicked(u"J001"_s, u"行政部"_s, false);
+    shell::AppContext &ctx = shell::appContext();
+    {
+        ModalScript windows;
+        windows.expect(u"frmprint"_s, [&](QWidget *) {
+            EXPECT_EQ(ctx.printKind, u"档案工资表"_s);
+            EXPECT_EQ(c->select(ctx.printQuery).rowCount(), 2); // the department shown
+            return 0;
+        });
+        windows.expect(u"frmprint"_s, [&](QWidget *) {
+            EXPECT_EQ(ctx.printKind, u"工资变动表"_s);
+            EXPECT_EQ(c->select(ctx.printQuery).rowCount(), 3); // every change
+            return 0;
+        });
+        shell::findToolMenuItem(w.toolBar(), u"打印"_s, u"档案工资表"_s)->trigger();
+        shell::findToolMenuItem(w.toolBar(), u"打印"_s, u"工资变动表"_s)->trigger();
+        EXPECT_EQ(windows.opened.size(), 2);
+    }
+    EXPECT_EQ(w.listGrid()->rowCount(), 2);
 }
 
 // --- the batch adjustment through the window --------------------------------------------------
