@@ -14,6 +14,7 @@
 #include "rewards/list_rows.h"
 #include "rewards/ui/frmRewardPunish.h"
 #include "salary/list_rows.h"
+#include "salary/ui/frmSalary.h"
 #include "training/list_rows.h"
 #include "training/ui/frmTrain.h"
 #include "shell/ui/startup_trace.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     pelora::archive::registerArchiveCommands();
     pelora::changes::registerChangeCommands();
     pelora::contracts::registerContractCommands();
+    pelora::salary::registerSalaryCommands();
     pelora::training::registerTrainingCommands();
     pelora::rewards::registerRewardCommands();
     pelora::queries::registerQueryCommands();

@@ -1,5 +1,7 @@
 #include "contracts/contract_store.h"
 
+#include "salary/salary_records.h"
+
 #include "data/dates.h"
 #include "data/db_error.h"
 #include "data/result_set.h"
@@ -471,15 +473,16 @@ data::Query contractQuery(const ContractConditions &k, bool withSalaries)
 void regularise(data::Connection &c, const Regularisation &r)
 {
     data::Transaction work(c);
-    c.execute(data::Query(
-        "UPDATE 工资表 SET 工资级别 = ?, 基本工资 = ?, 岗位工资 = ?, 级别工资 = ?, 其它补贴 = ? WHERE 员工编号 = ?",
-        {Value::textOrNull(r.grade), r.basic, r.post, r.level, r.other, r.employeeNo}));
+    c.execute(data::Query("UPDATE 工资表 SET 工资级别 = ? WHERE 员工编号 = ?", {Value::textOrNull(r.grade), r.employeeNo}));
     c.execute(data::Query("UPDATE 基本表 SET 是否转正 = ?, 转正日期 = ? WHERE 员工编号 = ?",
                           {true, r.date, r.employeeNo}));
     c.execute(data::Query(
         "INSERT INTO 工资变动表 (员工编号, 变动日期, 基本工资, 岗位工资, 级别工资, 其它补贴, 工资总额) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
         {r.employeeNo, r.date, r.basic, r.post, r.level, r.other, r.total()}));
+    // The current pay follows the history: the new pay, unless a change of
+    // a later date is on record already.
+    salary::UpdateMaintable(c, r.employeeNo);
     work.commit();
 }
 

@@ -493,7 +493,7 @@ QStringList workbookSheetNames(const QString &path)
     return h.sheetNames();
 }
 
-Sheet readWorkbook(const QString &path, const QString &sheetName, const Progress &progress)
+Sheet readWorkbook(const QString &path, const QString &sheetName, const Progress &progress, ColumnKinds kinds)
 {
     Handle h(path);
     const QStringList names = h.sheetNames();
@@ -598,7 +598,9 @@ Sheet readWorkbook(const QString &path, const QString &sheetName, const Progress
         const Tally &t = tally[c];
         Kind kind = Kind::Text;
         // The majority decides; on a tie text before date before number.
-        if (t.n[2] > t.n[0] && t.n[2] >= t.n[1])
+        if (kinds == ColumnKinds::AllText)
+            kind = Kind::Text;
+        else if (t.n[2] > t.n[0] && t.n[2] >= t.n[1])
             kind = Kind::Date;
         else if (t.n[1] > t.n[0] && t.n[1] > t.n[2])
             kind = Kind::Number;

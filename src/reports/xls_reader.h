@@ -38,7 +38,13 @@ struct Sheet {
 // WorkbookError: Missing (no such file), Unreadable (not such a workbook,
 // not a regular file, too large, damaged, or protected by a password),
 // SheetMissing.
-Sheet readWorkbook(const QString &path, const QString &sheetName = {}, const Progress &progress = {});
+//
+// With AllText every column is a text column instead, whatever its cells
+// hold: numbers read as their digits, dates as yyyy-MM-dd, so that no text
+// cell is lost in a column of mostly numbers (account numbers, codes).
+enum class ColumnKinds { ByMajority, AllText };
+Sheet readWorkbook(const QString &path, const QString &sheetName = {}, const Progress &progress = {},
+                   ColumnKinds kinds = ColumnKinds::ByMajority);
 
 // The names of the sheets, in order.
 QStringList workbookSheetNames(const QString &path);

@@ -372,6 +372,20 @@ TEST_F(ContractStore, RegularisationWritesPayFlagAndChangeRecordTogether)
     EXPECT_EQ(text(u"SELECT COUNT(*) FROM 工资表"_s), u"1"_s);
 }
 
+// The current pay is the latest change's: a regularisation dated before a
+// later change is history, not the current pay.
+TEST_F(ContractStore, ARegularisationBeforeALaterChangeLeavesTheCurrentPay)
+{
+    test::SalaryRow("000001").basic(3000).grade(u"一级"_s).insert(*c);
+    c->execute(data::Query("INSERT INTO 工资变动表 (员工编号, 变动日期, 基本工资, 岗位工资, 级别工资, 其它补贴, 工资总额) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                           {u"000001"_s, QDate(2006, 1, 1), 3000.0, 0.0, 0.0, 0.0, 3000.0}));
+    contracts::regularise(*c, {u"000001"_s, QDate(2005, 1, 15), u"三级"_s, 2000, 0, 0, 0});
+    EXPECT_EQ(c->scalar(data::Query("SELECT 基本工资 FROM 工资表")).toNumber(), 3000.0);
+    EXPECT_EQ(text(u"SELECT 工资级别 FROM 工资表"_s), u"三级"_s);
+    EXPECT_EQ(text(u"SELECT COUNT(*) FROM 工资变动表"_s), u"2"_s);
+}
+
 TEST_F(ContractStore, ARefusedRegularisationWritesNothing)
 {
     test::SalaryRow("000001").basic(1000).grade(u"一级"_s).insert(*c);

@@ -88,6 +88,21 @@ SalaryRow::SalaryRow(const QString &employee) : RowOf(QStringLiteral("工资表"
     set(u"员工编号", employee);
 }
 
+SalaryChangeRow::SalaryChangeRow(const QString &employee) : RowOf(QStringLiteral("工资变动表"))
+{
+    set(u"员工编号", employee);
+    putDate(QStringLiteral("变动日期"), QStringLiteral("2005-01-01"));
+}
+
+SalaryChangeRow &SalaryChangeRow::amounts(double basic, double post, double level, double other)
+{
+    set(u"基本工资", basic);
+    set(u"岗位工资", post);
+    set(u"级别工资", level);
+    set(u"其它补贴", other);
+    return set(u"工资总额", basic + post + level + other);
+}
+
 ContractRow::ContractRow(const QString &employee) : RowOf(QStringLiteral("合同表"))
 {
     set(u"员工编号", employee);

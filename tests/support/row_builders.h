@@ -122,6 +122,15 @@ public:
     SalaryRow &formerName(const data::Value &v) { return field(u"曾用名", v); }
 };
 
+// 工资变动表: one salary change of the employee, dated 2005-01-01 unless
+// given; amounts() sets the four amounts and their total.
+class SalaryChangeRow : public RowOf<SalaryChangeRow> {
+public:
+    explicit SalaryChangeRow(const QString &employee);
+    SalaryChangeRow &on(const data::Value &v) { return date(u"变动日期", v); }
+    SalaryChangeRow &amounts(double basic, double post, double level, double other);
+};
+
 // 合同表: the employee's contract, numbered "<employee>" unless given.
 class ContractRow : public RowOf<ContractRow> {
 public:

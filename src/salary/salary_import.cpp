@@ -1,0 +1,298 @@
+#include "salary/salary_import.h"
+
+#include "data/dates.h"
+#include "data/dialect.h"
+#include "data/paths.h"
+#include "salary/salary_records.h"
+#include "shell/interaction.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <cmath>
+#include <vector>
+
+namespace pelora::salary {
+
+using data::Value;
+
+namespace {
+
+const char16_t *const Required[] = {u"员工编号", u"变动日期", u"基本工资", u"岗位工资", u"级别工资", u"其它补贴"};
+
+// One row of the sheet ready to be written.
+struct Adjustment {
+    QString employeeNo;
+    QDate date;
+    Amounts amounts;
+};
+
+// An amount cell: its number (empty: 0); false for a text that is none.
+bool readAmount(const Value &v, double *out)
+{
+    if (v.isNull()) {
+        *out = 0;
+        return true;
+    }
+    if (v.kind() == data::Kind::Text) {
+        const QString t = v.toText().trimmed();
+        if (t.isEmpty()) {
+            *out = 0;
+            return true;
+        }
+        bool ok = false;
+        *out = t.toDouble(&ok);
+        return ok;
+    }
+    if (v.kind() == data::Kind::Date)
+        return false;
+    *out = v.toNumber();
+    return true;
+}
+
+QString badAmountText(int row, const QString &employeeNo, const QString &column, const QString &text)
+{
+    return QStringLiteral("名单第%1条记录（员工编号 %2）的“%3”不是数字：%4\n现在退出导入操作。请修改工资调整名单。")
+        .arg(QString::number(row), employeeNo, column, text);
+}
+
+} // namespace
+
+QString adjustmentWorkbookPath()
+{
+    return data::reportFolder() + u'/' + QString::fromUtf16(AdjustmentWorkbook);
+}
+
+data::Query adjustmentSheetQuery()
+{
+    return data::Query(QStringLiteral("SELECT 部门表.部门名称, 基本表.姓名, 基本表.员工编号, 工资表.基本工资, "
+                                      "工资表.岗位工资, 工资表.级别工资, 工资表.其它补贴, NULL AS 变动日期 "
+                                      "FROM 工资表 INNER JOIN 基本表 ON 基本表.员工编号 = 工资表.员工编号 "
+                                      "INNER JOIN 部门表 ON 部门表.部门级码 = 基本表.部门级码 ORDER BY ")
+                       + data::sqlDialect().textOrder(QStringLiteral("部门表.部门名称"))
+                       + QStringLiteral(", 基本表.员工编号"));
+}
+
+QString adjustmentInstructions()
+{
+    return QStringLiteral("导入工资调整记录：\n"
+                          "从Excel文档中批量导入，并创建工资调整记录，并将员工档案工资表\n"
+                          "中各工资项目更新为最后一次变动日期时的数值。步骤：\n"
+                          "\n"
+                          "1. 按'导出'菜单下的'调资草表'按钮,导出全体员工表格。\n"
+                          "2. 用Excel打开草表，编辑修改内容，完毕后保存在原来的文件夹内。\n"
+                          "   ‘变动日期’列单元格格式必须是日期型，键入的格式是 '2007-01-01'\n"
+                          "   Excel文件名必须是《工资调整名单》,存放路径必须是：")
+           + QDir::toNativeSeparators(data::programFolder()) + QStringLiteral("/report/  \n")
+           + QStringLiteral("3. 按'导入调资'按钮完成导入。\n"
+                            "\n"
+                            "按‘取消’进行准备工作；按‘确定’开始导入操作。");
+}
+
+QString sheetText(const Value &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.kind() == data::Kind::Number) {
+        const double d = v.toNumber();
+        // A whole number shows without decimals or exponent: exactly while
+        // the number holds every digit, beyond that as the fifteen digits a
+        // spreadsheet keeps, padded with zeros.
+        if (std::floor(d) == d && std::fabs(d) < 9007199254740992.0)
+            return QString::number(static_cast<qint64>(d));
+        if (std::floor(d) == d && std::fabs(d) < 1e300) {
+            const QString e = QString::number(std::fabs(d), 'e', 14); // d.dddddddddddddde+XX
+            const int exponent = e.mid(e.indexOf(u'e') + 1).toInt();
+            QString digits = e.left(1) + e.mid(2, 14);
+            digits = digits.leftJustified(exponent + 1, u'0');
+            return d < 0 ? u'-' + digits : digits;
+        }
+        return QString::number(d, 'g', 15);
+    }
+    if (v.kind() == data::Kind::Date)
+        return data::dateText(v.toDate());
+    return v.toText();
+}
+
+QString missingColumnText()
+{
+    return QStringLiteral("导入文件中 '列名' 不符合要求或某些列不存在，请检查。\n\n"
+                          "必须具有的列名：员工编号，变动日期，基本工资，岗位工资，级别工资，其它补贴."
+                          "现在退出导入操作。请修改导入文档。");
+}
+
+QString dateColumnText()
+{
+    return QStringLiteral("Excel文档中有关 变动日期 列中肯定有不按日期格式填写的日期，正确的日期格式为：")
+           + data::dateText(data::today()) + QStringLiteral("\n系统将退出导入操作过程。请修改工资调整名单。");
+}
+
+QString missingDatesQuestion()
+{
+    return QStringLiteral("名单中有些记录没有填写'变动日期'，或者该列的单元格格式不是日期格式，\n"
+                          "不是日期格式的字符读不进系统。\n"
+                          "允许系统将当天日期作为‘变动日期’请按‘确定’，否则请按‘取消’，退出修改文档。");
+}
+
+QString duplicateQuestion(const QString &employeeNo, const QString &date)
+{
+    return QStringLiteral("员工编号　= ") + employeeNo + QStringLiteral("  变动日期 = ") + date
+           + QStringLiteral("\n的记录已经存在！将不能导入。按‘忽略’不再提示，继续后面的导入；按‘终止’退出导入操作；"
+                            "按‘重试’继续导入，有检查提示。");
+}
+
+QString importedText(qint64 count)
+{
+    return QStringLiteral("共导入") + QString::number(count) + QStringLiteral("条工资调整记录。");
+}
+
+QString missingEmployeesText(qint64 count)
+{
+    return QStringLiteral("Excel文档中还有") + QString::number(count)
+           + QStringLiteral("条多余记录，这些员工在数据库中还没有建立基本的人事档案。");
+}
+
+QString abortedText()
+{
+    return QStringLiteral("导入已终止：名单中的记录一条也没有导入，员工档案工资没有改变。");
+}
+
+QString cancelledText(const QString &date)
+{
+    return QStringLiteral("批量删除 ") + date + QStringLiteral(" 工资调整记录，已完成！");
+}
+
+ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet &sheet,
+                                      const reports::Progress &progress)
+{
+    ImportOutcome out;
+    // The required columns.
+    int col[6];
+    for (int i = 0; i < 6; ++i) {
+        col[i] = sheet.columnIndex(QStringView(Required[i]));
+        if (col[i] < 0) {
+            shell::say(missingColumnText());
+            return out;
+        }
+    }
+    const int noCol = col[0];
+    const int dateCol = col[1];
+    const int rows = sheet.rowCount();
+
+    // The date column must hold dates; one without any value reads as a
+    // text column and is a sheet whose dates are all missing.
+    bool anyDate = false;
+    for (int r = 0; r < rows && !anyDate; ++r)
+        anyDate = !sheet.isNull(r, dateCol);
+    if (sheet.column(dateCol).kind != data::Kind::Date && anyDate) {
+        shell::say(dateColumnText());
+        return out;
+    }
+
+    // The amounts must be numbers (an empty one is 0).
+    std::vector<Adjustment> adjustments(static_cast<std::size_t>(rows));
+    bool missingDates = false;
+    for (int r = 0; r < rows; ++r) {
+        Adjustment &a = adjustments[static_cast<std::size_t>(r)];
+        a.employeeNo = sheetText(sheet.value(r, noCol)).trimmed();
+        double *amount[4] = {&a.amounts.basic, &a.amounts.post, &a.amounts.level, &a.amounts.other};
+        for (int k = 0; k < 4; ++k) {
+            const Value v = sheet.value(r, col[2 + k]);
+            if (!readAmount(v, amount[k])) {
+                shell::say(badAmountText(r + 1, a.employeeNo, QString::fromUtf16(Required[2 + k]), sheetText(v)));
+                return out;
+            }
+        }
+        a.date = sheet.isNull(r, dateCol) ? QDate() : sheet.value(r, dateCol).toDate();
+        if (!a.date.isValid())
+            missingDates = true;
+    }
+
+    if (missingDates) {
+        if (!shell::askOkCancel(missingDatesQuestion())) {
+            out.ending = ImportOutcome::Ending::Cancelled;
+            return out;
+        }
+        const QDate today = data::today();
+        for (Adjustment &a : adjustments)
+            if (!a.date.isValid())
+                a.date = today;
+    }
+
+    // What the database holds already: the employees, and the changes of
+    // the dates the sheet names.
+    QSet<QString> employees;
+    {
+        data::Cursor cur = c.cursor(data::Query("SELECT 员工编号 FROM 基本表"));
+        while (cur.next())
+            employees.insert(cur.value(0).toText());
+    }
+    QSet<QString> taken; // employee number + '\t' + date
+    QSet<QDate> dates;
+    for (const Adjustment &a : adjustments)
+        dates.insert(a.date);
+    for (const QDate &d : dates) {
+        data::Cursor cur = c.cursor(data::Query("SELECT 员工编号 FROM 工资变动表 WHERE 变动日期 = ?", {d}));
+        const QString suffix = u'\t' + data::dateText(d);
+        while (cur.next())
+            taken.insert(cur.value(0).toText() + suffix);
+    }
+
+    // Every question before anything is written: an Abort leaves the
+    // database as it was.
+    std::vector<const Adjustment *> accepted;
+    accepted.reserve(adjustments.size());
+    bool ignoreDuplicates = false;
+    for (const Adjustment &a : adjustments) {
+        const QString key = a.employeeNo + u'\t' + data::dateText(a.date);
+        if (taken.contains(key)) {
+            if (ignoreDuplicates)
+                continue;
+            shell::Message m{duplicateQuestion(a.employeeNo, data::dateText(a.date)), {}, shell::Icon::Warning,
+                             shell::Buttons::AbortRetryIgnore, std::nullopt};
+            const shell::Answer answer = shell::interaction().message(m);
+            if (answer == shell::Answer::Abort) {
+                shell::say(abortedText(), {}, shell::Icon::Information);
+                out.ending = ImportOutcome::Ending::Aborted;
+                return out;
+            }
+            ignoreDuplicates = answer == shell::Answer::Ignore;
+            continue;
+        }
+        if (!employees.contains(a.employeeNo)) {
+            ++out.missingEmployees;
+            continue;
+        }
+        taken.insert(key);
+        accepted.push_back(&a);
+    }
+
+    {
+        data::Transaction work(c);
+        const data::Query insert("INSERT INTO 工资变动表 (员工编号, 变动日期, 基本工资, 岗位工资, 级别工资, 其它补贴, "
+                                 "工资总额) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        const qint64 total = static_cast<qint64>(accepted.size());
+        qint64 done = 0;
+        for (const Adjustment *a : accepted) {
+            data::Query q = insert;
+            q.bind(a->employeeNo).bind(a->date).bind(a->amounts.basic).bind(a->amounts.post);
+            q.bind(a->amounts.level).bind(a->amounts.other).bind(a->amounts.total());
+            c.execute(q);
+            if (progress && (++done % 1000 == 0))
+                progress(done, total);
+        }
+        if (!accepted.empty())
+            deriveAllSalaries(c);
+        work.commit();
+        if (progress)
+            progress(total, total);
+    }
+    out.imported = static_cast<qint64>(accepted.size());
+    out.ending = ImportOutcome::Ending::Finished;
+    shell::say(importedText(out.imported));
+    if (out.missingEmployees > 0)
+        shell::say(missingEmployeesText(out.missingEmployees));
+    return out;
+}
+
+} // namespace pelora::salary
