@@ -112,7 +112,11 @@ QString PostgresDialect::columnType(Kind kind, int width) const
 {
     switch (kind) {
     case Kind::Text:
-        return width > 0 ? QStringLiteral("VARCHAR(%1)").arg(width) : QStringLiteral("TEXT");
+        // Texts compare in the server's Chinese collation, which orders by
+        // pinyin: every ordering of a text column is the clerk's order
+        // without naming it (and a number column takes no collation).
+        return (width > 0 ? QStringLiteral("VARCHAR(%1)").arg(width) : QStringLiteral("TEXT")) +
+               QStringLiteral(" COLLATE \"zh-x-icu\"");
     case Kind::Integer: return QStringLiteral("BIGINT");
     case Kind::Number: return QStringLiteral("DOUBLE PRECISION");
     case Kind::Date: return QStringLiteral("DATE");
@@ -147,13 +151,13 @@ QString PostgresDialect::rowIdentityColumn() const
 
 QString PostgresDialect::textOrder(const QString &expr) const
 {
-    return expr + textOrderSuffix();
+    // The text columns carry the pinyin collation themselves (columnType).
+    return expr;
 }
 
 QString PostgresDialect::textOrderSuffix() const
 {
-    // The server's Chinese collation orders by pinyin.
-    return QStringLiteral(" COLLATE \"zh-x-icu\"");
+    return {};
 }
 
 const Dialect &sqlDialect()

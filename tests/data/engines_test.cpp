@@ -124,6 +124,30 @@ TEST_P(EnginesTest, ValuesComeBackAsTheyWereWrittenWithTheirKinds)
     EXPECT_FALSE(cur.next());
 }
 
+// Texts sort by pinyin as clerks expect, numbers as numbers, through the
+// same ordering term on both engines.
+TEST_P(EnginesTest, OrderingsFollowPinyinForTextsAndValueForNumbers)
+{
+    makeKindsTable();
+    const struct {
+        const char16_t *name;
+        double pay;
+    } staff[] = {{u"张三", 900}, {u"李四", 12000}, {u"王五", 3000}, {u"阿宝", 50}};
+    for (const auto &s : staff)
+        c->execute(Query("INSERT INTO kinds (name, pay) VALUES (?, ?)", {QString::fromUtf16(s.name), s.pay}));
+    const data::Dialect &d = c->dialect();
+    const auto column = [&](const QString &orderBy) {
+        const data::ResultSet rs =
+            c->select(Query(QStringLiteral("SELECT name FROM kinds ORDER BY ") + d.textOrder(orderBy)));
+        QStringList names;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            names << rs.text(r, 0);
+        return names.join(u',');
+    };
+    EXPECT_EQ(column(QStringLiteral("name")), QStringLiteral("阿宝,李四,王五,张三"));
+    EXPECT_EQ(column(QStringLiteral("pay")), QStringLiteral("阿宝,张三,王五,李四"));
+}
+
 TEST_P(EnginesTest, RefusalsAreToldByTheirKind)
 {
     makeKindsTable();
