@@ -6,6 +6,7 @@
 #include "data/connection.h"
 #include "data/pg_connection.h"
 #include "data/schema.h"
+#include "data/update_all.h"
 #include "support/postgres_server.h"
 
 #include <QTemporaryDir>
@@ -246,6 +247,28 @@ TEST_P(EnginesTest, TheArchiveSchemaAndItsFirstContentAreMade)
     EXPECT_EQ(renewals.columnCount(), c->select(Query("SELECT * FROM contractTable")).columnCount());
     EXPECT_EQ(c->select(Query("SELECT * FROM contractTable")).columnCount(),
               static_cast<int>(data::schemaTable(QStringLiteral("contractTable"))->columns.size()));
+}
+
+// The whole-archive step written with the dialect's date pieces gives the
+// same figures on both engines.
+TEST_P(EnginesTest, TheDerivedFiguresOfTheArchiveAreTheSame)
+{
+    data::createSchema(*c);
+    data::insertInitialContent(*c, QStringLiteral("朔岚示范有限公司"), QStringLiteral("hash"));
+    c->execute(Query("INSERT INTO 基本表 (员工编号, 姓名, 部门级码, 出生日期, 参加工作日期, 进本单位日期) "
+                     "VALUES (?, ?, ?, ?, ?, ?)",
+                     {QStringLiteral("0001"), QStringLiteral("张三"), QStringLiteral("J"), QDate(1980, 12, 31),
+                      QDate(2001, 1, 1), QDate(2010, 6, 30)}));
+    c->execute(Query("INSERT INTO 基本表 (员工编号, 姓名, 部门级码) VALUES (?, ?, ?)",
+                     {QStringLiteral("0002"), QStringLiteral("李四"), QStringLiteral("J")}));
+    data::updateAll(*c, QDate(2026, 1, 1));
+    const data::ResultSet rs = c->select(Query("SELECT 年龄, 工龄, 本单位工龄 FROM 基本表 ORDER BY 员工编号"));
+    ASSERT_EQ(rs.rowCount(), 2);
+    EXPECT_EQ(rs.value(0, 0).toInteger(), 46) << "calendar years, not completed years";
+    EXPECT_EQ(rs.value(0, 1).toInteger(), 25);
+    EXPECT_EQ(rs.value(0, 2).toInteger(), 16);
+    EXPECT_TRUE(rs.value(1, 0).isNull());
+    data::updateAll(*c, QDate(2026, 1, 1)); // nothing to change: no failure either
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EnginesTest, ::testing::Values(Engine::File, Engine::Server), engineName);
