@@ -6,6 +6,7 @@
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/result_set.h"
+#include "support/engines.h"
 #include "support/window_fixture.h"
 
 using namespace pelora;
@@ -14,12 +15,14 @@ using contracts::RenewalCells;
 
 namespace {
 
-class ContractStore : public ::testing::Test {
+// Every store test runs on both engines.
+class ContractStore : public ::testing::TestWithParam<test::Engine> {
 protected:
     void SetUp() override
     {
         test::resetSharedState(QDate(2005, 1, 1));
-        c = inst.connect();
+        c = test::archiveConnection(GetParam(), inst);
+        ASSERT_TRUE(c);
         test::DepartmentRow("J001").name(u"行政部").insert(*c);
         test::EmployeeRow("000001").name(u"张三").born("1970-05-06").department("J001").insert(*c);
         test::EmployeeRow("000002").name(u"李四").born("1965-03-01").department("J001").insert(*c);
@@ -64,7 +67,7 @@ protected:
 
 // --- numbers and dates -------------------------------------------------------------------
 
-TEST_F(ContractStore, TheProposedNumberFollowsTheGreatestNumericNumberOfTheStartMonth)
+TEST_P(ContractStore, TheProposedNumberFollowsTheGreatestNumericNumberOfTheStartMonth)
 {
     struct Case {
         const char *name;
@@ -94,7 +97,7 @@ TEST_F(ContractStore, TheProposedNumberFollowsTheGreatestNumericNumberOfTheStart
     }
 }
 
-TEST_F(ContractStore, AFirstPeriodEndsTheDayBeforeARenewalDoesNot)
+TEST_P(ContractStore, AFirstPeriodEndsTheDayBeforeARenewalDoesNot)
 {
     EXPECT_EQ(contracts::firstPeriodEnd(QDate(2004, 7, 1), 3), QDate(2007, 6, 30));
     EXPECT_EQ(contracts::renewalEnd(QDate(2007, 7, 1), 3), QDate(2010, 7, 1));
@@ -104,7 +107,7 @@ TEST_F(ContractStore, AFirstPeriodEndsTheDayBeforeARenewalDoesNot)
 
 // --- the renewal rule -------------------------------------------------------------------
 
-TEST_F(ContractStore, AnEditedRenewalRowIsCompletedByItsRule)
+TEST_P(ContractStore, AnEditedRenewalRowIsCompletedByItsRule)
 {
     const QDate today(2005, 1, 1);
     const QDate born(1970, 5, 6);
@@ -150,7 +153,7 @@ TEST_F(ContractStore, AnEditedRenewalRowIsCompletedByItsRule)
 
 // --- saving a contract ----------------------------------------------------------------
 
-TEST_F(ContractStore, ANewContractWritesItsDepartmentEmptyNumbersAsZeroAndTheEmploymentKind)
+TEST_P(ContractStore, ANewContractWritesItsDepartmentEmptyNumbersAsZeroAndTheEmploymentKind)
 {
     contracts::insertContract(*c, fields("000001", "2004070001"));
     EXPECT_EQ(contractTexts(u"合同编号, 部门级码, 首次合同期限, 试用期, 续签次数, 合同累计期限, 试用期工资, 转正工资, 合同类别"_s),
@@ -158,7 +161,7 @@ TEST_F(ContractStore, ANewContractWritesItsDepartmentEmptyNumbersAsZeroAndTheEmp
     EXPECT_EQ(text(u"SELECT 雇用性质 FROM 基本表 WHERE 员工编号 = '000001'"_s), u"劳动合同"_s);
 }
 
-TEST_F(ContractStore, ANumberAnotherContractHoldsIsRefusedAndNothingIsWritten)
+TEST_P(ContractStore, ANumberAnotherContractHoldsIsRefusedAndNothingIsWritten)
 {
     test::ContractRow("000002").number(u"2004070001"_s).kind(u"特聘合同"_s).insert(*c);
     test::ContractRow("000003").number(u"2004070002"_s).kind(u"特聘合同"_s).insert(*c);
@@ -180,7 +183,7 @@ TEST_F(ContractStore, ANumberAnotherContractHoldsIsRefusedAndNothingIsWritten)
 
 // --- whole-archive steps ---------------------------------------------------------------
 
-TEST_F(ContractStore, TotalsFollowTheRenewalRows)
+TEST_P(ContractStore, TotalsFollowTheRenewalRows)
 {
     // 000001 without renewals; 000002 with two (one without an end); 000003
     // with a renewal that has no start date.
@@ -200,7 +203,7 @@ TEST_F(ContractStore, TotalsFollowTheRenewalRows)
     EXPECT_EQ(contractTexts(u"续签次数"_s), (QStringList{u"0"_s, u"2"_s, u"1"_s}));
 }
 
-TEST_F(ContractStore, TheIndefiniteRuleMarksClearsAndDatesContracts)
+TEST_P(ContractStore, TheIndefiniteRuleMarksClearsAndDatesContracts)
 {
     // 000001: both kinds of renewals -> indefinite, ends at 60.
     // 000002: marked by hand, one renewal not indefinite -> cleared.
@@ -222,26 +225,29 @@ TEST_F(ContractStore, TheIndefiniteRuleMarksClearsAndDatesContracts)
     EXPECT_EQ(kinds.text(2, 0), u"无固定期限合同"_s);
 }
 
-TEST_F(ContractStore, AFailingStepLeavesTheDatabaseAsItWas)
+TEST_P(ContractStore, AFailingStepLeavesTheDatabaseAsItWas)
 {
     test::ContractRow("000001").number(u"1"_s).kind(u"劳动合同"_s).expires("2010-01-01").insert(*c);
     test::RenewalRow("000001").from("2005-01-01").to("2008-01-01").openEnded(true).insert(*c);
     // The last statement of each step is refused.
-    c->executeScript(u"CREATE TRIGGER refuse_kind BEFORE UPDATE OF 雇用性质 ON 基本表 "
-                     "BEGIN SELECT RAISE(ABORT, 'refused'); END;"_s);
+    test::refuseOn(*c, u"refuse_kind"_s, u"UPDATE OF 雇用性质"_s, u"基本表"_s);
     EXPECT_THROW(contracts::syncIndefiniteContracts(*c), data::DbError);
     EXPECT_EQ(contractTexts(u"合同类别, 最后到期日期"_s), QStringList{u"劳动合同|2010-01-01"_s});
 
-    c->executeScript(u"CREATE TRIGGER refuse_totals BEFORE UPDATE OF 续签次数 ON 合同表 "
-                     "BEGIN SELECT RAISE(ABORT, 'refused'); END;"_s);
+    test::refuseOn(*c, u"refuse_totals"_s, u"UPDATE OF 续签次数"_s, u"合同表"_s);
     EXPECT_THROW(contracts::recomputeContractTotals(*c), data::DbError);
     EXPECT_EQ(contractTexts(u"最后到期日期, 续签次数"_s), QStringList{u"2010-01-01|∅"_s});
 }
 
 // --- lists and the query ----------------------------------------------------------------
 
-TEST_F(ContractStore, ListsShowTheSalariesOnlyToThoseWhoMaySeeThem)
+TEST_P(ContractStore, ListsShowTheSalariesOnlyToThoseWhoMaySeeThem)
 {
+    // The probation list is built before a connection is open, in the dialect
+    // of the installation's mode; an installation in the server mode comes
+    // with the mode itself.
+    if (GetParam() == test::Engine::Server)
+        GTEST_SKIP() << "query builders follow the installation's mode: not a server installation yet";
     test::ContractRow("000001").number(u"1"_s).expires("2005-01-20").set(u"转正工资", 3000).insert(*c);
     for (bool salaries : {false, true}) {
         SCOPED_TRACE(salaries);
@@ -262,7 +268,7 @@ TEST_F(ContractStore, ListsShowTheSalariesOnlyToThoseWhoMaySeeThem)
     }
 }
 
-TEST_F(ContractStore, TheContractListFiltersByPeriodDepartmentAndStatus)
+TEST_P(ContractStore, TheContractListFiltersByPeriodDepartmentAndStatus)
 {
     test::DepartmentRow("J002").name(u"生产部").insert(*c);
     test::ContractRow("000001").number(u"1"_s).expires("2005-01-01").department(u"J001"_s).status(u"生效"_s).insert(*c);
@@ -292,7 +298,7 @@ TEST_F(ContractStore, TheContractListFiltersByPeriodDepartmentAndStatus)
     }
 }
 
-TEST_F(ContractStore, TheContractQueryAppliesEachGivenCondition)
+TEST_P(ContractStore, TheContractQueryAppliesEachGivenCondition)
 {
     test::ContractRow("000001").number(u"2004070001"_s).name(u"张三"_s).kind(u"劳动合同"_s)
         .firstSigned("2004-07-01").expires("2007-06-30").firstYears(3).probationDays(60)
@@ -349,7 +355,7 @@ TEST_F(ContractStore, TheContractQueryAppliesEachGivenCondition)
 
 // --- regularisation -------------------------------------------------------------------
 
-TEST_F(ContractStore, RegularisationWritesPayFlagAndChangeRecordTogether)
+TEST_P(ContractStore, RegularisationWritesPayFlagAndChangeRecordTogether)
 {
     test::SalaryRow("000001").basic(1000).grade(u"一级"_s).insert(*c);
     contracts::Regularisation r{u"000001"_s, QDate(2005, 1, 15), u"三级"_s, 2000, 300.5, 0, 100};
@@ -374,7 +380,7 @@ TEST_F(ContractStore, RegularisationWritesPayFlagAndChangeRecordTogether)
 
 // The current pay is the latest change's: a regularisation dated before a
 // later change is history, not the current pay.
-TEST_F(ContractStore, ARegularisationBeforeALaterChangeLeavesTheCurrentPay)
+TEST_P(ContractStore, ARegularisationBeforeALaterChangeLeavesTheCurrentPay)
 {
     test::SalaryRow("000001").basic(3000).grade(u"一级"_s).insert(*c);
     c->execute(data::Query("INSERT INTO 工资变动表 (员工编号, 变动日期, 基本工资, 岗位工资, 级别工资, 其它补贴, 工资总额) "
@@ -386,16 +392,17 @@ TEST_F(ContractStore, ARegularisationBeforeALaterChangeLeavesTheCurrentPay)
     EXPECT_EQ(text(u"SELECT COUNT(*) FROM 工资变动表"_s), u"2"_s);
 }
 
-TEST_F(ContractStore, ARefusedRegularisationWritesNothing)
+TEST_P(ContractStore, ARefusedRegularisationWritesNothing)
 {
     test::SalaryRow("000001").basic(1000).grade(u"一级"_s).insert(*c);
-    c->executeScript(u"CREATE TRIGGER refuse_change BEFORE INSERT ON 工资变动表 "
-                     "BEGIN SELECT RAISE(ABORT, 'refused'); END;"_s);
+    test::refuseOn(*c, u"refuse_change"_s, u"INSERT"_s, u"工资变动表"_s);
     EXPECT_THROW(contracts::regularise(*c, {u"000001"_s, QDate(2005, 1, 15), u"三级"_s, 2000, 0, 0, 0}),
                  data::DbError);
     EXPECT_EQ(text(u"SELECT 工资级别 FROM 工资表"_s), u"一级"_s);
     EXPECT_EQ(c->scalar(data::Query("SELECT 基本工资 FROM 工资表")).toNumber(), 1000.0);
     EXPECT_TRUE(c->scalar(data::Query("SELECT 转正日期 FROM 基本表 WHERE 员工编号 = '000001'")).isNull());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, ContractStore, test::bothEngines(), test::engineName);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/pg_connection.h"
 #include "data/schema.h"
 #include "data/update_all.h"
+#include "support/engines.h"
 #include "support/postgres_server.h"
 
 #include <QTemporaryDir>
@@ -22,12 +23,7 @@ using data::Value;
 
 namespace {
 
-enum class Engine { File, Server };
-
-std::string engineName(const ::testing::TestParamInfo<Engine> &info)
-{
-    return info.param == Engine::File ? "File" : "Server";
-}
+using test::Engine;
 
 class EnginesTest : public ::testing::TestWithParam<Engine> {
 protected:
@@ -271,7 +267,7 @@ TEST_P(EnginesTest, TheDerivedFiguresOfTheArchiveAreTheSame)
     data::updateAll(*c, QDate(2026, 1, 1)); // nothing to change: no failure either
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, EnginesTest, ::testing::Values(Engine::File, Engine::Server), engineName);
+INSTANTIATE_TEST_SUITE_P(BothEngines, EnginesTest, test::bothEngines(), test::engineName);
 
 // The placeholders of a statement are numbered for the server; those inside
 // texts, quoted names and comments are not placeholders.
