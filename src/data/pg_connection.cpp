@@ -74,7 +74,9 @@ QString columnsText(const QString &table, const QString &columns, const char16_t
 {
     QStringList out;
     for (const QString &c : columns.split(u',', Qt::SkipEmptyParts)) {
-        const QString name = c.trimmed();
+        QString name = c.trimmed();
+        if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+            name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
         out << (table.isEmpty() ? QStringLiteral("“%1”").arg(name) : QStringLiteral("“%1”的“%2”").arg(table, name));
     }
     if (out.isEmpty())

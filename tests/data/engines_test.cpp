@@ -176,6 +176,7 @@ TEST_P(EnginesTest, RefusalsAreToldByTheirKind)
         } catch (const DbError &e) {
             EXPECT_EQ(e.condition(), k.condition) << e.engineMessage().toStdString();
             EXPECT_FALSE(e.description().isEmpty());
+            EXPECT_FALSE(e.description().contains(u'"')) << "names are shown in the clerk's quotes only";
         }
     }
     EXPECT_EQ(count("kinds"), 1);

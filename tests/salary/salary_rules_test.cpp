@@ -12,6 +12,7 @@
 #include "salary/salary_records.h"
 #include "shell/interaction.h"
 #include "salary_support.h"
+#include "support/engines.h"
 #include "support/window_fixture.h"
 
 #include <QDir>
@@ -62,13 +63,15 @@ std::vector<Value> adjustment(const char *no, Value basic, Value post, Value lev
     return {u"行政部"_s, u"某人"_s, QString::fromLatin1(no), basic, post, level, other, date};
 }
 
-class Salary : public test::WindowTest {
+// Every rule runs on both engines.
+class Salary : public test::WindowTest, public ::testing::WithParamInterface<test::Engine> {
 protected:
     Salary() : WindowTest(QDate(2006, 6, 15)) {}
     void SetUp() override
     {
         WindowTest::SetUp();
-        c = inst.connect();
+        c = test::archiveConnection(GetParam(), inst);
+        ASSERT_TRUE(c);
         test::DepartmentRow("J001").name(u"行政部").insert(*c);
         test::DepartmentRow("J002").name(u"生产部").insert(*c);
         for (const char *no : {"000001", "000002", "000003"}) {
@@ -93,7 +96,7 @@ protected:
 
 // --- the history and the current salary ---------------------------------------------
 
-TEST_F(Salary, TheCurrentSalaryFollowsTheLatestChangeWhateverOrderTheyAreAddedIn)
+TEST_P(Salary, TheCurrentSalaryFollowsTheLatestChangeWhateverOrderTheyAreAddedIn)
 {
     using salary::Amounts;
     ASSERT_TRUE(salary::addSalaryChange(*c, u"000001"_s, QDate(2005, 3, 1), Amounts{1000, 200, 30, 4}));
@@ -108,7 +111,7 @@ TEST_F(Salary, TheCurrentSalaryFollowsTheLatestChangeWhateverOrderTheyAreAddedIn
     EXPECT_EQ(current("000002"), u"111/22/3/4"_s);
 }
 
-TEST_F(Salary, ASecondChangeOnTheSameDateIsRefusedAndChangesNothing)
+TEST_P(Salary, ASecondChangeOnTheSameDateIsRefusedAndChangesNothing)
 {
     change("000001", "2005-03-01", 1000);
     EXPECT_FALSE(salary::addSalaryChange(*c, u"000001"_s, QDate(2005, 3, 1), {2000, 0, 0, 0}));
@@ -118,7 +121,7 @@ TEST_F(Salary, ASecondChangeOnTheSameDateIsRefusedAndChangesNothing)
     EXPECT_TRUE(salary::addSalaryChange(*c, u"000002"_s, QDate(2005, 3, 1), {2000, 0, 0, 0}));
 }
 
-TEST_F(Salary, RefreshDerivesEveryoneAndZeroesEmployeesWithoutChanges)
+TEST_P(Salary, RefreshDerivesEveryoneAndZeroesEmployeesWithoutChanges)
 {
     change("000001", "2005-01-01", 1000, 100);
     change("000001", "2005-07-01", 1200, 100, 10, 1);
@@ -132,7 +135,7 @@ TEST_F(Salary, RefreshDerivesEveryoneAndZeroesEmployeesWithoutChanges)
     EXPECT_EQ(current("000001"), u"1200/100/10/1"_s);
 }
 
-TEST_F(Salary, DeletingAChangeFallsBackToThePreviousOneAndTheLastOneLeavesTheSalaryToThePerson)
+TEST_P(Salary, DeletingAChangeFallsBackToThePreviousOneAndTheLastOneLeavesTheSalaryToThePerson)
 {
     change("000001", "2005-01-01", 1000);
     change("000001", "2005-07-01", 1200);
@@ -153,7 +156,7 @@ TEST_F(Salary, DeletingAChangeFallsBackToThePreviousOneAndTheLastOneLeavesTheSal
     EXPECT_FALSE(rs.value(0, 1).toYesNo());
 }
 
-TEST_F(Salary, EditedChangesMayTradeDatesAndTheTotalsAndCurrentSalaryFollow)
+TEST_P(Salary, EditedChangesMayTradeDatesAndTheTotalsAndCurrentSalaryFollow)
 {
     change("000001", "2005-01-01", 1000);
     change("000001", "2005-07-01", 1200);
@@ -170,7 +173,7 @@ TEST_F(Salary, EditedChangesMayTradeDatesAndTheTotalsAndCurrentSalaryFollow)
     EXPECT_EQ(changes("变动日期 = '2006-01-01' AND 基本工资 = 2000"), 1);
 }
 
-TEST_F(Salary, RegularisationByProbationIsOfferedOnlyWithProbationDataAndNotTwice)
+TEST_P(Salary, RegularisationByProbationIsOfferedOnlyWithProbationDataAndNotTwice)
 {
     struct Case {
         const char *no;
@@ -198,7 +201,7 @@ TEST_F(Salary, RegularisationByProbationIsOfferedOnlyWithProbationDataAndNotTwic
     EXPECT_FALSE(salary::canRegulariseByProbation(salary::readEmployeePanel(*c, u"000001"_s)));
 }
 
-TEST_F(Salary, RegularisationAddsTheChangeOfItsDateUnlessThereIsOne)
+TEST_P(Salary, RegularisationAddsTheChangeOfItsDateUnlessThereIsOne)
 {
     EXPECT_TRUE(salary::regulariseByProbation(*c, u"000001"_s, QDate(2005, 4, 10), {2500, 0, 0, 0}));
     EXPECT_EQ(current("000001"), u"2500/0/0/0"_s);
@@ -212,7 +215,7 @@ TEST_F(Salary, RegularisationAddsTheChangeOfItsDateUnlessThereIsOne)
     EXPECT_TRUE(c->scalar(data::Query("SELECT 是否转正 FROM 基本表 WHERE 员工编号 = '000002'")).toYesNo());
 }
 
-TEST_F(Salary, CancellingABatchRemovesEveryChangeOfItsDateAndDerivesEveryone)
+TEST_P(Salary, CancellingABatchRemovesEveryChangeOfItsDateAndDerivesEveryone)
 {
     change("000001", "2005-01-01", 1000);
     change("000001", "2006-01-01", 1300); // the batch
@@ -227,7 +230,7 @@ TEST_F(Salary, CancellingABatchRemovesEveryChangeOfItsDateAndDerivesEveryone)
     EXPECT_EQ(changes(), 2);
 }
 
-TEST_F(Salary, TheCancelDateMustBeTenCharactersAndARealDate)
+TEST_P(Salary, TheCancelDateMustBeTenCharactersAndARealDate)
 {
     const struct {
         const char16_t *typed;
@@ -240,8 +243,12 @@ TEST_F(Salary, TheCancelDateMustBeTenCharactersAndARealDate)
         EXPECT_EQ(salary::cancelDate(QString::fromUtf16(k.typed)), k.date) << QString::fromUtf16(k.typed).toStdString();
 }
 
-TEST_F(Salary, TheSalaryListShowsContractsAndDepartmentsWhereThereAreAny)
+TEST_P(Salary, TheSalaryListShowsContractsAndDepartmentsWhereThereAreAny)
 {
+    // The list is built before a connection is open, in the dialect of the
+    // installation's mode; an installation in the server mode comes with the mode.
+    if (GetParam() == test::Engine::Server)
+        GTEST_SKIP() << "query builders follow the installation's mode: not a server installation yet";
     test::EmployeeRow("000004").insert(*c); // no department
     test::SalaryRow("000004").insert(*c);
     test::EmployeeRow("000005").department("J001").insert(*c); // no salary row: not listed
@@ -263,7 +270,7 @@ TEST_F(Salary, TheSalaryListShowsContractsAndDepartmentsWhereThereAreAny)
 
 // --- the batch adjustment ------------------------------------------------------------------
 
-TEST_F(Salary, TheAdjustmentSheetImportsEveryRowAndDerivesTheCurrentSalaries)
+TEST_P(Salary, TheAdjustmentSheetImportsEveryRowAndDerivesTheCurrentSalaries)
 {
     change("000001", "2005-01-01", 1000);
     const Sheet sheet(kAdjustmentColumns,
@@ -283,7 +290,7 @@ TEST_F(Salary, TheAdjustmentSheetImportsEveryRowAndDerivesTheCurrentSalaries)
               1710);
 }
 
-TEST_F(Salary, ASheetThatFailsACheckIsRefusedWithItsMessageAndNothingIsWritten)
+TEST_P(Salary, ASheetThatFailsACheckIsRefusedWithItsMessageAndNothingIsWritten)
 {
     QStringList withoutOther = kAdjustmentColumns;
     withoutOther.removeAll(u"其它补贴"_s);
@@ -314,7 +321,7 @@ TEST_F(Salary, ASheetThatFailsACheckIsRefusedWithItsMessageAndNothingIsWritten)
     EXPECT_EQ(current("000001"), u"111/22/3/4"_s);
 }
 
-TEST_F(Salary, RowsWithoutADateTakeTodayOnlyWhenThePersonAgrees)
+TEST_P(Salary, RowsWithoutADateTakeTodayOnlyWhenThePersonAgrees)
 {
     // One sheet with some dates missing, one whose date column is empty
     // throughout (it reads as a text column).
@@ -339,7 +346,7 @@ TEST_F(Salary, RowsWithoutADateTakeTodayOnlyWhenThePersonAgrees)
     EXPECT_EQ(current("000002"), u"2000/0/0/0"_s);
 }
 
-TEST_F(Salary, DuplicatesAskUnlessIgnoredAndAnAbortWritesNothing)
+TEST_P(Salary, DuplicatesAskUnlessIgnoredAndAnAbortWritesNothing)
 {
     const auto reset = [this] {
         salary::cancelBatchByDate(*c, QDate(2006, 1, 1));
@@ -388,7 +395,7 @@ TEST_F(Salary, DuplicatesAskUnlessIgnoredAndAnAbortWritesNothing)
     }
 }
 
-TEST_F(Salary, RowsOfUnknownEmployeesAreCountedApartAndLeftOut)
+TEST_P(Salary, RowsOfUnknownEmployeesAreCountedApartAndLeftOut)
 {
     const Sheet sheet(kAdjustmentColumns, {adjustment("000001", 1000, 0, 0, 0, QDate(2006, 1, 1)),
                                            adjustment("777777", 1000, 0, 0, 0, QDate(2006, 1, 1)),
@@ -400,7 +407,7 @@ TEST_F(Salary, RowsOfUnknownEmployeesAreCountedApartAndLeftOut)
     EXPECT_EQ(changes(), 1);
 }
 
-TEST_F(Salary, AnAdjustmentSheetLibreOfficeWroteImportsWithItsDateCells)
+TEST_P(Salary, AnAdjustmentSheetLibreOfficeWroteImportsWithItsDateCells)
 {
     for (const char *no : {"1001", "1002", "1003"}) {
         test::EmployeeRow(QString::fromLatin1(no)).department("J001").insert(*c);
@@ -418,8 +425,12 @@ TEST_F(Salary, AnAdjustmentSheetLibreOfficeWroteImportsWithItsDateCells)
     EXPECT_EQ(changes("员工编号 = '1003' AND 变动日期 = '2006-06-15'"), 1);
 }
 
-TEST_F(Salary, TheAdjustmentSheetListsEveryoneWithADepartmentAndReadsBackAsAnImport)
+TEST_P(Salary, TheAdjustmentSheetListsEveryoneWithADepartmentAndReadsBackAsAnImport)
 {
+    // The list is built before a connection is open, in the dialect of the
+    // installation's mode; an installation in the server mode comes with the mode.
+    if (GetParam() == test::Engine::Server)
+        GTEST_SKIP() << "query builders follow the installation's mode: not a server installation yet";
     test::EmployeeRow("000004").insert(*c); // no department: left out
     test::SalaryRow("000004").insert(*c);
     const data::ResultSet rs = c->select(salary::adjustmentSheetQuery());
@@ -431,7 +442,7 @@ TEST_F(Salary, TheAdjustmentSheetListsEveryoneWithADepartmentAndReadsBackAsAnImp
     EXPECT_EQ(rs.text(2, 2), u"000002"_s);
 }
 
-TEST_F(Salary, NumberCellsReadAsTheDigitsShown)
+TEST_P(Salary, NumberCellsReadAsTheDigitsShown)
 {
     const struct {
         Value cell;
@@ -450,7 +461,7 @@ TEST_F(Salary, NumberCellsReadAsTheDigitsShown)
 const QStringList kBankColumns{QString(), u"员工编号"_s, u"姓名"_s, u"代发银行"_s, u"银行帐号"_s,
                                u"养保帐号"_s, u"公积金帐号"_s, u"公积金基数"_s};
 
-TEST_F(Salary, BankAccountsComeBackFromTheWorkbookWithTheirLeadingZeros)
+TEST_P(Salary, BankAccountsComeBackFromTheWorkbookWithTheirLeadingZeros)
 {
     const Sheet sheet(kBankColumns,
                       {{Value(), u"000001"_s, u"某人"_s, u"工商银行"_s, u"0062220212345678"_s, u"00123"_s, Value(), 3500.5},
@@ -471,7 +482,7 @@ TEST_F(Salary, BankAccountsComeBackFromTheWorkbookWithTheirLeadingZeros)
     EXPECT_EQ(c->scalar(data::Query("SELECT COUNT(*) FROM 工资表")).toInteger(), 3);
 }
 
-TEST_F(Salary, AWorkbookOfNumberCellsFromLibreOfficeKeepsEveryDigit)
+TEST_P(Salary, AWorkbookOfNumberCellsFromLibreOfficeKeepsEveryDigit)
 {
     const data::ResultSet rows =
         reports::readWorkbook(QStringLiteral(PELORA_SALARY_FIXTURES "/bank_accounts_libreoffice.xls"), {}, {},
@@ -489,7 +500,7 @@ TEST_F(Salary, AWorkbookOfNumberCellsFromLibreOfficeKeepsEveryDigit)
     EXPECT_EQ(accounts[1].fund.toText(), u"HF-0042"_s);
 }
 
-TEST_F(Salary, AHousingFundBaseThatIsNoNumberRefusesTheWholeSheetNamingTheRow)
+TEST_P(Salary, AHousingFundBaseThatIsNoNumberRefusesTheWholeSheetNamingTheRow)
 {
     const Sheet sheet(kBankColumns, {{Value(), u"000001"_s, u"某人"_s, Value(), u"1"_s, Value(), Value(), u"100"_s},
                                      {Value(), u"000002"_s, u"某人"_s, Value(), u"2"_s, Value(), Value(), u"三千"_s}});
@@ -497,5 +508,7 @@ TEST_F(Salary, AHousingFundBaseThatIsNoNumberRefusesTheWholeSheetNamingTheRow)
     EXPECT_TRUE(salary::bankAccountsFromSheet(sheet.roundTrip(reports::ColumnKinds::AllText), &problem).empty());
     EXPECT_TRUE(problem.contains(u"第2条记录（员工编号 000002）的公积金基数“三千”不是数字"_s)) << problem.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, Salary, test::bothEngines(), test::engineName);
 
 } // namespace
