@@ -431,3 +431,46 @@ TEST_F(MaintenanceCommands, AServerThatRefusesTheLoginShowsTheDialogWithTheServe
     EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("用户名或密码不对"))) << ui.messages[0].text.toStdString();
     EXPECT_FALSE(ui.messages[0].text.contains(QString::fromUtf8(server.password)));
 }
+
+TEST_F(MaintenanceCommands, TheBackupMenuCommandSavesAServerDatabaseAndTheRestoreLeavesTheServerAlone)
+{
+    const data::ServerTarget server = testServer();
+    {
+        auto c = data::PostgresConnection::open(server);
+        data::createSchema(*c);
+        data::insertInitialContent(*c, QStringLiteral("服务器公司"), QString());
+        test::insertStaff(*c, 5);
+    }
+    data::saveSetting(data::setting::DataType, QStringLiteral("Server"));
+    data::saveServerSettings(server);
+    data::writeServerPassword(server.password);
+    data::clearDataSourceRegistration();
+
+    backupDatabase();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(backups().size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("备份文件（") + backups()[0])) << ui.messages[0].text.toStdString();
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("数据备份"));
+    const QString backup = backupFolder() + u'/' + backups()[0];
+
+    // The restore's last message, both questions answered OK.
+    const auto restoreFrom = [&](const QString &file) {
+        ui.clear();
+        ui.answer(Answer::Ok);
+        ui.answerFile(file);
+        ui.answer(Answer::Ok);
+        restoreDatabase();
+        return ui.messages.size() == 3u ? ui.messages[2].text : QStringLiteral("(%1 boxes)").arg(ui.messages.size());
+    };
+
+    // Into the server no restore; the file installation takes the backup.
+    const QString refused = restoreFrom(backup);
+    EXPECT_TRUE(refused.endsWith(QStringLiteral("当前数据库没有改变。"))) << refused.toStdString();
+    EXPECT_EQ(data::PostgresConnection::open(server)->scalar(Query("SELECT count(*) FROM 基本表")).toInteger(), 5);
+
+    data::saveSetting(data::setting::DataType, QStringLiteral("Local"));
+    const QString restored = restoreFrom(backup);
+    EXPECT_TRUE(restored.startsWith(QStringLiteral("数据库已恢复"))) << restored.toStdString();
+    EXPECT_EQ(employees(), 5);
+    data::clearDataSourceRegistration();
+}
