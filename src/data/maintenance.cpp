@@ -307,6 +307,11 @@ void restoreDatabase(const QString &backupFile, const QString &databaseFile, con
 
 CompactionResult compactDatabase(const QString &databaseFile)
 {
+    if (isServerAddress(databaseFile)) {
+        throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
+                               QStringLiteral("数据库服务器“%1”上的数据库由服务器自己整理，不能在工作站上压缩。")
+                                   .arg(databaseFile));
+    }
     const QString file = localPathOf(databaseFile);
     if (!QFileInfo(file).isFile()) {
         throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,

@@ -99,7 +99,8 @@ void restoreDatabase(const QString &backupFile, const QString &databaseFile,
                      const MaintenanceProgress &progress = {});
 
 // Compacts the database file in place (MaintenanceError(DatabaseMissing)
-// when there is none; DbError for the engine's failures). The password
+// when there is none, or for a server database, which its server looks after;
+// DbError for the engine's failures). The password
 // stays as it was. Returns the file's size before and after.
 struct CompactionResult {
     qint64 bytesBefore = 0;

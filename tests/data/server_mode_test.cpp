@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace pelora;
@@ -293,8 +295,19 @@ TEST(ServerBackup, IsAFileTheOrdinaryRestoreReads)
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_FALSE(raw.readAll().contains(QStringLiteral("服务器公司").toUtf8())) << "encrypted";
 
-    // The restore into a server is refused; into the file installation it works.
-    EXPECT_THROW(data::restoreDatabase(backup, address), data::MaintenanceError);
+    // The restore into a server and its compaction are refused, told in
+    // Chinese with the server's address; into the file installation the
+    // restore works.
+    const std::function<void()> refused[] = {[&] { data::restoreDatabase(backup, address); },
+                                             [&] { data::compactDatabase(address); }};
+    for (const auto &step : refused) {
+        try {
+            step();
+            ADD_FAILURE() << "a workstation step on the server database";
+        } catch (const data::MaintenanceError &e) {
+            EXPECT_TRUE(e.description().contains(address)) << e.description().toStdString();
+        }
+    }
     data::restoreDatabase(backup, inst.databaseFile());
     auto local = inst.connect();
     auto remote = data::PostgresConnection::open(*server);
