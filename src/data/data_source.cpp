@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sodium.h>
 #include <cerrno>
@@ -19,18 +20,43 @@ namespace pelora::data {
 
 namespace {
 std::optional<DataSourceRecord> g_webdata;
+
+// The password kept in a password file, without its line end. Throws
+// DbError(NotADatabase) naming `whose` database and the file when it cannot
+// be read.
+QByteArray readPasswordFile(const QString &file, const QString &whose)
+{
+    QFile f(file);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) {
+        const int err = errno;
+        throw DbError(DbCondition::NotADatabase, QStringLiteral("缺少") + whose
+                                                     + QStringLiteral("的密码：不能读取密码文件“%1”（%2）。")
+                                                           .arg(QDir::toNativeSeparators(file), fileErrorText(f, err)));
+    }
+    QByteArray pw = f.readAll();
+    while (pw.endsWith('\n') || pw.endsWith('\r'))
+        pw.chop(1);
+    return pw;
+}
 } // namespace
 
 DataMode currentMode()
 {
     const QString t = getSetting(setting::DataType);
-    return t.isEmpty() || t == u"Local" ? DataMode::Local : DataMode::Lan;
+    if (t.isEmpty() || t == u"Local")
+        return DataMode::Local;
+    return t == QStringView(ServerDataType) ? DataMode::Server : DataMode::Lan;
 }
 
 QString databaseFileOfMode(DataMode mode)
 {
-    return mode == DataMode::Local ? QDir::toNativeSeparators(localDatabaseFile())
-                                   : QString::fromUtf16(LanDatabasePath);
+    switch (mode) {
+    case DataMode::Local: return QDir::toNativeSeparators(localDatabaseFile());
+    case DataMode::Lan: return QString::fromUtf16(LanDatabasePath);
+    case DataMode::Server: return serverTargetFromSettings().describe();
+    }
+    return {};
 }
 
 QString databaseMenuCaption(DataMode mode)
@@ -72,6 +98,109 @@ std::vector<DriverError> registerDataSourceForCurrentMode()
 
 // --------------------------------------------------------------------------
 
+ServerTarget serverTargetFromSettings()
+{
+    ServerTarget t;
+    t.host = getSetting(setting::ServerHost);
+    t.port = settingInt(setting::ServerPort, t.port);
+    t.database = getSetting(setting::ServerDatabase);
+    t.user = getSetting(setting::ServerUser);
+    return t;
+}
+
+void saveServerSettings(const ServerTarget &t)
+{
+    saveSetting(setting::ServerHost, t.host);
+    saveSetting(setting::ServerPort, QString::number(t.port));
+    saveSetting(setting::ServerDatabase, t.database);
+    saveSetting(setting::ServerUser, t.user);
+}
+
+QString serverPasswordFile()
+{
+    return privateFolder() + QStringLiteral("/server.key");
+}
+
+void writeServerPassword(const QByteArray &password)
+{
+    writePasswordFile(serverPasswordFile(), password);
+}
+
+QByteArray readServerPassword()
+{
+    return readPasswordFile(serverPasswordFile(), QStringLiteral("数据库服务器"));
+}
+
+void probeServerArchive(const ServerTarget &target)
+{
+    auto c = PostgresConnection::open(target);
+    if (!c->tableExists(QStringLiteral("用户管理")))
+        throw DbError(DbCondition::NoSuchTable,
+                      QStringLiteral("数据库服务器上的数据库“%1”中没有本系统的档案"
+                                     "（新的数据库可以用 pelora-admin init --server 建立）。")
+                          .arg(target.describe()));
+}
+
+bool isServerAddress(const QString &database)
+{
+    return database.startsWith(QLatin1String("postgresql://")) || database.startsWith(QLatin1String("postgres://"));
+}
+
+ParsedServerAddress parseServerAddress(const QString &address)
+{
+    ParsedServerAddress r;
+    const auto refuse = [&](const QString &why) {
+        r.problem = why;
+        return r;
+    };
+    const auto decoded = [](const QString &part) { return QUrl::fromPercentEncoding(part.toUtf8()); };
+    const qsizetype scheme = address.indexOf(QLatin1String("://"));
+    if (!isServerAddress(address) || scheme < 0)
+        return refuse(QStringLiteral("数据库服务器的地址应写成 postgresql://用户名@主机:端口/数据库名。"));
+    const QString rest = address.mid(scheme + 3);
+    const qsizetype slash = rest.indexOf(u'/');
+    const QString authority = slash < 0 ? rest : rest.left(slash);
+    const QString database = slash < 0 ? QString() : rest.mid(slash + 1);
+    const qsizetype at = authority.lastIndexOf(u'@');
+    const QString userInfo = at < 0 ? QString() : authority.left(at);
+    if (userInfo.contains(u':')) {
+        r.hadPassword = true;
+        return refuse(QStringLiteral("数据库服务器的地址中不能写密码：密码请放在密码文件中，或在提示时输入。"));
+    }
+    if (database.contains(u'?') || database.contains(u'#'))
+        return refuse(QStringLiteral("数据库服务器的地址中不能带有“?”后的连接参数。"));
+    ServerTarget t;
+    t.user = decoded(userInfo);
+    QString hostPort = authority.mid(at + 1);
+    QString port;
+    if (hostPort.startsWith(u'[')) {
+        const qsizetype close = hostPort.indexOf(u']');
+        if (close < 0)
+            return refuse(QStringLiteral("数据库服务器的地址中主机名不完整（缺少“]”）。"));
+        t.host = hostPort.mid(1, close - 1);
+        const QString after = hostPort.mid(close + 1);
+        if (!after.isEmpty() && !after.startsWith(u':'))
+            return refuse(QStringLiteral("数据库服务器的地址中主机名后只能是“:端口”。"));
+        port = after.mid(1);
+    } else {
+        const qsizetype colon = hostPort.lastIndexOf(u':');
+        t.host = decoded(colon < 0 ? hostPort : hostPort.left(colon));
+        port = colon < 0 ? QString() : hostPort.mid(colon + 1);
+    }
+    t.database = decoded(database);
+    if (!port.isEmpty()) {
+        bool ok = false;
+        t.port = port.toInt(&ok);
+        if (!ok || t.port < 1 || t.port > 65535)
+            return refuse(QStringLiteral("数据库服务器的端口“%1”无效：应为 1 到 65535 之间的整数。").arg(port));
+    }
+    if (t.user.isEmpty() || t.host.isEmpty() || t.database.isEmpty())
+        return refuse(QStringLiteral("数据库服务器的地址中缺少用户名、主机或数据库名：应写成 "
+                                     "postgresql://用户名@主机:端口/数据库名。"));
+    r.target = t;
+    return r;
+}
+
 QString passwordFileFor(const QString &databaseFile)
 {
     if (hasDriveLetter(databaseFile))
@@ -110,17 +239,7 @@ void writePasswordFile(const QString &file, const QByteArray &password)
 QByteArray readDatabasePassword(const QString &databaseFile)
 {
     const QString file = passwordFileFor(databaseFile);
-    QFile f(file);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) {
-        const int err = errno;
-        throw DbError(DbCondition::NotADatabase,
-                      QStringLiteral("缺少数据库“%1”的密码：不能读取密码文件“%2”（%3）。")
-                          .arg(databaseFile, file, fileErrorText(f, err)));
-    }
-    QByteArray pw = f.readAll();
-    while (pw.endsWith('\n') || pw.endsWith('\r'))
-        pw.chop(1);
+    const QByteArray pw = readPasswordFile(file, QStringLiteral("数据库“%1”").arg(databaseFile));
     if (pw.isEmpty()) {
         throw DbError(DbCondition::NotADatabase,
                       QStringLiteral("缺少数据库“%1”的密码：密码文件“%2”是空的。").arg(databaseFile, file));
@@ -146,10 +265,28 @@ std::unique_ptr<Connection> openDatabaseFile(const QString &databaseFile)
     return Connection::openKept(t);
 }
 
+namespace {
+
+std::unique_ptr<Connection> openServer(const QString &address)
+{
+    const ParsedServerAddress parsed = parseServerAddress(address);
+    if (!parsed.target) {
+        throw DbError(DbCondition::CantOpen,
+                      QStringLiteral("无法连接数据库服务器：服务器模式的设置中缺少主机、数据库名或用户名。"));
+    }
+    ServerTarget t = *parsed.target;
+    t.password = readServerPassword();
+    return PostgresConnection::open(t);
+}
+
+} // namespace
+
 std::unique_ptr<Connection> openConnection()
 {
     if (!g_webdata)
         registerDataSourceForCurrentMode();
+    if (isServerAddress(g_webdata->dbq))
+        return openServer(g_webdata->dbq);
     return openDatabaseFile(g_webdata->dbq);
 }
 

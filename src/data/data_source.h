@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/connection.h"
+#include "data/pg_connection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,15 +13,21 @@
 namespace pelora::data {
 
 // Single-machine mode uses the file in the installation's database folder;
-// LAN mode the file on drive Z:, the host's shared database folder.
-enum class DataMode { Local, Lan };
+// LAN mode the file on drive Z:, the host's shared database folder; server
+// mode a database on a PostgreSQL server that every workstation talks to.
+enum class DataMode { Local, Lan, Server };
 
-// Data/DataType: "Local" or empty is single-machine mode, anything else LAN.
+inline constexpr char16_t ServerDataType[] = u"Server";
+
+// Data/DataType: "Local" or empty is single-machine mode, "Server" server
+// mode, anything else LAN.
 DataMode currentMode();
-// The database file of a mode as the system names it: the local path, or
-// "Z:\pelora.mdb".
+// The database of a mode as the system names it: the local path,
+// "Z:\pelora.mdb", or the server's address (ServerTarget::describe(), never
+// with the password).
 QString databaseFileOfMode(DataMode mode);
-// "选择网络数据库" in single-machine mode, "选择本地数据库" in LAN mode.
+// "选择网络数据库" in single-machine mode, "选择本地数据库" in LAN and
+// server mode (the database is not on this computer).
 QString databaseMenuCaption(DataMode mode);
 
 inline constexpr char16_t DataSourceName[] = u"webdata";
@@ -68,6 +75,34 @@ QByteArray generateDatabasePassword();
 void writePasswordFile(const QString &file, const QByteArray &password);
 // Throws DbError(NotADatabase) naming the file when there is none.
 QByteArray readDatabasePassword(const QString &databaseFile);
+
+// --- the server of the server mode ------------------------------------------
+// Host, port, database and user live in the settings (section Data); the
+// password in private/server.key of the installation, readable only by its
+// owner, never in the settings, the database or a log.
+ServerTarget serverTargetFromSettings(); // without the password
+void saveServerSettings(const ServerTarget &target);
+QString serverPasswordFile(); // <program folder>/private/server.key
+// An empty password (a server that asks for none) is kept as an empty file.
+void writeServerPassword(const QByteArray &password);
+// Throws DbError(NotADatabase) naming the file when there is none.
+QByteArray readServerPassword();
+
+// Opens the server and checks that its database holds an archive of this
+// system; throws DbError in the clerk's words when it cannot be used.
+void probeServerArchive(const ServerTarget &target);
+
+// Whether a registered database names a server rather than a file.
+bool isServerAddress(const QString &database);
+
+// postgresql://user@host:port/database (also postgres://; the port may be left
+// out). Parts are percent-decoded; a host in brackets is an IPv6 address.
+struct ParsedServerAddress {
+    std::optional<ServerTarget> target; // without the password
+    bool hadPassword = false;           // user:password@ was given (refused)
+    QString problem;                    // why it was refused, in the clerk's words (never the password)
+};
+ParsedServerAddress parseServerAddress(const QString &address);
 
 // Opens the database behind "webdata" with the database password (the
 // registration for the current mode is made first when there is none yet).

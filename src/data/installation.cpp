@@ -5,6 +5,7 @@
 #include "data/data_source.h"
 #include "data/password_hash.h"
 #include "data/paths.h"
+#include "data/pg_connection.h"
 #include "data/schema.h"
 
 #include <QCoreApplication>
@@ -161,6 +162,35 @@ void copyHelpFile(const QString &folder)
 }
 
 } // namespace
+
+void prepareWorkstationFolder(const QString &folderName)
+{
+    const QString folder = QDir(folderName).absolutePath();
+    makeFolder(folder);
+    makeFolder(folder + QStringLiteral("/database"));
+    makeFolder(folder + QStringLiteral("/database/backup"));
+    makeFolder(folder + QStringLiteral("/report"));
+    writeBackgroundPictures(folder);
+    copyHelpFile(folder);
+}
+
+void createServerArchive(const ServerTarget &target, const InstallationOptions &o)
+{
+    auto c = PostgresConnection::open(target);
+    const qint64 tables = c->scalar(Query("SELECT count(*) FROM information_schema.tables "
+                                          "WHERE table_schema = current_schema()"))
+                              .toInteger();
+    if (tables > 0)
+        throw InstallationError(QStringLiteral("数据库服务器上的数据库“%1”中已有 %2 个数据表，不会改动它；"
+                                               "请为本系统建立一个新的空数据库。")
+                                    .arg(target.describe(), QString::number(tables)));
+    // The slow hash comes before the transaction.
+    const QString adminHash = hashPassword(o.adminPassword);
+    Transaction tx(*c);
+    createSchema(*c);
+    insertInitialContent(*c, o.companyName, adminHash);
+    tx.commit();
+}
 
 void createInstallation(const InstallationOptions &o)
 {

@@ -7,6 +7,8 @@
 
 namespace pelora::data {
 
+struct ServerTarget;
+
 // A failure while an installation is made or checked; the message is Chinese
 // and names the file or folder and the cause.
 class InstallationError : public std::runtime_error {
@@ -58,6 +60,18 @@ DatabaseState databaseState(const QString &folder);
 // password are then not used): only what is missing is added. A complete
 // installation or an unusable database is refused (InstallationError).
 void createInstallation(const InstallationOptions &options);
+
+// The server mode's workstation: the folders of a program folder without a
+// database of its own (database/backup/ for backups, report/), the background
+// pictures and the help file; what is there is kept.
+void prepareWorkstationFolder(const QString &folder);
+
+// Makes the archive on a PostgreSQL server: the tables and the initial content
+// (the options' company name and administrator password) in one transaction,
+// only in a database without tables; one that has tables is refused
+// (InstallationError) and left as it is, as is every failure to reach it
+// (DbError).
+void createServerArchive(const ServerTarget &target, const InstallationOptions &options);
 
 // Writes the background pictures that are missing in the folder.
 void writeBackgroundPictures(const QString &folder);

@@ -3,6 +3,8 @@
 #include "data/atomic_file.h"
 #include "data/data_source.h"
 #include "data/paths.h"
+#include "data/pg_connection.h"
+#include "data/schema.h"
 #include "data/settings.h"
 #include "data/sqlite_connection.h"
 
@@ -88,6 +90,87 @@ QString localPathOf(const QString &databaseFile)
     return resolvePath(databaseFile);
 }
 
+// The password a backup of the server is encrypted with: the installation's
+// database password (private/pelora.key), so that the ordinary restore of this
+// installation reads it; made when the installation has none yet (a
+// workstation of the server mode).
+QByteArray serverBackupPassword()
+{
+    const QString local = localDatabaseFile();
+    try {
+        return readDatabasePassword(local);
+    } catch (const DbError &) {
+        if (QFileInfo::exists(passwordFileFor(local)))
+            throw; // there, but unreadable: not replaced
+    }
+    const QByteArray password = generateDatabasePassword();
+    writePasswordFile(passwordFileFor(local), password);
+    return password;
+}
+
+// A backup of a server database: a new encrypted database file made with the
+// archive's schema, every table copied through the connection interface from
+// one snapshot of the server (a read-only transaction that sees one moment).
+void copyServerIntoFile(const ServerTarget &server, Connection &to, const MaintenanceProgress &progress)
+{
+    std::unique_ptr<Connection> from = PostgresConnection::open(server);
+    from->executeScript(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    Transaction tx(to);
+    // The tables are copied in the schema's order: the references are checked
+    // when the copy is committed.
+    to.executeScript(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    createSchema(to);
+    const std::vector<TableDef> &tables = schemaTables();
+    qint64 done = 0;
+    for (const TableDef &t : tables) {
+        QStringList names, marks;
+        for (const ColumnDef &c : t.columns) {
+            names << quoteIdentifier(c.name);
+            marks << QStringLiteral("?");
+        }
+        const QString columns = names.join(QStringLiteral(", "));
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quoteIdentifier(t.name), columns, marks.join(QStringLiteral(", ")));
+        Cursor rows = from->cursor(Query(QStringLiteral("SELECT %1 FROM %2").arg(columns, quoteIdentifier(t.name))));
+        std::vector<Value> values(static_cast<std::size_t>(rows.columnCount()));
+        while (rows.next()) {
+            for (int c = 0; c < rows.columnCount(); ++c)
+                values[static_cast<std::size_t>(c)] = rows.value(c);
+            to.execute(Query(insert, values));
+        }
+        if (progress)
+            progress(++done, static_cast<qint64>(tables.size()));
+    }
+    tx.commit();
+    from->executeScript(QStringLiteral("ROLLBACK"));
+}
+
+qint64 backupServerDatabase(const QString &address, const QString &backupFile, const MaintenanceProgress &progress)
+{
+    const ParsedServerAddress parsed = parseServerAddress(address);
+    if (!parsed.target) {
+        throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
+                               QStringLiteral("服务器模式的设置中缺少主机、数据库名或用户名，没有备份。"));
+    }
+    ServerTarget server = *parsed.target;
+    server.password = readServerPassword();
+    const QByteArray password = serverBackupPassword();
+
+    PartFile part(backupFile, true);
+    if (const QString problem = part.open(); !problem.isEmpty())
+        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+    if (const QString problem = part.finishWriting(); !problem.isEmpty())
+        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+    {
+        std::unique_ptr<Connection> to = openPlain(partFileFor(backupFile), password, true);
+        to->executeScript(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
+        copyServerIntoFile(server, *to, progress);
+    }
+    if (const QString problem = part.commit(); !problem.isEmpty())
+        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+    return QFileInfo(backupFile).size();
+}
+
 } // namespace
 
 QString backupFileName(const QDateTime &at)
@@ -141,6 +224,8 @@ qint64 backupDatabase(const QString &databaseFile, const QString &backupFile, co
         throw MaintenanceError(MaintenanceError::Kind::FolderMissing,
                                QStringLiteral("备份文件夹“%1”不存在。").arg(shown(target.absolutePath())));
     }
+    if (isServerAddress(databaseFile))
+        return backupServerDatabase(databaseFile, backupFile, progress);
     const QString source = localPathOf(databaseFile);
     if (!QFileInfo(source).isFile()) {
         throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
@@ -170,6 +255,12 @@ qint64 backupDatabase(const QString &databaseFile, const QString &backupFile, co
 
 void restoreDatabase(const QString &backupFile, const QString &databaseFile, const MaintenanceProgress &progress)
 {
+    if (isServerAddress(databaseFile)) {
+        throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
+                               QStringLiteral("数据库服务器“%1”上的数据不能在工作站上用备份整体替换；"
+                                              "请由服务器的管理员恢复。")
+                                   .arg(databaseFile));
+    }
     const QString target = localPathOf(databaseFile);
     if (!QFileInfo(target).isFile()) {
         throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
@@ -216,6 +307,11 @@ void restoreDatabase(const QString &backupFile, const QString &databaseFile, con
 
 CompactionResult compactDatabase(const QString &databaseFile)
 {
+    if (isServerAddress(databaseFile)) {
+        throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
+                               QStringLiteral("数据库服务器“%1”上的数据库由服务器自己整理，不能在工作站上压缩。")
+                                   .arg(databaseFile));
+    }
     const QString file = localPathOf(databaseFile);
     if (!QFileInfo(file).isFile()) {
         throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,

@@ -77,7 +77,11 @@ DatabaseCheck checkDatabase(Connection &c);
 
 // Writes a backup of the database file (named as the system names it: the
 // local path or Z:\pelora.mdb) as `backupFile`, replacing an older file of
-// that name only when the new one is whole. Throws MaintenanceError
+// that name only when the new one is whole. A server database (its address,
+// postgresql://…) is copied table by table from one snapshot into a new
+// database file encrypted with the installation's database password
+// (private/pelora.key, made when there is none), which the restore of a file
+// installation reads like any backup. Throws MaintenanceError
 // (FolderMissing when the backup's folder does not exist, WriteFailed) or
 // DbError. Returns the number of bytes written.
 qint64 backupDatabase(const QString &databaseFile, const QString &backupFile,
@@ -86,6 +90,8 @@ qint64 backupDatabase(const QString &databaseFile, const QString &backupFile,
 // Puts the content of a backup into the database file. The backup must open
 // with the database's password and pass checkDatabase; otherwise
 // MaintenanceError(BackupUnusable) is thrown and the database is untouched.
+// A server database is not replaced from a workstation
+// (MaintenanceError(DatabaseMissing)).
 // The connections the program keeps are let go, so the next operation reads
 // the restored data. Throws DbError when the database cannot be written (for
 // instance while another workstation holds it).
@@ -93,7 +99,8 @@ void restoreDatabase(const QString &backupFile, const QString &databaseFile,
                      const MaintenanceProgress &progress = {});
 
 // Compacts the database file in place (MaintenanceError(DatabaseMissing)
-// when there is none; DbError for the engine's failures). The password
+// when there is none, or for a server database, which its server looks after;
+// DbError for the engine's failures). The password
 // stays as it was. Returns the file's size before and after.
 struct CompactionResult {
     qint64 bytesBefore = 0;

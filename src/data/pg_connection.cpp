@@ -259,9 +259,32 @@ QString schemaSpelling(const QString &folded)
 
 } // namespace
 
+namespace {
+
+// A part of the address with the characters that would end it encoded.
+QString addressPart(const QString &part)
+{
+    QString out;
+    out.reserve(part.size());
+    for (const QChar ch : part) {
+        if (QStringView(u"%@:/?#[]").contains(ch))
+            out += u'%' + QString::number(ch.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            out += ch;
+    }
+    return out;
+}
+
+} // namespace
+
 QString ServerTarget::describe() const
 {
-    return QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+    // A host with colons and no folder in it is an IPv6 address.
+    const QString h = host.contains(u':') && !host.contains(u'/') ? u'[' + host + u']' : addressPart(host);
+    // Put together piece by piece: an encoded part holds "%2F", which arg()
+    // would take for a place to fill.
+    return QStringLiteral("postgresql://") + addressPart(user) + u'@' + h + u':' + QString::number(port) + u'/'
+        + addressPart(database);
 }
 
 QByteArray numberPlaceholders(const QString &sql)

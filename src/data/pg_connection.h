@@ -21,7 +21,10 @@ struct ServerTarget {
     // "prefer": TLS whenever the server offers it.
     QString sslMode = QStringLiteral("prefer");
 
-    // postgresql://user@host:port/database, for messages and the log.
+    // postgresql://user@host:port/database, for messages and the log; the
+    // characters that would end a part ("/" of a socket folder, "@", ":")
+    // are percent-encoded, an IPv6 host is put in brackets, so that
+    // parseServerAddress (data_source.h) reads it back.
     QString describe() const;
 };
 

@@ -36,6 +36,12 @@ inline constexpr Key DataType{u"Data", u"DataType"};
 inline constexpr Key RemotePath{u"Data", u"RemotePath"};
 inline constexpr Key UserName{u"Data", u"UserName"};
 inline constexpr Key BackupAddress{u"Data", u"BackupAddress"};
+// The server of the server mode (DataType "Server"); its password is kept in
+// the installation's private folder, never here.
+inline constexpr Key ServerHost{u"Data", u"ServerHost"};
+inline constexpr Key ServerPort{u"Data", u"ServerPort"};
+inline constexpr Key ServerDatabase{u"Data", u"ServerDatabase"};
+inline constexpr Key ServerUser{u"Data", u"ServerUser"};
 inline constexpr Key BirthdayDays{u"mBirthdays", u"Alarm"};
 inline constexpr Key ContractDays{u"mContractdate", u"Alarm"};
 inline constexpr Key ProbationDays{u"mTrydate", u"Alarm"};

@@ -7,6 +7,7 @@
 #include "data/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -124,6 +125,66 @@ DataSourceOutcome applyDataSourceChoice(DataSourceChoice choice, const QString &
         + QStringLiteral("快速重新启动 Windows 方法：开始→关机→注销XX用户→确定，待出现登录对话窗口时，还用原来的用户名进入 "
                          "Wimdows，速度可以提高很多。 ");
     return o;
+}
+
+ServerSetup readServerSetup()
+{
+    const data::ServerTarget t = data::serverTargetFromSettings();
+    ServerSetup s;
+    s.host = t.host;
+    s.port = QString::number(t.port);
+    s.database = t.database;
+    s.user = t.user;
+    s.passwordStored = QFileInfo::exists(data::serverPasswordFile());
+    return s;
+}
+
+ServerEntryCheck checkServerEntry(const ServerEntry &e)
+{
+    ServerEntryCheck check;
+    const auto refuse = [&](ServerField field, const QString &why) {
+        check.field = field;
+        check.problem = why;
+        return check;
+    };
+    const QString empty = QStringLiteral("数据库服务器、数据库名和用户名不能为空。");
+    if (e.host.trimmed().isEmpty())
+        return refuse(ServerField::Host, empty);
+    if (e.database.trimmed().isEmpty())
+        return refuse(ServerField::Database, empty);
+    if (e.user.trimmed().isEmpty())
+        return refuse(ServerField::User, empty);
+    bool ok = false;
+    const int port = e.port.trimmed().toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        return refuse(ServerField::Port, QStringLiteral("端口应为 1 到 65535 之间的整数。"));
+    data::ServerTarget t;
+    t.host = e.host.trimmed();
+    t.port = port;
+    t.database = e.database.trimmed();
+    t.user = e.user.trimmed();
+    if (!e.password.isEmpty()) {
+        t.password = e.password.toUtf8();
+    } else if (QFileInfo::exists(data::serverPasswordFile())) {
+        try {
+            t.password = data::readServerPassword();
+        } catch (const data::DbError &err) {
+            return refuse(ServerField::Host, err.description());
+        }
+    }
+    check.target = t;
+    return check;
+}
+
+QString applyServerChoice(const data::ServerTarget &t, bool passwordTyped)
+{
+    if (passwordTyped || !QFileInfo::exists(data::serverPasswordFile()))
+        data::writeServerPassword(t.password);
+    data::saveServerSettings(t);
+    data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
+    data::registerDataSource(t.describe(), QString::fromUtf16(data::RemoteDescription));
+    return QStringLiteral("改变数据库后必须退出后重新启动《朔岚人事工资》。") + u'\n'
+        + QStringLiteral("本工作站已改用数据库服务器 %1 上的数据。").arg(t.describe());
 }
 
 } // namespace pelora::shell

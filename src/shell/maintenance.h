@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/pg_connection.h"
+
 #include <QString>
 
 #include <optional>
@@ -69,5 +71,41 @@ struct DataSourceOutcome {
 // configuration) and gives the message to show before the program ends.
 DataSourceOutcome applyDataSourceChoice(DataSourceChoice choice, const QString &host, const QString &user,
                                         bool configured);
+
+// --- the server mode (the fourth option of dlgdataErr) -----------------------------
+
+// What the server fields show when the dialog opens: the server of the
+// settings (port 5432 when none is stored) and whether a password is stored.
+// The password itself is never shown.
+struct ServerSetup {
+    QString host;
+    QString port;
+    QString database;
+    QString user;
+    bool passwordStored = false;
+};
+ServerSetup readServerSetup();
+
+// What the person typed into the server fields.
+struct ServerEntry {
+    QString host;
+    QString port;
+    QString database;
+    QString user;
+    QString password; // empty: keep the stored one (or none)
+};
+enum class ServerField { Host, Port, Database, User };
+struct ServerEntryCheck {
+    // The server to use, with the typed password or else the stored one.
+    std::optional<data::ServerTarget> target;
+    QString problem;                      // why not, in the clerk's words
+    ServerField field = ServerField::Host; // the field to correct
+};
+ServerEntryCheck checkServerEntry(const ServerEntry &entry);
+
+// Stores DataType "Server", the server in the settings and, when one was
+// typed or none is stored yet, its password in private/server.key; registers
+// "webdata" for the server. Gives the message to show before the program ends.
+QString applyServerChoice(const data::ServerTarget &target, bool passwordTyped);
 
 } // namespace pelora::shell

@@ -4,6 +4,8 @@
 #include "data/installation.h"
 #include "data/password_hash.h"
 #include "data/paths.h"
+#include "data/settings.h"
+#include "support/postgres_server.h"
 #include "support/test_installation.h"
 
 #include <QFile>
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace pelora;
 
@@ -20,18 +24,21 @@ struct AdminRun {
     int rc;
     QString out;
     QString err;
+    QStringList prompts; // the questions asked, in order
 };
 
 AdminRun admin(const QStringList &args, QStringList answers = {})
 {
     QString out, err;
+    QStringList prompts;
     QTextStream o(&out), e(&err);
-    const int rc = admin::runAdminCommand(args, o, e, [&](const QString &) {
+    const int rc = admin::runAdminCommand(args, o, e, [&](const QString &prompt) {
+        prompts << prompt;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     });
     o.flush();
     e.flush();
-    return {rc, out, err};
+    return {rc, out, err, prompts};
 }
 
 class AdminInit : public ::testing::Test {
@@ -118,6 +125,135 @@ TEST(AdminUsage, UnknownCommandsAndBadOptionsAreRefused)
     EXPECT_EQ(admin({"frobnicate"}).rc, 2);
     EXPECT_EQ(admin({"seed", "--employees", "many"}).rc, 2);
     EXPECT_EQ(admin({"--help"}).rc, 0);
+}
+
+// init --server: the archive made on an empty server database, the
+// workstation put into server mode, the passwords never echoed.
+class ServerInit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("PELORA_HOME", (dir.path() + QStringLiteral("/home")).toUtf8());
+        data::clearDataSourceRegistration();
+        QString whyNot;
+        const auto fresh = test::freshPostgresDatabase(&whyNot);
+        ASSERT_TRUE(fresh) << whyNot.toStdString();
+        server = *fresh;
+        passwordFile = dir.filePath(QStringLiteral("server-password"));
+        QFile f(passwordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(server.password + '\n');
+    }
+    void TearDown() override { data::clearDataSourceRegistration(); }
+
+    QStringList initArgs(const QString &adminPassword = QStringLiteral("s3cret-admin")) const
+    {
+        return {"init", "--server", server.describe(), "--password-file", passwordFile, "--admin-password",
+                adminPassword, "--company", "朔岚服务器示范公司"};
+    }
+    QString allOutput(const AdminRun &r) const { return r.out + r.err; }
+
+    QTemporaryDir dir;
+    test::TestProfile profile;
+    data::ServerTarget server;
+    QString passwordFile;
+};
+
+TEST_F(ServerInit, MakesTheArchiveOnTheServerAndPutsTheWorkstationIntoServerMode)
+{
+    const AdminRun r = admin(initArgs());
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_FALSE(allOutput(r).contains(QString::fromUtf8(server.password)));
+    EXPECT_FALSE(allOutput(r).contains(QStringLiteral("s3cret-admin")));
+    EXPECT_TRUE(r.out.contains(data::serverPasswordFile()));
+
+    EXPECT_EQ(data::currentMode(), data::DataMode::Server);
+    EXPECT_EQ(data::serverTargetFromSettings().describe(), server.describe());
+    EXPECT_EQ(data::readServerPassword(), server.password);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(data::serverPasswordFile()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile settings(data::settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains(server.password));
+
+    // The workstation's folder without a database of its own.
+    EXPECT_TRUE(QFileInfo(data::defaultBackupFolder()).isDir());
+    EXPECT_TRUE(QFileInfo(data::reportFolder()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(data::localDatabaseFile()));
+
+    auto c = data::openConnection();
+    EXPECT_EQ(c->file(), server.describe());
+    EXPECT_EQ(c->scalar(data::Query("SELECT 部门名称 FROM 部门表 WHERE 级别 = '0'")).toText(),
+              QStringLiteral("朔岚服务器示范公司"));
+    const QString hash =
+        c->scalar(data::Query("SELECT 密码 FROM 用户管理 WHERE 用户名 = ?", {QStringLiteral("系统管理员")})).toText();
+    EXPECT_EQ(data::checkPassword(QStringLiteral("s3cret-admin"), hash), data::PasswordCheck::Right);
+}
+
+TEST_F(ServerInit, ADatabaseThatHasTablesIsLeftAlone)
+{
+    ASSERT_EQ(admin(initArgs()).rc, 0);
+    data::saveSetting(data::setting::DataType, QStringLiteral("Local"));
+    const AdminRun again = admin(initArgs(QStringLiteral("other")));
+    EXPECT_EQ(again.rc, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("已有"))) << again.err.toStdString();
+    EXPECT_EQ(data::currentMode(), data::DataMode::Local) << "the workstation is not switched";
+
+    auto c = data::PostgresConnection::open(server);
+    EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 用户管理")).toInteger(), 1);
+    const QString hash =
+        c->scalar(data::Query("SELECT 密码 FROM 用户管理 WHERE 用户名 = ?", {QStringLiteral("系统管理员")})).toText();
+    EXPECT_EQ(data::checkPassword(QStringLiteral("s3cret-admin"), hash), data::PasswordCheck::Right);
+}
+
+TEST_F(ServerInit, ThePasswordsAreAskedWhenNoFileGivesThem)
+{
+    const AdminRun r = admin({"init", "--server", server.describe()},
+                             {QString::fromUtf8(server.password), "admin-1", "admin-1"});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    ASSERT_EQ(r.prompts.size(), 3);
+    EXPECT_TRUE(r.prompts[0].contains(server.user)) << "the server's user is named in the first question";
+    EXPECT_EQ(data::readServerPassword(), server.password);
+}
+
+TEST_F(ServerInit, RefusalsChangeNothingAndNeverRepeatAPassword)
+{
+    data::ServerTarget wrongUser = server;
+    wrongUser.user = QStringLiteral("nobody_here");
+    QString withPassword = server.describe();
+    withPassword.replace(QStringLiteral("postgresql://") + server.user + u'@',
+                         QStringLiteral("postgresql://") + server.user + QStringLiteral(":Typed-In-Url-7@"));
+    const QString missingFile = dir.filePath(QStringLiteral("no-such-file"));
+    const struct {
+        const char *what;
+        QStringList args;
+        QStringList answers;
+        int rc;
+    } cases[] = {
+        {"password in the address", {"init", "--server", withPassword, "--admin-password", "a"}, {}, 2},
+        {"no database named", {"init", "--server", QStringLiteral("postgresql://u@h:5432/")}, {}, 2},
+        {"password file missing", {"init", "--server", server.describe(), "--password-file", missingFile}, {}, 1},
+        {"wrong server password", {"init", "--server", server.describe(), "--admin-password", "a"},
+         {QStringLiteral("Wrong-Server-Pw")}, 1},
+        {"unknown user", {"init", "--server", wrongUser.describe(), "--password-file", passwordFile,
+                          "--admin-password", "a"}, {}, 1},
+        {"admin passwords differ", {"init", "--server", server.describe(), "--password-file", passwordFile},
+         {"one", "two"}, 1},
+        {"server password file without --server", {"init", "--password-file", passwordFile}, {}, 2},
+    };
+    for (const auto &c : cases) {
+        const AdminRun r = admin(c.args, c.answers);
+        EXPECT_EQ(r.rc, c.rc) << c.what << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.isEmpty()) << c.what;
+        for (const char *secret : {"Typed-In-Url-7", "Wrong-Server-Pw"})
+            EXPECT_FALSE(allOutput(r).contains(QString::fromUtf8(secret))) << c.what;
+        EXPECT_FALSE(allOutput(r).contains(QString::fromUtf8(server.password))) << c.what;
+        EXPECT_NE(data::currentMode(), data::DataMode::Server) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(data::serverPasswordFile())) << c.what;
+    }
+    auto c = data::PostgresConnection::open(server);
+    EXPECT_FALSE(c->tableExists(QStringLiteral("基本表")));
 }
 
 } // namespace

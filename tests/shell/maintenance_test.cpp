@@ -13,6 +13,8 @@
 #include "shell/ui/dlgdataErr.h"
 #include "shell/ui/login_windows.h"
 #include "shell/ui/maintenance_windows.h"
+#include "data/schema.h"
+#include "support/postgres_server.h"
 #include "support/window_fixture.h"
 
 #include <QDateTime>
@@ -282,4 +284,193 @@ TEST_F(MaintenanceCommands, AFailedOpeningAtLoginShowsTheDataSourceDialog)
     dataSourceErrorDialog() = nullptr;
     EXPECT_EQ(caption, QStringLiteral("数据源出错"));
     EXPECT_EQ(ui.messages.size(), 1u) << "the engine's description first";
+}
+
+namespace {
+
+// A database of its own on the throw-away test server.
+data::ServerTarget testServer()
+{
+    QString whyNot;
+    const auto server = test::freshPostgresDatabase(&whyNot);
+    if (!server)
+        ADD_FAILURE() << whyNot.toStdString();
+    return server.value_or(data::ServerTarget{});
+}
+
+QByteArray keyFileText()
+{
+    QFile f(data::serverPasswordFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(MaintenanceCommands, DataSourceDialogRefusesIncompleteServerFieldsAndStoresNothing)
+{
+    dlgdataErr d(dlgdataErr::Opened::FromMenu);
+    EXPECT_TRUE(d.option(0)->isChecked()) << "not in server mode";
+    EXPECT_FALSE(d.serverBox(0)->isEnabled());
+    EXPECT_EQ(d.serverBox(1)->text(), QStringLiteral("5432"));
+    EXPECT_EQ(d.serverBox(4)->echoMode(), QLineEdit::Password);
+    d.option(3)->setChecked(true);
+    EXPECT_TRUE(d.serverBox(0)->isEnabled());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+
+    const QString empty = QStringLiteral("数据库服务器、数据库名和用户名不能为空。");
+    const struct {
+        const char *host, *port, *database, *user;
+        QString message;
+        int focused;
+    } cases[] = {
+        {"", "5432", "pelora", "hr", empty, 0},
+        {"db.example", "5432", " ", "hr", empty, 2},
+        {"db.example", "5432", "pelora", "", empty, 3},
+        {"db.example", "abc", "pelora", "hr", QStringLiteral("端口应为 1 到 65535 之间的整数。"), 1},
+        {"db.example", "70000", "pelora", "hr", QStringLiteral("端口应为 1 到 65535 之间的整数。"), 1},
+    };
+    for (const auto &c : cases) {
+        const char *texts[4] = {c.host, c.port, c.database, c.user};
+        for (int i = 0; i < 4; ++i)
+            d.serverBox(i)->setText(QString::fromUtf8(texts[i]));
+        ui.clear();
+        d.cmdOK_Click();
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message}) << c.host << "/" << c.port;
+        EXPECT_TRUE(d.serverBox(c.focused)->hasFocus()) << c.host << "/" << c.port;
+    }
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(data::getSetting(data::setting::DataType).isEmpty());
+    EXPECT_FALSE(QFile::exists(data::serverPasswordFile()));
+}
+
+TEST_F(MaintenanceCommands, DataSourceDialogTriesTheServerBeforeItSwitchesToIt)
+{
+    const data::ServerTarget server = testServer();
+    const QByteArray wrong = "Not-The-Password";
+    // A database of this system on the server.
+    {
+        auto admin = data::PostgresConnection::open(server);
+        data::createSchema(*admin);
+        data::insertInitialContent(*admin, QStringLiteral("服务器公司"), QString());
+    }
+    dlgdataErr d(dlgdataErr::Opened::FromMenu);
+    d.option(3)->setChecked(true);
+    d.serverBox(0)->setText(server.host);
+    d.serverBox(1)->setText(QString::number(server.port));
+    d.serverBox(2)->setText(server.database);
+    d.serverBox(3)->setText(server.user);
+    d.serverBox(4)->setText(QString::fromUtf8(wrong));
+
+    // A wrong password is told at once; "No" keeps everything as it was.
+    ui.answer(Answer::No);
+    d.cmdOK_Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("用户名或密码不对"))) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("仍然保存这些设置吗？")));
+    EXPECT_FALSE(ui.messages[0].text.contains(QString::fromUtf8(wrong)));
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(QFile::exists(data::serverPasswordFile()));
+    EXPECT_TRUE(data::getSetting(data::setting::DataType).isEmpty());
+
+    // The right one: stored, and the program ends to start in server mode.
+    ui.clear();
+    d.serverBox(4)->setText(QString::fromUtf8(server.password));
+    d.cmdOK_Click();
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("改变数据库后必须退出后重新启动《朔岚人事工资》。")));
+    EXPECT_FALSE(ui.messages[0].text.contains(QString::fromUtf8(server.password)));
+    EXPECT_EQ(data::currentMode(), data::DataMode::Server);
+    EXPECT_EQ(data::serverTargetFromSettings().describe(), server.describe());
+    EXPECT_EQ(keyFileText(), server.password + '\n');
+    QFile settings(data::settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains(server.password));
+    ASSERT_TRUE(data::registeredDataSource());
+    EXPECT_EQ(data::registeredDataSource()->dbq, server.describe());
+    EXPECT_EQ(data::openConnection()->scalar(Query("SELECT count(*) FROM 用户管理")).toInteger(), 1);
+
+    // Opened again: the server option with the stored server; the password is
+    // not shown, and an empty box keeps the stored one.
+    ui.clear();
+    dlgdataErr again(dlgdataErr::Opened::AfterFailedOpening);
+    EXPECT_TRUE(again.option(3)->isChecked());
+    EXPECT_TRUE(again.serverBox(0)->isEnabled());
+    EXPECT_EQ(again.serverBox(0)->text(), server.host);
+    EXPECT_EQ(again.serverBox(2)->text(), server.database);
+    EXPECT_EQ(again.serverBox(3)->text(), server.user);
+    EXPECT_TRUE(again.serverBox(4)->text().isEmpty());
+    EXPECT_FALSE(again.serverBox(4)->placeholderText().isEmpty());
+    again.cmdOK_Click();
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(ui.messages.size(), 1u) << "no question: the stored password still opens the server";
+    EXPECT_EQ(keyFileText(), server.password + '\n');
+}
+
+TEST_F(MaintenanceCommands, AServerThatRefusesTheLoginShowsTheDialogWithTheServerChosen)
+{
+    data::ServerTarget server = testServer();
+    server.password = "Not-The-Password";
+    data::saveSetting(data::setting::DataType, QStringLiteral("Server"));
+    data::saveServerSettings(server);
+    data::writeServerPassword(server.password);
+    data::clearDataSourceRegistration();
+    registerMaintenanceCommands();
+    test::ModalScript windows;
+    bool serverChosen = false;
+    windows.expect(QStringLiteral("dlgdataErr"), [&](QWidget *w) {
+        serverChosen = static_cast<dlgdataErr *>(w)->option(3)->isChecked();
+        return 0;
+    });
+    EXPECT_EQ(showLogin(), LoginOutcome::DatabaseUnavailable);
+    dataSourceErrorDialog() = nullptr;
+    data::clearDataSourceRegistration();
+    EXPECT_TRUE(serverChosen);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("用户名或密码不对"))) << ui.messages[0].text.toStdString();
+    EXPECT_FALSE(ui.messages[0].text.contains(QString::fromUtf8(server.password)));
+}
+
+TEST_F(MaintenanceCommands, TheBackupMenuCommandSavesAServerDatabaseAndTheRestoreLeavesTheServerAlone)
+{
+    const data::ServerTarget server = testServer();
+    {
+        auto c = data::PostgresConnection::open(server);
+        data::createSchema(*c);
+        data::insertInitialContent(*c, QStringLiteral("服务器公司"), QString());
+        test::insertStaff(*c, 5);
+    }
+    data::saveSetting(data::setting::DataType, QStringLiteral("Server"));
+    data::saveServerSettings(server);
+    data::writeServerPassword(server.password);
+    data::clearDataSourceRegistration();
+
+    backupDatabase();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(backups().size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("备份文件（") + backups()[0])) << ui.messages[0].text.toStdString();
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("数据备份"));
+    const QString backup = backupFolder() + u'/' + backups()[0];
+
+    // The restore's last message, both questions answered OK.
+    const auto restoreFrom = [&](const QString &file) {
+        ui.clear();
+        ui.answer(Answer::Ok);
+        ui.answerFile(file);
+        ui.answer(Answer::Ok);
+        restoreDatabase();
+        return ui.messages.size() == 3u ? ui.messages[2].text : QStringLiteral("(%1 boxes)").arg(ui.messages.size());
+    };
+
+    // Into the server no restore; the file installation takes the backup.
+    const QString refused = restoreFrom(backup);
+    EXPECT_TRUE(refused.endsWith(QStringLiteral("当前数据库没有改变。"))) << refused.toStdString();
+    EXPECT_EQ(data::PostgresConnection::open(server)->scalar(Query("SELECT count(*) FROM 基本表")).toInteger(), 5);
+
+    data::saveSetting(data::setting::DataType, QStringLiteral("Local"));
+    const QString restored = restoreFrom(backup);
+    EXPECT_TRUE(restored.startsWith(QStringLiteral("数据库已恢复"))) << restored.toStdString();
+    EXPECT_EQ(employees(), 5);
+    data::clearDataSourceRegistration();
 }

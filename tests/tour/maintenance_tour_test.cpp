@@ -41,6 +41,17 @@ TEST_F(MaintenanceTour, BackupFolderAndDataSourceDialogs)
         d.userBox()->setText(QStringLiteral("hr"));
         tour::snap(&d, QStringLiteral("102-数据源出错"));
     }
+    {
+        // A workstation of the server mode whose server could not be reached.
+        data::saveSetting(data::setting::DataType, QStringLiteral("Server"));
+        data::saveSetting(data::setting::ServerHost, QStringLiteral("hr-server.example.cn"));
+        data::saveSetting(data::setting::ServerPort, QStringLiteral("5432"));
+        data::saveSetting(data::setting::ServerDatabase, QStringLiteral("pelora"));
+        data::saveSetting(data::setting::ServerUser, QStringLiteral("hr_clerk"));
+        shell::dlgdataErr d(shell::dlgdataErr::Opened::AfterFailedOpening);
+        tour::snap(&d, QStringLiteral("140-数据源出错-数据库服务器"));
+        data::saveSetting(data::setting::DataType, QStringLiteral("Local"));
+    }
     EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(u'\n').toStdString();
 }
 

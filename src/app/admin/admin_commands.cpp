@@ -9,6 +9,7 @@
 #include "data/dates.h"
 #include "data/installation.h"
 #include "data/paths.h"
+#include "data/settings.h"
 #include "data/update_all.h"
 
 #include <QCommandLineParser>
@@ -36,6 +37,12 @@ const char *kUsage =
     "        备份与报表文件夹、背景图片和帮助文件；补全被中断的安装（已有数据的数据库不会改动）。\n"
     "        管理员的初始密码取自文件的第一行（文件为 - 时取自标准输入）；没有给出时会询问。\n"
     "        也可以用 --admin-password 密码，但命令行上的密码会被本机其他用户在进程列表中看到。\n"
+    "  init --server postgresql://用户名@主机:端口/数据库名 [--password-file 文件]\n"
+    "       [--admin-password-file 文件] [--company 公司名称]\n"
+    "        在数据库服务器上一个空的数据库中建立档案的数据表和初始内容，并把本工作站设为服务器模式：\n"
+    "        服务器、端口、数据库名和用户名写入设置，服务器的密码存入 private/server.key（只有本用户可读）。\n"
+    "        服务器的密码取自 --password-file 文件的第一行（文件为 - 时取自标准输入）；没有给出时会询问。\n"
+    "        地址中不能写密码。已有数据表的数据库不会改动。\n"
     "  seed --employees N [--random-seed S] [--if-empty]\n"
     "        向安装中加入 N 名演示员工及其部门、合同、变动、工资、培训、奖惩、家庭成员和工作经历；\n"
     "        有 --if-empty 时只在档案中还没有员工时加入。\n"
@@ -89,13 +96,106 @@ std::optional<QString> firstLineOf(const QString &file)
     return QString::fromUtf8(line);
 }
 
+// The administrator's initial password: from its file, the command line or
+// asked twice. Nothing when it cannot be had (told on err).
+std::optional<QString> adminPasswordOf(const QCommandLineParser &p, QTextStream &err, const SecretPrompt &ask,
+                                       const char *nothingMade)
+{
+    if (p.isSet(QStringLiteral("admin-password-file"))) {
+        const QString file = p.value(QStringLiteral("admin-password-file"));
+        const std::optional<QString> line = firstLineOf(file);
+        if (!line)
+            err << "不能读取密码文件“" << QDir::toNativeSeparators(file) << "”，" << nothingMade << "\n";
+        return line;
+    }
+    if (p.isSet(QStringLiteral("admin-password")))
+        return p.value(QStringLiteral("admin-password"));
+    const QString first = ask(QStringLiteral("请设定系统管理员的初始密码: "));
+    const QString second = ask(QStringLiteral("请再输入一次: "));
+    if (first != second) {
+        err << "两次输入的密码不一致，" << nothingMade << "\n";
+        return std::nullopt;
+    }
+    return first;
+}
+
+// init --server: the archive on an empty server database, and this
+// workstation in server mode.
+int initServer(const QCommandLineParser &p, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
+{
+    const data::ParsedServerAddress parsed = data::parseServerAddress(p.value(QStringLiteral("server")));
+    if (!parsed.target) {
+        // The address is not repeated: it may hold a password.
+        err << parsed.problem << "\n";
+        return 2;
+    }
+    data::ServerTarget t = *parsed.target;
+    const char *nothingMade = "没有建立档案数据库。";
+    if (p.isSet(QStringLiteral("password-file"))) {
+        const QString file = p.value(QStringLiteral("password-file"));
+        const std::optional<QString> line = firstLineOf(file);
+        if (!line) {
+            err << "不能读取密码文件“" << QDir::toNativeSeparators(file) << "”，" << nothingMade << "\n";
+            return 1;
+        }
+        t.password = line->toUtf8();
+    } else {
+        t.password = ask(QStringLiteral("请输入数据库服务器用户 %1 的密码: ").arg(t.user)).toUtf8();
+    }
+    data::InstallationOptions o;
+    o.folder = data::programFolder();
+    if (p.isSet(QStringLiteral("company")))
+        o.companyName = p.value(QStringLiteral("company"));
+    const std::optional<QString> adminPassword = adminPasswordOf(p, err, ask, nothingMade);
+    if (!adminPassword)
+        return 1;
+    o.adminPassword = *adminPassword;
+    try {
+        data::prepareWorkstationFolder(o.folder);
+        data::createServerArchive(t, o);
+    } catch (const data::InstallationError &e) {
+        err << e.message() << "\n";
+        return 1;
+    } catch (const data::DbError &e) {
+        err << e.description() << "\n" << nothingMade << "\n";
+        return 1;
+    }
+    // The archive is made: the workstation's settings and the password follow
+    // (the password of a server used before is replaced only now).
+    const auto unfinished = [&](const QString &why) {
+        err << "档案数据库已在 " << t.describe() << " 建立，但本工作站的设置没有完成：" << why << "\n"
+            << "请在“共享网络数据库”中选择数据库服务器并填写它。\n";
+        return 1;
+    };
+    try {
+        data::writeServerPassword(t.password);
+        data::saveServerSettings(t);
+        data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
+    } catch (const data::DbError &e) {
+        return unfinished(e.description());
+    } catch (const std::runtime_error &e) {
+        return unfinished(QString::fromUtf8(e.what()));
+    }
+    out << "已在数据库服务器上建立档案数据库: " << t.describe() << "\n"
+        << "本工作站已设为服务器模式；数据库服务器的密码保存在: "
+        << QDir::toNativeSeparators(data::serverPasswordFile()) << "（只有本用户可读；请勿外传）\n";
+    return 0;
+}
+
 int init(const QStringList &args, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
 {
     QCommandLineParser p;
     addValueOptions(p, {QStringLiteral("admin-password"), QStringLiteral("admin-password-file"),
-                        QStringLiteral("company")});
+                        QStringLiteral("company"), QStringLiteral("server"), QStringLiteral("password-file")});
     if (!parseCommandLine(p, args, err))
         return 2;
+    if (p.isSet(QStringLiteral("server")))
+        return initServer(p, out, err, ask);
+    if (p.isSet(QStringLiteral("password-file"))) {
+        err << "--password-file 只用于 --server（数据库服务器的密码）；系统管理员的密码请用 --admin-password-file。\n"
+            << kUsage;
+        return 2;
+    }
     data::InstallationOptions o;
     o.folder = data::programFolder();
     if (p.isSet(QStringLiteral("company")))
@@ -108,25 +208,10 @@ int init(const QStringList &args, QTextStream &out, QTextStream &err, const Secr
     // asking: its users are in the database already.
     const bool finishing = data::databaseState(o.folder) == data::DatabaseState::Usable;
     if (!finishing) {
-        if (p.isSet(QStringLiteral("admin-password-file"))) {
-            const QString file = p.value(QStringLiteral("admin-password-file"));
-            const std::optional<QString> line = firstLineOf(file);
-            if (!line) {
-                err << "不能读取密码文件“" << QDir::toNativeSeparators(file) << "”，没有建立安装。\n";
-                return 1;
-            }
-            o.adminPassword = *line;
-        } else if (p.isSet(QStringLiteral("admin-password"))) {
-            o.adminPassword = p.value(QStringLiteral("admin-password"));
-        } else {
-            const QString first = ask(QStringLiteral("请设定系统管理员的初始密码: "));
-            const QString second = ask(QStringLiteral("请再输入一次: "));
-            if (first != second) {
-                err << "两次输入的密码不一致，没有建立安装。\n";
-                return 1;
-            }
-            o.adminPassword = first;
-        }
+        const std::optional<QString> adminPassword = adminPasswordOf(p, err, ask, "没有建立安装。");
+        if (!adminPassword)
+            return 1;
+        o.adminPassword = *adminPassword;
     }
     try {
         data::createInstallation(o);

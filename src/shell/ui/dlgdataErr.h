@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -12,8 +13,9 @@ namespace pelora::shell {
 
 // The data-source dialog: "数据源配置" from the menu, "数据源出错" after the
 // login could not open the database. It stores the choice of mode and, for
-// a new configuration, the host and the user of drive Z:; then the program
-// ends (the new mode is used from the next start).
+// a new configuration, the host and the user of drive Z:, or the database
+// server with its port, database, user and password (the fourth option);
+// then the program ends (the new mode is used from the next start).
 class dlgdataErr : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
     QLineEdit *hostBox() const { return txtHost_; }
     QLineEdit *userBox() const { return txtUser_; }
     QRadioButton *option(int i) const { return options_[i]; }
+    // The server fields: 0 host, 1 port, 2 database, 3 user, 4 password.
+    QLineEdit *serverBox(int i) const { return serverBoxes_[i]; }
     bool countsAsConfigured() const { return configured_; }
     // Whether 确定 ended the program.
     bool endedProgram() const { return ended_; }
@@ -33,7 +37,12 @@ public:
 private:
     QLineEdit *txtHost_;
     QLineEdit *txtUser_;
-    QRadioButton *options_[3];
+    void chooseServer();
+    void focusServerBox(int i);
+
+    QRadioButton *options_[4];
+    QGroupBox *serverGroup_;
+    QLineEdit *serverBoxes_[5];
     QPushButton *cmdOK_;
     QPushButton *cmdCancel_;
     bool configured_ = true;
