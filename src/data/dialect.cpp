@@ -1,6 +1,7 @@
 #include "data/dialect.h"
 
 #include "data/collation.h"
+#include "data/data_source.h"
 
 namespace pelora::data {
 
@@ -162,8 +163,9 @@ QString PostgresDialect::textOrderSuffix() const
 
 const Dialect &sqlDialect()
 {
-    static const SqliteDialect dialect;
-    return dialect;
+    static const SqliteDialect file;
+    static const PostgresDialect server;
+    return currentMode() == DataMode::Server ? static_cast<const Dialect &>(server) : file;
 }
 
 Kind kindFromDeclaredType(QStringView declared)

@@ -243,11 +243,6 @@ TEST_P(ContractStore, AFailingStepLeavesTheDatabaseAsItWas)
 
 TEST_P(ContractStore, ListsShowTheSalariesOnlyToThoseWhoMaySeeThem)
 {
-    // The probation list is built before a connection is open, in the dialect
-    // of the installation's mode; an installation in the server mode comes
-    // with the mode itself.
-    if (GetParam() == test::Engine::Server)
-        GTEST_SKIP() << "query builders follow the installation's mode: not a server installation yet";
     test::ContractRow("000001").number(u"1"_s).expires("2005-01-20").set(u"转正工资", 3000).insert(*c);
     for (bool salaries : {false, true}) {
         SCOPED_TRACE(salaries);

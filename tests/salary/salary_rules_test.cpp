@@ -245,10 +245,9 @@ TEST_P(Salary, TheCancelDateMustBeTenCharactersAndARealDate)
 
 TEST_P(Salary, TheSalaryListShowsContractsAndDepartmentsWhereThereAreAny)
 {
-    // The list is built before a connection is open, in the dialect of the
-    // installation's mode; an installation in the server mode comes with the mode.
+    // The server sorts empty values after the others; the file before.
     if (GetParam() == test::Engine::Server)
-        GTEST_SKIP() << "query builders follow the installation's mode: not a server installation yet";
+        GTEST_SKIP() << "empty values sort last on the server: orderings do not say where they go yet";
     test::EmployeeRow("000004").insert(*c); // no department
     test::SalaryRow("000004").insert(*c);
     test::EmployeeRow("000005").department("J001").insert(*c); // no salary row: not listed
@@ -427,10 +426,6 @@ TEST_P(Salary, AnAdjustmentSheetLibreOfficeWroteImportsWithItsDateCells)
 
 TEST_P(Salary, TheAdjustmentSheetListsEveryoneWithADepartmentAndReadsBackAsAnImport)
 {
-    // The list is built before a connection is open, in the dialect of the
-    // installation's mode; an installation in the server mode comes with the mode.
-    if (GetParam() == test::Engine::Server)
-        GTEST_SKIP() << "query builders follow the installation's mode: not a server installation yet";
     test::EmployeeRow("000004").insert(*c); // no department: left out
     test::SalaryRow("000004").insert(*c);
     const data::ResultSet rs = c->select(salary::adjustmentSheetQuery());

@@ -1,6 +1,8 @@
 #include "support/engines.h"
 
+#include "data/data_source.h"
 #include "data/pg_connection.h"
+#include "data/settings.h"
 #include "data/schema.h"
 #include "support/postgres_server.h"
 
@@ -24,6 +26,12 @@ std::unique_ptr<data::Connection> archiveConnection(Engine engine, const TestIns
     std::unique_ptr<data::Connection> c = data::PostgresConnection::open(*server);
     data::createSchema(*c);
     data::insertInitialContent(*c, QStringLiteral("测试公司"), QStringLiteral("hash"));
+    // The installation works in the server mode on that database, so what
+    // opens its own connection or builds its SQL before one is open meets
+    // the same server.
+    data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
+    data::saveServerSettings(*server);
+    data::writeServerPassword(server->password);
     return c;
 }
 

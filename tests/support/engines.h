@@ -25,8 +25,9 @@ std::string engineName(const ::testing::TestParamInfo<Engine> &info);
 
 // A connection to the archive of one test: the installation's database file,
 // or a new database on the throw-away server holding a new archive (the
-// schema and the first content, as an installation starts). Null, with the
-// test failed, when no server could be started.
+// schema and the first content, as an installation starts) with the
+// installation put into the server mode on it. Null, with the test failed,
+// when no server could be started.
 std::unique_ptr<data::Connection> archiveConnection(Engine engine, const TestInstallation &inst);
 
 // Makes the engine refuse an event on a table ("INSERT", "UPDATE OF 列"), so
