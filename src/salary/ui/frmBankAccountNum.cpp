@@ -64,13 +64,14 @@ data::Query frmBankAccountNum::listQuery() const
     return bankAccountListQuery(departmentCode());
 }
 
-// The grid edits the columns after 姓名; 代发银行 offers the bank names (a
-// name not in the list may be typed too).
+// The grid edits the columns after 姓名, for a user who may change salaries
+// (the one who may save them); 代发银行 offers the bank names (a name not in
+// the list may be typed too).
 void frmBankAccountNum::prepareGrid()
 {
     shell::ListGrid *fg = listGrid();
     shell::ListGridModel *m = fg->gridModel();
-    fg->setEditable(true);
+    fg->setEditable(shell::appContext().hasRight(shell::SalaryRight));
     for (int c = 0; c < m->columnCount(); ++c)
         m->setColumnEditable(c, c >= 2);
     const int bank = m->columnIndex(u"代发银行");
