@@ -86,8 +86,9 @@ struct FirstRow {
 FirstRow firstRow(data::Connection &c, const ImportMapping &m, const QString &valueColumn, const QString &where,
                   const std::vector<Value> &params = {})
 {
-    const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY rowid LIMIT 1")
-                            .arg(q(m[RowNumber]), q(m[RowName]), valueColumn, table(), where);
+    const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY %6 LIMIT 1")
+                            .arg(q(m[RowNumber]), q(m[RowName]), valueColumn, table(), where,
+                                 c.dialect().rowIdentity(table()));
     const data::ResultSet rs = c.select(Query(sql, params));
     FirstRow r;
     if (rs.rowCount() == 0)
@@ -101,7 +102,8 @@ FirstRow firstRow(data::Connection &c, const ImportMapping &m, const QString &va
 
 QString emptyCondition(const QString &quotedColumn)
 {
-    return QStringLiteral("(%1 IS NULL OR trim(%1) = '')").arg(quotedColumn);
+    // A column of the sheet may hold numbers: compared as its text.
+    return QStringLiteral("(%1 IS NULL OR trim(CAST(%1 AS TEXT)) = '')").arg(quotedColumn);
 }
 
 // All values of a code table's column, each followed by a blank: the
@@ -120,7 +122,9 @@ QString codeValuesText(data::Connection &c, const QString &tableName, const QStr
 FirstRow firstUndefined(data::Connection &c, const ImportMapping &m, int row, const QString &defined)
 {
     const QString column = q(m[row]);
-    return firstRow(c, m, column, QStringLiteral("NOT %1 AND instr(?, %2) = 0").arg(emptyCondition(column), column),
+    const QString text = QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+    return firstRow(c, m, column,
+                    QStringLiteral("NOT %1 AND NOT %2").arg(emptyCondition(column), c.dialect().containsText(QStringLiteral("?"), text)),
                     {defined});
 }
 
@@ -391,8 +395,9 @@ ImportOutcome importEmployees(data::Connection &c, const ImportMapping &mapping,
 
     ImportOutcome outcome;
     QSet<QString> seen;
-    data::Cursor cursor = c.cursor(Query(QStringLiteral("SELECT %1 FROM %2 x ORDER BY x.rowid")
-                                             .arg(select.join(QStringLiteral(", ")), table())));
+    data::Cursor cursor = c.cursor(Query(QStringLiteral("SELECT %1 FROM %2 x ORDER BY %3")
+                                             .arg(select.join(QStringLiteral(", ")), table(),
+                                                  c.dialect().rowIdentity(QStringLiteral("x")))));
     int sheetRow = 1;
     std::vector<Value> values;
     while (cursor.next()) {

@@ -70,6 +70,17 @@ QString SqliteDialect::textOrder(const QString &expr) const
     return expr + textOrderSuffix();
 }
 
+QString SqliteDialect::containsText(const QString &haystack, const QString &needle) const
+{
+    return QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle);
+}
+
+QString SqliteDialect::orderDirection(bool descending) const
+{
+    // Empty values are the smallest.
+    return descending ? QStringLiteral(" desc") : QString();
+}
+
 QString SqliteDialect::textOrderSuffix() const
 {
     // Registered on every connection; numbers compare as numbers before any
@@ -113,11 +124,11 @@ QString PostgresDialect::columnType(Kind kind, int width) const
 {
     switch (kind) {
     case Kind::Text:
-        // Texts compare in the server's Chinese collation, which orders by
+        // Texts compare in the archive's Chinese collation, which orders by
         // pinyin: every ordering of a text column is the clerk's order
         // without naming it (and a number column takes no collation).
         return (width > 0 ? QStringLiteral("VARCHAR(%1)").arg(width) : QStringLiteral("TEXT")) +
-               QStringLiteral(" COLLATE \"zh-x-icu\"");
+               QStringLiteral(" COLLATE pelora_pinyin");
     case Kind::Integer: return QStringLiteral("BIGINT");
     case Kind::Number: return QStringLiteral("DOUBLE PRECISION");
     case Kind::Date: return QStringLiteral("DATE");
@@ -150,6 +161,14 @@ QString PostgresDialect::rowIdentityColumn() const
     return QLatin1String(ServerRowIdColumn) + QStringLiteral(" BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE");
 }
 
+QStringList PostgresDialect::schemaPrelude() const
+{
+    // Chinese by pinyin, with digits and Latin letters before the Chinese
+    // characters as on the file (the server's own Chinese collation puts
+    // them after).
+    return {QStringLiteral("CREATE COLLATION IF NOT EXISTS pelora_pinyin (provider = icu, locale = 'zh-u-kr-latn-hani')")};
+}
+
 QString PostgresDialect::textOrder(const QString &expr) const
 {
     // The text columns carry the pinyin collation themselves (columnType).
@@ -159,6 +178,18 @@ QString PostgresDialect::textOrder(const QString &expr) const
 QString PostgresDialect::textOrderSuffix() const
 {
     return {};
+}
+
+QString PostgresDialect::containsText(const QString &haystack, const QString &needle) const
+{
+    return QStringLiteral("strpos(%1, %2) > 0").arg(haystack, needle);
+}
+
+QString PostgresDialect::orderDirection(bool descending) const
+{
+    // The server puts empty values last ascending; the archive's lists show
+    // them first, as the file does.
+    return descending ? QStringLiteral(" desc NULLS LAST") : QStringLiteral(" NULLS FIRST");
 }
 
 const Dialect &sqlDialect()

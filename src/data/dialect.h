@@ -3,6 +3,7 @@
 #include "data/value.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace pelora::data {
 
@@ -42,9 +43,18 @@ public:
     // What textOrder() adds to an expression, for showing an ordering to the
     // person without it.
     virtual QString textOrderSuffix() const = 0;
+    // The direction that follows an ORDER BY term (" desc" or nothing), with
+    // empty values sorting before the others ascending and after them
+    // descending on every engine.
+    virtual QString orderDirection(bool descending) const = 0;
+    // True where the text `needle` occurs inside the text `haystack`.
+    virtual QString containsText(const QString &haystack, const QString &needle) const = 0;
     // The column a table without a counter gets for rowIdentity() (empty:
     // the engine numbers rows itself).
     virtual QString rowIdentityColumn() const { return {}; }
+    // Statements the schema runs before its tables (what the column types
+    // name must exist first).
+    virtual QStringList schemaPrelude() const { return {}; }
 };
 
 class SqliteDialect final : public Dialect {
@@ -61,6 +71,8 @@ public:
     QString rowIdentity(const QString &quotedTable) const override;
     QString textOrder(const QString &expr) const override;
     QString textOrderSuffix() const override;
+    QString orderDirection(bool descending) const override;
+    QString containsText(const QString &haystack, const QString &needle) const override;
 };
 
 // The row number of server tables without a counter of their own.
@@ -82,7 +94,10 @@ public:
     QString rowIdentity(const QString &quotedTable) const override;
     QString textOrder(const QString &expr) const override;
     QString textOrderSuffix() const override;
+    QString orderDirection(bool descending) const override;
+    QString containsText(const QString &haystack, const QString &needle) const override;
     QString rowIdentityColumn() const override;
+    QStringList schemaPrelude() const override;
 };
 
 // The dialect of the engine the installation uses, for query builders that

@@ -62,6 +62,8 @@ QString fieldOf(const PGresult *res, int field)
     return v ? QString::fromUtf8(v) : QString();
 }
 
+QString schemaSpelling(const QString &folded);
+
 // "Key (员工编号, 变动日期)=(…) already exists." → the columns named.
 QString keyColumns(const QString &detail)
 {
@@ -94,9 +96,16 @@ DbError statementError(const PGresult *res, const QString &fallbackMessage)
         engine = fallbackMessage.trimmed();
     const QString detail = fieldOf(res, PG_DIAG_MESSAGE_DETAIL);
     const QString table = fieldOf(res, PG_DIAG_TABLE_NAME);
+    // The failure's number, as the file's engine gives one: the server's
+    // five-character state read as a number of base 36 (QString::number(code,
+    // 36) gives the state back).
+    const int code = state.toInt(nullptr, 36);
+    // The engine's words with the detail, which names the columns of a key
+    // ("Key (记录编号)=(…) already exists."), as the file's engine names them.
+    const QString words = engine + (detail.isEmpty() ? QString() : u' ' + detail);
     auto make = [&](DbCondition c, const QString &text) {
-        noteEngineFailure(text, engine + (detail.isEmpty() ? QString() : u' ' + detail), 0);
-        return DbError(c, text, engine, 0);
+        noteEngineFailure(text, words, code);
+        return DbError(c, text, words, code);
     };
     if (state == u"23505")
         return make(DbCondition::UniqueViolation, QStringLiteral("写入的值与已有记录重复%1，不能保存")
@@ -116,7 +125,7 @@ DbError statementError(const PGresult *res, const QString &fallbackMessage)
         static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
         const auto m = quoted.match(engine);
         return make(DbCondition::NoSuchTable,
-                    QStringLiteral("数据表“%1”不存在").arg(m.hasMatch() ? m.captured(1) : QString()));
+                    QStringLiteral("数据表“%1”不存在").arg(m.hasMatch() ? schemaSpelling(m.captured(1)) : QString()));
     }
     if (state == u"42703") {
         static const QRegularExpression quoted(QStringLiteral("column \"?([^\" ]*)\"? "));

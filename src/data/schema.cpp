@@ -306,6 +306,8 @@ QStringList createTableStatements(const TableDef &t, const Dialect &d)
 
 void createSchema(Connection &c)
 {
+    for (const QString &sql : c.dialect().schemaPrelude())
+        c.execute(Query(sql));
     for (const TableDef &t : schemaTables())
         for (const QString &sql : createTableStatements(t, c.dialect()))
             c.execute(Query(sql));

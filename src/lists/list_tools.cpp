@@ -266,9 +266,9 @@ bool applyHeaderSort(shell::AppContext &ctx, const QString &window, int column, 
         ctx.columnSortDescending.resize(column + 1, false);
     const bool descending = !ctx.columnSortDescending[column];
     ctx.columnSortDescending[column] = descending;
-    QString orderBy = QStringLiteral(" ORDER BY ") + data::sqlDialect().textOrder(orderTerm(columnName));
-    if (descending)
-        orderBy += QStringLiteral(" desc");
+    const data::Dialect &dialect = data::sqlDialect();
+    const QString orderBy =
+        QStringLiteral(" ORDER BY ") + dialect.textOrder(orderTerm(columnName)) + dialect.orderDirection(descending);
     ctx.currentOrderBy = applyReplacements(orderBy, headerSortReplacements(window, ctx.queryTitle));
     return true;
 }
@@ -278,7 +278,7 @@ QString sortDialogOrderBy(const QString &requester, const QStringList &choices)
     QStringList terms;
     for (const QString &c : choices)
         if (!c.isEmpty())
-            terms << data::sqlDialect().textOrder(orderTerm(c));
+            terms << data::sqlDialect().textOrder(orderTerm(c)) + data::sqlDialect().orderDirection(false);
     if (terms.isEmpty())
         return {};
     const QString orderBy = QStringLiteral(" ORDER BY ") + terms.join(u',');

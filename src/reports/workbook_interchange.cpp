@@ -65,6 +65,9 @@ qint64 sheetIntoWorkTable(data::Connection &c, const QString &workbook, const QS
         t.commit();
         return 0;
     }
+    // The rows keep the sheet's order through the table's row identity.
+    if (const QString identity = c.dialect().rowIdentityColumn(); !identity.isEmpty())
+        definitions << identity;
     c.execute(data::Query(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, columnList(definitions))));
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(quotedTable, columnList(names), placeholders(rs.columnCount()));

@@ -1,5 +1,6 @@
 #include "salary/salary_records.h"
 
+#include "data/dialect.h"
 #include "data/dates.h"
 #include "data/db_error.h"
 #include "data/result_set.h"
@@ -87,7 +88,9 @@ data::Query salaryListQuery(const QString &departmentCode)
 
 QString salaryListOrder()
 {
-    return QStringLiteral(" ORDER BY 基本表.部门级码, 基本表.员工编号");
+    // Employees without a department first, as the file sorts them.
+    return QStringLiteral(" ORDER BY 基本表.部门级码") + data::sqlDialect().orderDirection(false)
+           + QStringLiteral(", 基本表.员工编号");
 }
 
 data::Query changeListQuery(const QString &employeeNo)

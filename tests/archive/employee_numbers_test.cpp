@@ -2,6 +2,7 @@
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/settings.h"
+#include "support/engines.h"
 #include "support/row_builders.h"
 #include "support/test_installation.h"
 
@@ -166,12 +167,12 @@ TEST_F(EmployeeNumbers, ANewEmployeeIsAllOrNothing)
                   QDate(2005, 3, 15), true};
     // The hire record is refused after the employee's rows were written:
     // none of them stays, so that saving again can succeed.
-    c->executeScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 调动记录 BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    test::refuseOn(*c, QStringLiteral("refuse"), QStringLiteral("INSERT"), QStringLiteral("调动记录"));
     EXPECT_THROW(saveNewEmployee(*c, e, QDate(2005, 4, 2)), data::DbError);
     EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 基本表")).toInteger(), 1);
     EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 工资表")).toInteger(), 0);
 
-    c->executeScript(QStringLiteral("DROP TRIGGER refuse;"));
+    test::dropRefusal(*c, QStringLiteral("refuse"), QStringLiteral("调动记录"));
     EXPECT_EQ(saveNewEmployee(*c, e, QDate(2005, 4, 2)), QStringLiteral("JZ2005040001"));
     EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 工资表 WHERE 员工编号 = '000002'")).toInteger(), 1);
 }

@@ -20,6 +20,7 @@
 #include "shell/ui/MDIForm1.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/tool_bar.h"
+#include "support/engines.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -537,7 +538,7 @@ TEST_F(BrowseWindow, SortFindAndColumnsReachTheirDialogs)
         return 0;
     });
     button(w, u"排序")->trigger();
-    EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 基本表.姓名 COLLATE pinyin"));
+    EXPECT_EQ(ctx.currentOrderBy, test::orderingText(QStringLiteral(" ORDER BY 基本表.姓名 COLLATE pinyin")));
     EXPECT_EQ(w.panelText(5), QStringLiteral("排序:  基本表.姓名"));
     for (int r = 1; r < w.listGrid()->rowCount(); ++r)
         ASSERT_LE(data::comparePinyin(cell(w, r - 1, u"姓名"), cell(w, r, u"姓名")), 0) << "names in pinyin order";
@@ -557,7 +558,7 @@ TEST_F(BrowseWindow, SortFindAndColumnsReachTheirDialogs)
 
     // The choice outlives a header sort, a tree click, a re-read and the window.
     emit w.listGrid()->headerClicked(1);
-    EXPECT_EQ(ctx.currentOrderBy, QStringLiteral(" ORDER BY 姓名 COLLATE pinyin desc"));
+    EXPECT_EQ(ctx.currentOrderBy, test::orderingText(QStringLiteral(" ORDER BY 姓名 COLLATE pinyin desc")));
     EXPECT_EQ(w.panelText(5), QStringLiteral("排序:  姓名 desc"));
     EXPECT_FALSE(w.listGrid()->isColumnVisible(2));
     w.tree()->clickCode(busyDepartment());

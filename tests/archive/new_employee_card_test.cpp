@@ -10,6 +10,7 @@
 #include "shell/app_context.h"
 #include "shell/ui/date_box.h"
 #include "shell/ui/tool_bar.h"
+#include "support/engines.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -256,9 +257,7 @@ TEST_F(NewEmployeeCard, ARefusedSaveIsToldAndTheCardKeepsItsContents)
 // employee stays written, and saving again saves him once.
 TEST_F(NewEmployeeCard, AHireRecordNumberTakenMeanwhileLeavesNothingHalfSaved)
 {
-    c->executeScript(QStringLiteral(
-        "CREATE TRIGGER rival BEFORE INSERT ON 调动记录 "
-        "BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: 调动记录.记录编号'); END;"));
+    test::refuseOn(*c, QStringLiteral("rival"), QStringLiteral("INSERT"), QStringLiteral("调动记录"), QStringLiteral("记录编号"));
     const QString saved = newCard([&](QWidget *card, ModalScript &windows) {
         fill(card, windows, "000005", u"赵六", "J001", "2005-03-31", true);
         tool(card, u"填写档案表")->trigger();
@@ -266,7 +265,7 @@ TEST_F(NewEmployeeCard, AHireRecordNumberTakenMeanwhileLeavesNothingHalfSaved)
         EXPECT_EQ(count("SELECT count(*) FROM 基本表"), 0);
         EXPECT_EQ(count("SELECT count(*) FROM 工资表"), 0);
 
-        c->executeScript(QStringLiteral("DROP TRIGGER rival;"));
+        test::dropRefusal(*c, QStringLiteral("rival"), QStringLiteral("调动记录"));
         tool(card, u"填写档案表")->trigger();
     });
     EXPECT_EQ(saved, QStringLiteral("000005"));

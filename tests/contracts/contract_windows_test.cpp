@@ -173,7 +173,9 @@ TEST_F(ContractWindows, MaskedSalariesShowAsterisksAndSurviveASave)
     d.kindBox()->setCurrentText(u"特聘合同"_s);
     d.save();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(text(u"SELECT 试用期工资 || '/' || 转正工资 || '/' || 合同类别 FROM 合同表"_s), u"1500.0/2500.0/特聘合同"_s);
+    // Amounts as whole numbers (each engine writes a double's text its own way).
+    EXPECT_EQ(text(u"SELECT CAST(试用期工资 AS INTEGER) || '/' || CAST(转正工资 AS INTEGER) || '/' || 合同类别 FROM 合同表"_s),
+              u"1500/2500/特聘合同"_s);
 }
 
 TEST_F(ContractWindows, RenewingOpensOnANewRowThatCancellingDrops)

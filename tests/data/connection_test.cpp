@@ -76,7 +76,7 @@ TEST_F(ConnectionTest, ValuesAreBoundNeverSpliced)
 TEST_F(ConnectionTest, DatesAndYesNoBindAsTheSchemaStoresThem)
 {
     c->execute(Query("UPDATE 基本表 SET 转正日期 = ?, 是否转正 = ?", {QDate(2024, 5, 7), false}));
-    EXPECT_EQ(c->scalar(Query("SELECT count(*) FROM 基本表 WHERE 转正日期 = '2024-05-07' AND 是否转正 = 0"))
+    EXPECT_EQ(c->scalar(Query("SELECT count(*) FROM 基本表 WHERE 转正日期 = '2024-05-07' AND NOT 是否转正"))
                   .toInteger(),
               1);
     EXPECT_EQ(c->scalar(Query("SELECT count(*) FROM 基本表 WHERE 转正日期 BETWEEN ? AND ?",

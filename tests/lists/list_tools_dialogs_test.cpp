@@ -14,6 +14,7 @@
 #include "data/dates.h"
 #include "shell/app_context.h"
 #include "shell/ui/list_grid.h"
+#include "support/engines.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -129,12 +130,12 @@ TEST_F(ListToolsDialogs, HeaderClicksSortDescendingAscendingDescending)
         EXPECT_EQ(list.cell(0, u"员工编号"), expected[click]) << "click " << click + 1;
         EXPECT_EQ(header->sortIndicatorOrder(), arrows[click]);
     }
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 员工编号 COLLATE pinyin desc"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, test::orderingText(QStringLiteral(" ORDER BY 员工编号 COLLATE pinyin desc")));
 
     // The department code both tables have is qualified, so the list is sorted.
     const int code = archive::employeeListColumnNames().indexOf(QStringLiteral("部门级码"));
     emit list.listGrid()->headerClicked(code);
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 基本表.部门级码 COLLATE pinyin desc"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, test::orderingText(QStringLiteral(" ORDER BY 基本表.部门级码 COLLATE pinyin desc")));
     EXPECT_GE(list.cell(0, u"部门级码"), list.cell(rows - 1, u"部门级码"));
 }
 
@@ -154,9 +155,9 @@ TEST_F(ListToolsDialogs, AnOrderingTheDatabaseRefusesLeavesTheListAsItWas)
     EXPECT_EQ(list.cell(0, u"员工编号"), firstBefore);
 
     emit list.listGrid()->headerClicked(1);
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 性别 COLLATE pinyin desc"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, test::orderingText(QStringLiteral(" ORDER BY 性别 COLLATE pinyin desc")));
     emit list.listGrid()->headerClicked(0);
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 性别 COLLATE pinyin desc"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, test::orderingText(QStringLiteral(" ORDER BY 性别 COLLATE pinyin desc")));
     EXPECT_EQ(list.listGrid()->horizontalHeader()->sortIndicatorSection(), 1);
 }
 
@@ -291,7 +292,7 @@ TEST_F(ListToolsDialogs, TheSortDialogOrdersByTheChosenColumns)
         });
         EXPECT_TRUE(lists::showSortDialog());
     }
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 部门名称 COLLATE pinyin,部门名称 COLLATE pinyin,基本表.姓名 COLLATE pinyin"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, test::orderingText(QStringLiteral(" ORDER BY 部门名称 COLLATE pinyin,部门名称 COLLATE pinyin,基本表.姓名 COLLATE pinyin")));
     EXPECT_NO_THROW(list.rerunList()) << "the same column twice is accepted";
     const int rows = list.listGrid()->rowCount();
     // Department names in pinyin order.
@@ -306,7 +307,7 @@ TEST_F(ListToolsDialogs, TheSortDialogOrdersByTheChosenColumns)
         return d->result();
     });
     EXPECT_FALSE(lists::showSortDialog());
-    EXPECT_EQ(shell::appContext().currentOrderBy, QStringLiteral(" ORDER BY 部门名称 COLLATE pinyin,部门名称 COLLATE pinyin,基本表.姓名 COLLATE pinyin"));
+    EXPECT_EQ(shell::appContext().currentOrderBy, test::orderingText(QStringLiteral(" ORDER BY 部门名称 COLLATE pinyin,部门名称 COLLATE pinyin,基本表.姓名 COLLATE pinyin")));
 }
 
 // --- the find dialog -------------------------------------------------------------------------------------
@@ -494,7 +495,7 @@ TEST_F(ListToolsDialogs, ThePickerFindsAsYouTypeInUpperCase)
 
 TEST_F(ListToolsDialogs, ThePickerTellsWhenNobodyQualifies)
 {
-    c->execute(data::Query("UPDATE 基本表 SET 是否转正 = 1"));
+    c->execute(data::Query("UPDATE 基本表 SET 是否转正 = ?", {true}));
     shell::appContext().archiveStatus.clear();
     test::ModalScript windows;
     windows.expect(QStringLiteral("dlgSelectperson"), [](QWidget *w) {

@@ -5,6 +5,7 @@
 #include "data/dates.h"
 #include "shell/app_context.h"
 #include "shell/list_grid_model.h"
+#include "support/engines.h"
 #include "support/row_builders.h"
 #include "support/test_installation.h"
 #include "support/window_fixture.h"
@@ -29,20 +30,22 @@ TEST(HeaderSort, EachClickOnAColumnTurnsItsDirection)
         ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
         orders << ctx.currentOrderBy;
     }
-    EXPECT_EQ(orders, (QStringList{" ORDER BY 姓名 COLLATE pinyin desc", " ORDER BY 姓名 COLLATE pinyin", " ORDER BY 姓名 COLLATE pinyin desc"}));
+    EXPECT_EQ(orders, (QStringList{test::orderingText(" ORDER BY 姓名 COLLATE pinyin desc"),
+                                   test::orderingText(" ORDER BY 姓名 COLLATE pinyin"),
+                                   test::orderingText(" ORDER BY 姓名 COLLATE pinyin desc")}));
 
     // Each column keeps its own direction until the arrays are sized again.
     ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 0, u"合同编号"_qs));
-    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 合同编号 COLLATE pinyin desc"_qs);
+    EXPECT_EQ(ctx.currentOrderBy, test::orderingText(u" ORDER BY 合同编号 COLLATE pinyin desc"_qs));
     ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
-    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 姓名 COLLATE pinyin"_qs);
+    EXPECT_EQ(ctx.currentOrderBy, test::orderingText(u" ORDER BY 姓名 COLLATE pinyin"_qs));
     lists::sizeColumnArrays(ctx, window, 3);
     ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 1, u"姓名"_qs));
-    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 姓名 COLLATE pinyin desc"_qs);
+    EXPECT_EQ(ctx.currentOrderBy, test::orderingText(u" ORDER BY 姓名 COLLATE pinyin desc"_qs));
 
     // A column beyond the sized arrays still sorts.
     ASSERT_TRUE(lists::applyHeaderSort(ctx, window, 7, u"备注"_qs));
-    EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 备注 COLLATE pinyin desc"_qs);
+    EXPECT_EQ(ctx.currentOrderBy, test::orderingText(u" ORDER BY 备注 COLLATE pinyin desc"_qs));
 }
 
 TEST(HeaderSort, QualifiesTheNamesTheWindowsJoinMakesAmbiguous)
@@ -78,7 +81,7 @@ TEST(HeaderSort, QualifiesTheNamesTheWindowsJoinMakesAmbiguous)
         ctx.queryTitle = QString::fromUtf8(c.title);
         ASSERT_TRUE(lists::applyHeaderSort(ctx, QString::fromUtf16(c.window), 0, QString::fromUtf8(c.column)))
             << c.title;
-        EXPECT_EQ(ctx.currentOrderBy, QString::fromUtf8(c.orderBy)) << c.column << " " << c.title;
+        EXPECT_EQ(ctx.currentOrderBy, test::orderingText(QString::fromUtf8(c.orderBy))) << c.column << " " << c.title;
     }
 
     // The training cost summary is not sorted by its headers.
@@ -106,7 +109,8 @@ TEST(SortDialog, OrdersByTheChosenColumnsQualifiedForTheRequester)
         {"人事管理", {"", "", "", ""}, ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(lists::sortDialogOrderBy(QString::fromUtf8(c.requester), c.choices), QString::fromUtf8(c.orderBy))
+        EXPECT_EQ(lists::sortDialogOrderBy(QString::fromUtf8(c.requester), c.choices),
+                  test::orderingText(QString::fromUtf8(c.orderBy)))
             << c.requester;
 }
 
@@ -201,7 +205,7 @@ TEST_F(StoredChoice, IsReadBackAsStoredAndOnlyTrueShowsAColumn)
 
 TEST_F(StoredChoice, FlagsBeyondTheListKeepTheirValues)
 {
-    c->execute(data::Query("UPDATE visibledTable SET w11 = 0, w12 = 1 WHERE wname = 'changebrowse'"));
+    c->execute(data::Query("UPDATE visibledTable SET w11 = ?, w12 = ? WHERE wname = 'changebrowse'", {false, true}));
     std::vector<bool> chosen(11, false);
     chosen[0] = true;
     lists::storeColumnChoice(*c, u"changebrowse"_qs, chosen);

@@ -123,7 +123,8 @@ TEST_F(DepartmentTreeTest, FillingByRequestingNameReachesTheTreeOfThatWindow)
 TEST_F(DepartmentTreeTest, AnUnreadableDatabaseIsReportedAndLeavesTheRoot)
 {
     departments({{"J001", u"行政部"}});
-    inst.connect()->execute(data::Query("DROP TABLE 部门表"));
+    // Gone under another name (the server refuses to drop a table others refer to).
+    inst.connect()->execute(data::Query("ALTER TABLE 部门表 RENAME TO 部门表_旧"));
     DepartmentTree tree(QStringLiteral("人事管理"));
     EXPECT_EQ(treeShape(tree), QStringList{"J 测试公司"});
     ASSERT_EQ(ui.messages.size(), 1u);

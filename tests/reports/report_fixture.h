@@ -84,21 +84,26 @@ inline QStringList pdfPages(const QString &file)
 inline data::Query makeTestTable(data::Connection &c, const QStringList &columns,
                                  const std::vector<QStringList> &rows, const QStringList &types = {})
 {
-    QStringList defs, quoted, marks;
+    QStringList defs, quoted, marks, names;
     for (const QString &col : columns) {
         defs << data::quoteIdentifier(col) + u' ' + types.value(defs.size(), QStringLiteral("TEXT"));
+        names << data::quoteIdentifier(col);
         quoted << QStringLiteral("报表测试.") + data::quoteIdentifier(col);
         marks << QStringLiteral("?");
     }
+    if (const QString identity = c.dialect().rowIdentityColumn(); !identity.isEmpty())
+        defs << identity;
     c.execute(data::Query(QStringLiteral("CREATE TABLE 报表测试 (") + defs.join(u',') + u')'));
     for (const QStringList &row : rows) {
         std::vector<data::Value> values;
         for (const QString &v : row)
             values.emplace_back(v);
-        c.execute(data::Query(QStringLiteral("INSERT INTO 报表测试 VALUES (") + marks.join(u',') + u')', values));
+        c.execute(data::Query(QStringLiteral("INSERT INTO 报表测试 (") + names.join(u',') + QStringLiteral(") VALUES (")
+                                  + marks.join(u',') + u')',
+                              values));
     }
     return data::Query(QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", "))
-                       + QStringLiteral(" FROM 报表测试 ORDER BY rowid"));
+                       + QStringLiteral(" FROM 报表测试 ORDER BY ") + c.dialect().rowIdentity(QStringLiteral("报表测试")));
 }
 
 } // namespace pelora::test

@@ -245,9 +245,6 @@ TEST_P(Salary, TheCancelDateMustBeTenCharactersAndARealDate)
 
 TEST_P(Salary, TheSalaryListShowsContractsAndDepartmentsWhereThereAreAny)
 {
-    // The server sorts empty values after the others; the file before.
-    if (GetParam() == test::Engine::Server)
-        GTEST_SKIP() << "empty values sort last on the server: orderings do not say where they go yet";
     test::EmployeeRow("000004").insert(*c); // no department
     test::SalaryRow("000004").insert(*c);
     test::EmployeeRow("000005").department("J001").insert(*c); // no salary row: not listed

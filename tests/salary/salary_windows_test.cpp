@@ -180,7 +180,7 @@ TEST_F(SalaryWindows, DeletingTheLastChangeAsksAboutTheSalaryAndThenTheRegularis
     for (const auto &k : cases) {
         c->execute(data::Query("UPDATE 工资表 SET 基本工资 = 800, 岗位工资 = 0, 级别工资 = 0, 其它补贴 = 0 "
                                "WHERE 员工编号 = '000003'"));
-        c->execute(data::Query("UPDATE 基本表 SET 是否转正 = 1, 转正日期 = '2005-05-01' WHERE 员工编号 = '000003'"));
+        c->execute(data::Query("UPDATE 基本表 SET 是否转正 = ?, 转正日期 = '2005-05-01' WHERE 员工编号 = '000003'", {true}));
         c->execute(data::Query("DELETE FROM 工资变动表 WHERE 员工编号 = '000003'"));
         test::SalaryChangeRow("000003").on("2005-05-01").amounts(800, 0, 0, 0).insert(*c);
         forEmployee("000003", u"王五", u"Repaire");
@@ -195,7 +195,7 @@ TEST_F(SalaryWindows, DeletingTheLastChangeAsksAboutTheSalaryAndThenTheRegularis
         ui.clear();
         EXPECT_EQ(d.grid()->rowCount(), 0);
         EXPECT_EQ(current("000003"), QString::fromUtf16(k.salary)) << k.what;
-        EXPECT_EQ(count("SELECT COUNT(*) FROM 基本表 WHERE 员工编号 = '000003' AND 是否转正 = 1 AND 转正日期 IS NOT NULL"),
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 基本表 WHERE 员工编号 = '000003' AND 是否转正 AND 转正日期 IS NOT NULL"),
                   k.regularKept ? 1 : 0)
             << k.what;
     }
@@ -256,7 +256,7 @@ TEST_F(SalaryWindows, RegularisationByTheContractsProbationWritesTheChangeOfItsE
     EXPECT_FALSE(d.action(u"新增保存")->isEnabled());
     EXPECT_TRUE(d.findChild<QCheckBox *>(u"chk是否转正"_s)->isChecked());
     EXPECT_EQ(current("000002"), u"2000/0/0/0"_s);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM 基本表 WHERE 员工编号 = '000002' AND 是否转正 = 1 AND 转正日期 = '2006-04-01'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 基本表 WHERE 员工编号 = '000002' AND 是否转正 AND 转正日期 = '2006-04-01'"), 1);
 
     // Someone already regular, and someone without a contract: not offered.
     for (const char *no : {"000003", "000001"}) {

@@ -2,6 +2,7 @@
 
 #include "data/dates.h"
 #include "shell/app_context.h"
+#include "support/engines.h"
 #include "support/row_builders.h"
 #include "support/test_installation.h"
 
@@ -61,8 +62,11 @@ protected:
     data::ResultSet users()
     {
         // Names in code-point order: 张 < 李 < 王 < 赵.
-        return db->selectWithRowIds(Query("SELECT 用户管理.rowid, 用户名, 密码, 工资修改权, 人事修改权, 数据恢复权, "
-                                          "合同修改仅, 浏览权 FROM 用户管理 WHERE 用户名 <> '系统管理员' ORDER BY 用户名"));
+        return db->selectWithRowIds(Query(QStringLiteral("SELECT %1, 用户名, 密码, 工资修改权, 人事修改权, 数据恢复权, "
+                                                         "合同修改仅, 浏览权 FROM 用户管理 WHERE 用户名 <> '系统管理员' "
+                                                         "ORDER BY %2")
+                                              .arg(db->dialect().rowIdentity(QStringLiteral("用户管理")),
+                                                   test::codePointOrder(*db, QStringLiteral("用户名")))));
     }
     QStringList storedUserNames()
     {
@@ -338,8 +342,10 @@ TEST_F(ListGridSaveTest, RowsOfAKeylessTableAreFoundByTheirIdentity)
         test::RenewalRow(QString::fromLatin1(no)).from("2020-01-01").to("2021-01-01").years(1).openEnded(false).insert(*db);
 
     auto read = [&] {
-        return db->selectWithRowIds(Query("SELECT contractTable.rowid, * FROM contractTable WHERE 员工编号 = ?",
-                                          {QStringLiteral("0001")}));
+        return db->selectWithRowIds(
+            Query(QStringLiteral("SELECT %1, * FROM contractTable WHERE 员工编号 = ?")
+                      .arg(db->dialect().rowIdentity(QStringLiteral("contractTable"))),
+                  {QStringLiteral("0001")}));
     };
     ListGridModel m;
     m.setSaveTarget({QStringLiteral("contractTable"), {}, {{QStringLiteral("员工编号"), QStringLiteral("0001")}}});
@@ -377,8 +383,9 @@ TEST_F(ListGridSaveTest, OnlyTheTargetTablesColumnsOfAJoinAreWritten)
     ListGridModel m;
     m.setSaveTarget({QStringLiteral("工资表"), {}, {}});
     m.setResultSet(db->selectWithRowIds(
-        Query("SELECT 工资表.rowid, 工资表.员工编号, 基本表.姓名, 工资表.代发银行, 工资表.银行帐号 AS 帐号 "
-              "FROM 工资表 INNER JOIN 基本表 ON 工资表.员工编号 = 基本表.员工编号")));
+        Query(QStringLiteral("SELECT %1, 工资表.员工编号, 基本表.姓名, 工资表.代发银行, 工资表.银行帐号 AS 帐号 "
+                             "FROM 工资表 INNER JOIN 基本表 ON 工资表.员工编号 = 基本表.员工编号")
+                  .arg(db->dialect().rowIdentity(QStringLiteral("工资表"))))));
     m.setEditable(true);
     ASSERT_EQ(m.rowCount(), 1);
 

@@ -1,5 +1,6 @@
 #include "shell/ui/list_grid.h"
 
+#include "support/engines.h"
 #include "support/row_builders.h"
 #include "support/test_installation.h"
 
@@ -388,7 +389,9 @@ TEST_F(ListGridWidgetTest, SavingAfterAnEditKeepsTheCurrentCell)
         test::UserRow(QString::fromLatin1(name)).insert(*db);
     grid.gridModel()->setSaveTarget({QStringLiteral("用户管理"), {}, {}});
     grid.setResultSet(db->selectWithRowIds(
-        Query("SELECT 用户管理.rowid, 用户名, 工资修改权 FROM 用户管理 WHERE 用户名 <> '系统管理员' ORDER BY 用户名")));
+        Query(QStringLiteral("SELECT %1, 用户名, 工资修改权 FROM 用户管理 WHERE 用户名 <> '系统管理员' ORDER BY %2")
+                  .arg(db->dialect().rowIdentity(QStringLiteral("用户管理")),
+                       test::codePointOrder(*db, QStringLiteral("用户名"))))));
     grid.setEditable(true);
     moveTo(2, 1);
     QTest::keyClick(grid.viewport(), Qt::Key_Space);

@@ -169,6 +169,7 @@ TEST_F(LoginTest, OpeningListsTheNamesInOrder)
 
 TEST_F(LoginTest, AnUnreachableDatabaseEndsTheLoginThroughTheDataSourceDialog)
 {
+    PELORA_FILE_ENGINE_ONLY(); // the server's failures: MaintenanceCommands
     ASSERT_TRUE(QFile::remove(inst.databaseFile()));
     int dialogs = 0;
     dataSourceErrorDialog() = [&] { ++dialogs; };

@@ -117,6 +117,8 @@ TEST_F(MaintenanceCommands, BackupTellsWhereItIsAndAMissingFolderWritesNothing)
 
 TEST_F(MaintenanceCommands, RestoreAsksTwiceAndPutsTheBackupBack)
 {
+    // It starts from an installation on the database file.
+    PELORA_FILE_ENGINE_ONLY();
     const QString backup = backupFolder() + QStringLiteral("/2024051709pelora.mbk");
     data::backupDatabase(inst.databaseFile(), backup);
     inst.connect()->execute(Query("DELETE FROM 基本表"));
@@ -206,6 +208,8 @@ TEST_F(MaintenanceCommands, InitialisationEmptiesTheArchiveOnlyAfterYes)
 
 TEST_F(MaintenanceCommands, BackupFolderDialogRefusesBadPathsAndAsksAboutTheNetwork)
 {
+    // It starts from an installation on the database file.
+    PELORA_FILE_ENGINE_ONLY();
     data::saveSetting(data::setting::BackupAddress, QStringLiteral("/srv/备份"));
     dlgDirector d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("设定备份路径"));
@@ -230,6 +234,8 @@ TEST_F(MaintenanceCommands, BackupFolderDialogRefusesBadPathsAndAsksAboutTheNetw
 
 TEST_F(MaintenanceCommands, DataSourceDialogWithoutAMappingRefusesEmptyNamesThenConfigures)
 {
+    // It starts from an installation on the database file.
+    PELORA_FILE_ENGINE_ONLY();
     dlgdataErr d(dlgdataErr::Opened::FromMenu);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("数据源配置"));
     EXPECT_FALSE(d.countsAsConfigured());
@@ -272,6 +278,8 @@ TEST_F(MaintenanceCommands, DataSourceDialogWithoutAMappingRefusesEmptyNamesThen
 
 TEST_F(MaintenanceCommands, AFailedOpeningAtLoginShowsTheDataSourceDialog)
 {
+    // It starts from an installation on the database file.
+    PELORA_FILE_ENGINE_ONLY();
     registerMaintenanceCommands();
     ASSERT_TRUE(QFile::remove(inst.databaseFile()));
     test::ModalScript windows;
@@ -308,6 +316,8 @@ QByteArray keyFileText()
 
 TEST_F(MaintenanceCommands, DataSourceDialogRefusesIncompleteServerFieldsAndStoresNothing)
 {
+    // It starts from an installation on the database file.
+    PELORA_FILE_ENGINE_ONLY();
     dlgdataErr d(dlgdataErr::Opened::FromMenu);
     EXPECT_TRUE(d.option(0)->isChecked()) << "not in server mode";
     EXPECT_FALSE(d.serverBox(0)->isEnabled());
@@ -346,6 +356,8 @@ TEST_F(MaintenanceCommands, DataSourceDialogRefusesIncompleteServerFieldsAndStor
 
 TEST_F(MaintenanceCommands, DataSourceDialogTriesTheServerBeforeItSwitchesToIt)
 {
+    // It starts from an installation on the database file.
+    PELORA_FILE_ENGINE_ONLY();
     const data::ServerTarget server = testServer();
     const QByteArray wrong = "Not-The-Password";
     // A database of this system on the server.
@@ -410,6 +422,8 @@ TEST_F(MaintenanceCommands, DataSourceDialogTriesTheServerBeforeItSwitchesToIt)
 
 TEST_F(MaintenanceCommands, AServerThatRefusesTheLoginShowsTheDialogWithTheServerChosen)
 {
+    // It starts from an installation on the database file.
+    PELORA_FILE_ENGINE_ONLY();
     data::ServerTarget server = testServer();
     server.password = "Not-The-Password";
     data::saveSetting(data::setting::DataType, QStringLiteral("Server"));
@@ -434,6 +448,8 @@ TEST_F(MaintenanceCommands, AServerThatRefusesTheLoginShowsTheDialogWithTheServe
 
 TEST_F(MaintenanceCommands, TheBackupMenuCommandSavesAServerDatabaseAndTheRestoreLeavesTheServerAlone)
 {
+    // It starts from an installation on the database file.
+    PELORA_FILE_ENGINE_ONLY();
     const data::ServerTarget server = testServer();
     {
         auto c = data::PostgresConnection::open(server);

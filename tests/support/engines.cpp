@@ -1,6 +1,7 @@
 #include "support/engines.h"
 
 #include "data/data_source.h"
+#include "data/dialect.h"
 #include "data/pg_connection.h"
 #include "data/settings.h"
 #include "data/schema.h"
@@ -15,7 +16,7 @@ std::string engineName(const ::testing::TestParamInfo<Engine> &info)
 
 std::unique_ptr<data::Connection> archiveConnection(Engine engine, const TestInstallation &inst)
 {
-    if (engine == Engine::File)
+    if (engine == Engine::File || inst.server())
         return inst.connect();
     QString whyNot;
     const auto server = freshPostgresDatabase(&whyNot);
@@ -35,17 +36,48 @@ std::unique_ptr<data::Connection> archiveConnection(Engine engine, const TestIns
     return c;
 }
 
-void refuseOn(data::Connection &c, const QString &name, const QString &event, const QString &table)
+void refuseOn(data::Connection &c, const QString &name, const QString &event, const QString &table,
+              const QString &takenColumn)
 {
+    const bool asTaken = !takenColumn.isEmpty();
     if (dynamic_cast<data::PostgresConnection *>(&c)) {
-        c.executeScript(QStringLiteral("CREATE OR REPLACE FUNCTION pelora_refuse() RETURNS trigger LANGUAGE plpgsql "
-                                       "AS $$BEGIN RAISE EXCEPTION 'refused'; END$$; "
-                                       "CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION pelora_refuse();")
-                            .arg(name, event, table));
+        const QString raise = asTaken ? QStringLiteral("RAISE unique_violation USING MESSAGE = 'duplicate key value "
+                                                       "violates unique constraint \"%1_pkey\"', "
+                                                       "DETAIL = 'Key (%2)=(x) already exists.'")
+                                            .arg(table, takenColumn)
+                                      : QStringLiteral("RAISE EXCEPTION 'refused'");
+        c.executeScript(QStringLiteral("CREATE OR REPLACE FUNCTION %1_refuse() RETURNS trigger LANGUAGE plpgsql "
+                                       "AS $$BEGIN %2; END$$; "
+                                       "CREATE TRIGGER %1 BEFORE %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %1_refuse();")
+                            .arg(name, raise, event, table));
         return;
     }
-    c.executeScript(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'refused'); END;")
-                        .arg(name, event, table));
+    const QString message =
+        asTaken ? QStringLiteral("UNIQUE constraint failed: %1.%2").arg(table, takenColumn) : QStringLiteral("refused");
+    c.executeScript(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END;")
+                        .arg(name, event, table, message));
+}
+
+QString codePointOrder(const data::Connection &c, const QString &expr)
+{
+    return dynamic_cast<const data::PostgresConnection *>(&c) ? expr + QStringLiteral(" COLLATE \"C\"") : expr;
+}
+
+QString orderingText(const QString &fileText)
+{
+    const data::Dialect &d = data::sqlDialect();
+    QString text = fileText;
+    text.replace(QStringLiteral(" COLLATE pinyin desc"), d.textOrderSuffix() + d.orderDirection(true));
+    text.replace(QStringLiteral(" COLLATE pinyin"), d.textOrderSuffix() + d.orderDirection(false));
+    return text;
+}
+
+void dropRefusal(data::Connection &c, const QString &name, const QString &table)
+{
+    if (dynamic_cast<data::PostgresConnection *>(&c))
+        c.executeScript(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+    else
+        c.executeScript(QStringLiteral("DROP TRIGGER %1").arg(name));
 }
 
 } // namespace pelora::test

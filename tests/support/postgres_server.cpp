@@ -1,5 +1,8 @@
 #include "support/postgres_server.h"
 
+#include "data/connection.h"
+#include "data/installation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -169,7 +172,10 @@ std::optional<data::ServerTarget> postgresServer(QString *whyNot)
     return s.target;
 }
 
-std::optional<data::ServerTarget> freshPostgresDatabase(QString *whyNot)
+namespace {
+
+// A new database named for this run, copied from `templateName`.
+std::optional<data::ServerTarget> newDatabase(const QString &templateName, QString *whyNot)
 {
     std::optional<data::ServerTarget> t = postgresServer(whyNot);
     if (!t)
@@ -177,10 +183,45 @@ std::optional<data::ServerTarget> freshPostgresDatabase(QString *whyNot)
     static int counter = 0;
     const QString name = QStringLiteral("t%1_%2").arg(getpid()).arg(++counter);
     auto admin = data::PostgresConnection::open(*t);
-    admin->executeScript(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8'")
-                             .arg(name));
+    admin->executeScript(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8' LOCALE 'C.UTF-8'")
+                             .arg(name, templateName));
     t->database = name;
     return t;
+}
+
+} // namespace
+
+std::optional<data::ServerTarget> freshPostgresDatabase(QString *whyNot)
+{
+    return newDatabase(QStringLiteral("template0"), whyNot);
+}
+
+std::optional<data::ServerTarget> freshArchiveDatabase(QString *whyNot)
+{
+    static std::optional<QString> templateName;
+    if (!templateName) {
+        std::optional<data::ServerTarget> t = freshPostgresDatabase(whyNot);
+        if (!t)
+            return t;
+        data::InstallationOptions o;
+        o.adminPassword = QStringLiteral("admin");
+        o.companyName = QStringLiteral("测试公司");
+        data::createServerArchive(*t, o);
+        // A template is copied only while nobody is connected to it.
+        data::Connection::closeKeptConnections();
+        templateName = t->database;
+    }
+    return newDatabase(*templateName, whyNot);
+}
+
+void dropPostgresDatabase(const data::ServerTarget &t)
+{
+    std::optional<data::ServerTarget> server = postgresServer();
+    if (!server || t.database == server->database)
+        return;
+    data::Connection::closeKeptConnections();
+    auto admin = data::PostgresConnection::open(*server);
+    admin->executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(t.database));
 }
 
 } // namespace pelora::test

@@ -19,4 +19,12 @@ std::optional<data::ServerTarget> postgresServer(QString *whyNot = nullptr);
 // program's run).
 std::optional<data::ServerTarget> freshPostgresDatabase(QString *whyNot = nullptr);
 
+// A new database holding a new archive as a test installation starts (the
+// schema and the first content, company "测试公司", administrator password
+// "admin"), copied from one the program makes at its first use.
+std::optional<data::ServerTarget> freshArchiveDatabase(QString *whyNot = nullptr);
+
+// Drops a database of the test server, whoever is still connected to it.
+void dropPostgresDatabase(const data::ServerTarget &t);
+
 } // namespace pelora::test

@@ -2,12 +2,15 @@
 
 #include "data/data_source.h"
 #include "data/installation.h"
+#include "data/settings.h"
+#include "support/postgres_server.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace pelora::test {
@@ -33,6 +36,13 @@ QString templateFolder()
 
 } // namespace
 
+Engine currentEngine()
+{
+    static const Engine engine =
+        qgetenv("PELORA_TEST_ENGINE").toLower() == "server" ? Engine::Server : Engine::File;
+    return engine;
+}
+
 void copyTree(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
@@ -57,11 +67,28 @@ TestInstallation::TestInstallation()
     qputenv("PELORA_HOME", folder_.toUtf8());
     qputenv("XDG_CONFIG_HOME", (dir_.path() + QStringLiteral("/config")).toUtf8());
     data::clearDataSourceRegistration();
+    if (currentEngine() == Engine::Server) {
+        QString whyNot;
+        server_ = freshArchiveDatabase(&whyNot);
+        if (!server_)
+            throw std::runtime_error("no database server for the tests: " + whyNot.toStdString());
+        data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
+        data::saveServerSettings(*server_);
+        data::writeServerPassword(server_->password);
+    }
 }
 
 TestInstallation::~TestInstallation()
 {
     data::clearDataSourceRegistration();
+    if (server_) {
+        try {
+            dropPostgresDatabase(*server_);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "the test database %s was not dropped: %s\n", qPrintable(server_->database),
+                         e.what());
+        }
+    }
 }
 
 QString TestInstallation::databaseFile() const
@@ -71,6 +98,8 @@ QString TestInstallation::databaseFile() const
 
 std::unique_ptr<data::Connection> TestInstallation::connect() const
 {
+    if (server_)
+        return data::PostgresConnection::open(*server_);
     return data::openDatabaseFile(databaseFile());
 }
 

@@ -103,7 +103,7 @@ TEST_F(ContractsTour, ContractWindows)
         queries::frmQuery w;
         tour::snap(&w, QStringLiteral("129-合同查询结果"), size);
     }
-    const QString onProbation = firstEmployee("SELECT min(员工编号) FROM 基本表 WHERE 是否转正 = 0");
+    const QString onProbation = firstEmployee("SELECT min(员工编号) FROM 基本表 WHERE NOT 是否转正");
     if (!onProbation.isEmpty()) {
         shell::appContext().selectedEmployeeNo = onProbation;
         contracts::dlgtransform d;
