@@ -59,6 +59,45 @@ std::pair<bench::Timing, bench::Timing> inTurn(int runs, const std::function<voi
     return {bench::timingOf(server), bench::timingOf(file)};
 }
 
+// The seeded archive of the file copied into the server's new archive
+// table by table in one transaction (the server numbers its counters
+// itself), many rows to a statement.
+void copyArchive(data::Connection &from, data::Connection &to)
+{
+    constexpr int RowsPerStatement = 200;
+    data::Transaction work(to);
+    for (const data::TableDef &table : data::schemaTables()) {
+        QStringList columns;
+        for (const data::ColumnDef &col : table.columns)
+            if (col.kind != data::Kind::Counter)
+                columns << data::quoteIdentifier(col.name);
+        const QString list = columns.join(QStringLiteral(", "));
+        const QString row = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+        data::Cursor rows =
+            from.cursor(data::Query(QStringLiteral("SELECT %1 FROM %2").arg(list, data::quoteIdentifier(table.name))));
+        std::vector<data::Value> values;
+        int pending = 0;
+        const auto flush = [&] {
+            if (pending == 0)
+                return;
+            QStringList tuples(pending, row);
+            to.execute(data::Query(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                       .arg(data::quoteIdentifier(table.name), list, tuples.join(QStringLiteral(", "))),
+                                   std::move(values)));
+            values = {};
+            pending = 0;
+        };
+        while (rows.next()) {
+            for (int c = 0; c < rows.columnCount(); ++c)
+                values.push_back(rows.value(c));
+            if (++pending == RowsPerStatement)
+                flush();
+        }
+        flush();
+    }
+    work.commit();
+}
+
 int listRows(const data::Query &q)
 {
     return data::openConnection()->select(q).rowCount();
@@ -84,17 +123,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no database server: %s\n", qPrintable(whyNot));
         return 2;
     }
-    std::printf("seeding the same archive into the server ...\n");
+    std::printf("copying the archive into the server ...\n");
     std::fflush(stdout);
     {
         auto c = data::PostgresConnection::open(*server);
         data::createSchema(*c);
-        data::insertInitialContent(*c, QStringLiteral("朔岚示范有限公司"), QStringLiteral("hash"));
-        admin::SeedOptions so;
-        so.employees = options.employees;
-        so.randomSeed = 7;
-        so.today = kToday;
-        admin::seedDemoData(*c, so);
+        copyArchive(*data::openConnection(), *c);
         c->executeScript(QStringLiteral("ANALYZE"));
     }
     data::saveServerSettings(*server);

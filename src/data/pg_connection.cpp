@@ -346,6 +346,21 @@ void wipe(QByteArray &secret)
     secret.clear();
 }
 
+// Connects with the password read from its source just now, wiped again
+// whether the connection was made or not.
+PGconn *connectWith(ServerTarget target, const PasswordSource &password, PGconn *(*connect)(const ServerTarget &))
+{
+    target.password = password ? password() : QByteArray();
+    try {
+        PGconn *conn = connect(target);
+        wipe(target.password);
+        return conn;
+    } catch (...) {
+        wipe(target.password);
+        throw;
+    }
+}
+
 // The server's notices (a connection ended by the server tells why as it
 // goes) belong in the log, not on standard error.
 void noteServerNotice(void *, const char *message)
@@ -461,16 +476,8 @@ std::unique_ptr<PostgresConnection> PostgresConnection::openKept(const ServerTar
         found->untried_ = true;
         return found;
     }
-    ServerTarget t = target;
-    t.password = password ? password() : QByteArray();
-    std::unique_ptr<PostgresConnection> c;
-    try {
-        c = open(t);
-    } catch (...) {
-        wipe(t.password);
-        throw;
-    }
-    wipe(t.password);
+    std::unique_ptr<PostgresConnection> c(new PostgresConnection(connectWith(target, password, &connect), target));
+    c->setUpSession();
     c->keptKey_ = key;
     c->password_ = password;
     return c;
@@ -531,16 +538,7 @@ PostgresConnection::~PostgresConnection()
 
 void PostgresConnection::reconnect()
 {
-    ServerTarget t = target_;
-    t.password = password_ ? password_() : QByteArray();
-    PGconn *fresh = nullptr;
-    try {
-        fresh = connect(t);
-    } catch (...) {
-        wipe(t.password);
-        throw;
-    }
-    wipe(t.password);
+    PGconn *fresh = connectWith(target_, password_, &connect);
     PQfinish(conn_);
     conn_ = fresh;
     setUpSession();
