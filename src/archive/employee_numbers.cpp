@@ -126,12 +126,24 @@ DrawnNumber nextEmployeeNumber(data::Connection &c, const QString &prefix, int w
     return {number, {}};
 }
 
-QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &saveDate)
+SavedEmployee saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &saveDate)
 {
     data::Transaction work(c);
+    QString number = e.number.trimmed();
+    if (e.proposal) {
+        // Two workstations may have been proposed the same number: the first
+        // to save keeps it, the next draws again. One at a time, so what the
+        // check reads is what the one before wrote.
+        c.lockUntilEnd(QStringLiteral("基本表.员工编号"));
+        if (employeeName(c, number)) {
+            const DrawnNumber drawn = nextEmployeeNumber(c, e.proposal->prefix, e.proposal->width);
+            if (!drawn.problem.isEmpty())
+                throw data::DbError(data::DbCondition::UniqueViolation, drawn.problem);
+            number = drawn.number;
+        }
+    }
     // No department is stored as null: an empty code would name a department
     // that does not exist.
-    const QString number = e.number.trimmed();
     c.execute(data::Query("INSERT INTO 基本表 (员工编号, 姓名, 所属部门, 部门级码, 状态, 进本单位日期) "
                           "VALUES (?, ?, ?, ?, ?, ?)",
                           {number, e.name, data::Value::textOrNull(e.departmentName),
@@ -148,7 +160,7 @@ QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &
             c, {number, e.name, e.hireDate, e.departmentName, e.departmentCode}, saveDate);
     }
     work.commit();
-    return recordNo;
+    return {number, recordNo};
 }
 
 std::optional<QString> employeeName(data::Connection &c, const QString &employeeNo)

@@ -70,6 +70,12 @@ struct DrawnNumber {
 DrawnNumber nextEmployeeNumber(data::Connection &c, const QString &prefix, int width);
 
 // --- the new employee -------------------------------------------------------------
+// Where a number proposed by nextEmployeeNumber came from.
+struct NumberProposal {
+    QString prefix;
+    int width = 0;
+};
+
 struct NewEmployee {
     QString number;
     QString name;
@@ -77,13 +83,23 @@ struct NewEmployee {
     QString departmentCode; // empty: none (stored as null)
     QDate hireDate;         // invalid: none given
     bool newHire = false;   // 调入新职工: also write the hire record
+    // Set when the number is the one the program proposed (not typed): when
+    // another workstation has saved an employee under it since, the save
+    // takes the next free number of the same prefix and width instead.
+    std::optional<NumberProposal> proposal = {};
+};
+
+struct SavedEmployee {
+    QString number;       // as saved (another than proposed when it was taken)
+    QString hireRecordNo; // empty without a hire record
 };
 
 // Writes the employee's 基本表 and 工资表 rows (the number without blanks
 // around it, 本单位工龄 of the hire date as of saveDate) and, for a new hire,
-// the hire record numbered by saveDate's month, all or nothing. Returns the hire
-// record's number (empty without one). Throws data::DbError.
-QString saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &saveDate);
+// the hire record numbered by saveDate's month, all or nothing. Proposed
+// numbers are checked and drawn again one workstation at a time. Throws
+// data::DbError (a typed number that exists, the proposal's serials used up).
+SavedEmployee saveNewEmployee(data::Connection &c, const NewEmployee &e, const QDate &saveDate);
 
 // --- the number dialog -----------------------------------------------------------
 // The name of an employee; none when there is no such employee.

@@ -94,17 +94,33 @@ QString recordNumberTakenText(const QString &recordNo)
 QString insertWithFreshNumber(data::Connection &c, const QString &prefix, const QDate &month,
                               const std::function<void(const QString &recordNo)> &insert)
 {
+    // Inside the caller's transaction the numbers of a stem are drawn by one
+    // workstation at a time: the lock is held until that transaction ends,
+    // when the number is written and the next workstation reads it.
+    c.lockUntilEnd(QStringLiteral("调动记录.记录编号/") + recordStem(prefix, month.year(), month.month()));
+    // A clash (a number written by a save that drew it without the lock: an
+    // operation outside a transaction) is undone to a savepoint, so the
+    // caller's transaction goes on on an engine that would end it.
+    const bool savepoint = c.inTransaction();
     // A number taken between our reading and our writing by another
     // workstation is drawn again: it is drawn at the moment of writing, so a
     // second draw is safe. Taken twice, the user is told to save again.
     for (int attempt = 1;; ++attempt) {
         const QString number = nextRecordNumber(c, prefix, month.year(), month.month());
+        if (savepoint)
+            c.execute(data::Query("SAVEPOINT fresh_number"));
         try {
             insert(number);
+            if (savepoint)
+                c.execute(data::Query("RELEASE SAVEPOINT fresh_number"));
             return number;
         } catch (const data::DbError &e) {
             if (!isRecordNumberClash(e))
                 throw;
+            if (savepoint) {
+                c.execute(data::Query("ROLLBACK TO SAVEPOINT fresh_number"));
+                c.execute(data::Query("RELEASE SAVEPOINT fresh_number"));
+            }
             if (attempt == 2) {
                 throw data::DbError(data::DbCondition::UniqueViolation, recordNumberTakenText(number),
                                     e.engineMessage(), e.engineCode());

@@ -62,8 +62,10 @@ QString recordNumberTakenText(const QString &recordNo);
 // as taken (another workstation wrote it since it was drawn), draws again and
 // inserts once more; a second clash is thrown as a DbError saying so
 // (recordNumberTakenText). Returns the number written. Any other failure is
-// thrown as it comes. On an engine whose failed statement ends the
-// transaction, the caller's transaction needs a savepoint around this.
+// thrown as it comes. Inside a transaction the stem's numbers are drawn by one
+// workstation at a time (the lock is held to the transaction's end), and each
+// attempt is undone to a savepoint of its own when it clashes, so the caller's
+// transaction goes on.
 QString insertWithFreshNumber(data::Connection &c, const QString &prefix, const QDate &month,
                               const std::function<void(const QString &recordNo)> &insert);
 

@@ -1,5 +1,6 @@
 #include "data/connection.h"
 
+#include "data/pg_connection.h"
 #include "data/sqlite_connection.h"
 
 namespace pelora::data {
@@ -7,6 +8,12 @@ namespace pelora::data {
 std::unique_ptr<Connection> Connection::open(const ConnectionTarget &target)
 {
     return SqliteConnection::open(target);
+}
+
+void Connection::closeKeptConnections()
+{
+    closeKeptFileConnections();
+    closeKeptServerConnections();
 }
 
 Cursor::Cursor(std::unique_ptr<CursorSource> source, std::vector<ColumnInfo> columns)

@@ -54,9 +54,10 @@ private:
 // One open database. Each operation opens its own connection (openConnection
 // in data_source.h), runs its statements and lets it go; list windows keep
 // the result set, not the connection. Every value reaches the engine as a
-// bound parameter. Failures are thrown as DbError. The engine behind it is
-// the encrypted database file (data/sqlite_connection.h); the stores see
-// only this interface and the connection's dialect.
+// bound parameter. Failures are thrown as DbError. The engines behind it are
+// the encrypted database file (data/sqlite_connection.h) and a database
+// server (data/pg_connection.h); the stores see only this interface and the
+// connection's dialect.
 class Connection {
 public:
     // Opens a database file.
@@ -71,8 +72,8 @@ public:
     // open transaction or statement; a file that was replaced since (restore)
     // is opened anew.
     static std::unique_ptr<Connection> openKept(const ConnectionTarget &target);
-    // Closes the connections kept (before the database file is replaced, and
-    // for tests).
+    // Closes the connections kept, to files and to servers (before the
+    // database file is replaced, and for tests).
     static void closeKeptConnections();
 
     virtual ~Connection() = default;
@@ -102,6 +103,16 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // Whether a transaction is open.
+    virtual bool inTransaction() const = 0;
+    // Inside a transaction: waits until no other workstation holds the lock
+    // of this name and holds it until the transaction ends, so what is read
+    // after it includes everything the one before wrote. Saves that read a
+    // value and write what follows from it (the next number of a series, an
+    // employee's current salary from his history) take one first. A write
+    // transaction of the database file holds the whole file already, so
+    // there it costs nothing; outside a transaction it does nothing.
+    virtual void lockUntilEnd(const QString &name) = 0;
 
     virtual const Dialect &dialect() const = 0;
     // The database as the person knows it (the file's path).

@@ -274,9 +274,9 @@ std::unique_ptr<Connection> openServer(const QString &address)
         throw DbError(DbCondition::CantOpen,
                       QStringLiteral("无法连接数据库服务器：服务器模式的设置中缺少主机、数据库名或用户名。"));
     }
-    ServerTarget t = *parsed.target;
-    t.password = readServerPassword();
-    return PostgresConnection::open(t);
+    // The password file is read only when a connection must be made; a
+    // connection kept from an earlier operation needs none.
+    return PostgresConnection::openKept(*parsed.target, [] { return readServerPassword(); });
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+
+#include <sodium.h>
 
 #include <libpq-fe.h>
 
@@ -141,7 +144,9 @@ DbError statementError(const PGresult *res, const QString &fallbackMessage)
         return make(DbCondition::Full, QStringLiteral("数据库服务器的磁盘已满，不能写入"));
     if (state == u"25006")
         return make(DbCondition::ReadOnly, QStringLiteral("数据库服务器只允许读取，不能写入"));
-    if (state.startsWith(u"08") || state.isEmpty())
+    // 57P0x: the server ended the connection (shut down, restarted, ended
+    // by its administrator).
+    if (state.startsWith(u"08") || state.startsWith(u"57P") || state.isEmpty())
         return make(DbCondition::IO, QStringLiteral("与数据库服务器的连接中断"));
     return make(DbCondition::Other, QStringLiteral("数据库操作失败"));
 }
@@ -341,7 +346,91 @@ QByteArray numberPlaceholders(const QString &sql)
     return out;
 }
 
-std::unique_ptr<PostgresConnection> PostgresConnection::open(const ServerTarget &t)
+namespace {
+
+void wipe(QByteArray &secret)
+{
+    if (!secret.isEmpty())
+        sodium_memzero(secret.data(), static_cast<std::size_t>(secret.size()));
+    secret.clear();
+}
+
+// Connects with the password read from its source just now, wiped again
+// whether the connection was made or not.
+PGconn *connectWith(ServerTarget target, const PasswordSource &password, PGconn *(*connect)(const ServerTarget &))
+{
+    target.password = password ? password() : QByteArray();
+    try {
+        PGconn *conn = connect(target);
+        wipe(target.password);
+        return conn;
+    } catch (...) {
+        wipe(target.password);
+        throw;
+    }
+}
+
+// The server's notices (a connection ended by the server tells why as it
+// goes) belong in the log, not on standard error.
+void noteServerNotice(void *, const char *message)
+{
+    qCDebug(db).noquote() << QString::fromUtf8(message).trimmed();
+}
+
+// The connections kept for reuse, newest last, with the key (server,
+// database, user and TLS mode; never the password) they were opened with.
+struct KeptServerConnections {
+    std::mutex mutex;
+    std::vector<std::pair<QByteArray, std::unique_ptr<PostgresConnection>>> idle;
+};
+
+KeptServerConnections &keptServer()
+{
+    static KeptServerConnections k;
+    return k;
+}
+
+// At most this many idle connections are kept: one per server is the common
+// case; more cover operations that run while another holds one.
+constexpr std::size_t kKeptServerConnections = 3;
+
+QByteArray keyOf(const ServerTarget &t)
+{
+    return t.describe().toUtf8() + '\0' + t.sslMode.toUtf8();
+}
+
+// Whether a kept connection is still there: what the server sent meanwhile
+// is read without waiting. A server ending a connection says why and then
+// closes it: the first reading takes the words, the second finds it closed.
+bool stillOpen(PGconn *conn)
+{
+    for (int i = 0; i < 2; ++i)
+        if (PQstatus(conn) != CONNECTION_OK || PQconsumeInput(conn) != 1)
+            return false;
+    return PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_IDLE && !PQisBusy(conn);
+}
+
+bool failed(const PGresult *res)
+{
+    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY;
+}
+
+// A lock name as the server's 64-bit lock key (FNV-1a of its UTF-8 text: the
+// same on every workstation).
+qint64 lockKey(const QString &name)
+{
+    quint64 h = 14695981039346656037ull;
+    for (const char ch : name.toUtf8()) {
+        h ^= static_cast<unsigned char>(ch);
+        h *= 1099511628211ull;
+    }
+    return static_cast<qint64>(h);
+}
+
+} // namespace
+
+PGconn *PostgresConnection::connect(const ServerTarget &t)
 {
     const QByteArray host = t.host.toUtf8(), port = QByteArray::number(t.port), db = t.database.toUtf8(),
                      user = t.user.toUtf8(), ssl = t.sslMode.toUtf8();
@@ -355,21 +444,130 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ServerTarget 
         PQfinish(conn);
         throw connectError(t, engine);
     }
-    std::unique_ptr<PostgresConnection> c(new PostgresConnection(conn, t.describe()));
-    // Dates as the program writes them; notices of the server stay out of
-    // the program's output.
-    c->executeScript(QStringLiteral("SET datestyle = ISO; SET client_min_messages = warning;"));
+    // The server has taken the password; the connection's own copy goes
+    // (nothing asks for it again: a lost connection is opened anew).
+    if (char *kept = PQpass(conn); kept && *kept)
+        sodium_memzero(kept, std::strlen(kept));
+    PQsetNoticeProcessor(conn, noteServerNotice, nullptr);
+    return conn;
+}
+
+std::unique_ptr<PostgresConnection> PostgresConnection::open(const ServerTarget &t)
+{
+    std::unique_ptr<PostgresConnection> c(new PostgresConnection(connect(t), t));
+    c->setUpSession();
     return c;
 }
 
-PostgresConnection::PostgresConnection(pg_conn *conn, QString description)
-    : Connection(std::move(description)), conn_(conn)
+std::unique_ptr<PostgresConnection> PostgresConnection::openKept(const ServerTarget &target,
+                                                                 const PasswordSource &password)
 {
+    const QByteArray key = keyOf(target);
+    std::unique_ptr<PostgresConnection> found;
+    {
+        std::vector<std::unique_ptr<PostgresConnection>> lost;
+        {
+            KeptServerConnections &k = keptServer();
+            std::lock_guard lock(k.mutex);
+            for (std::size_t i = k.idle.size(); i-- > 0 && !found;) {
+                if (k.idle[i].first != key)
+                    continue;
+                std::unique_ptr<PostgresConnection> c = std::move(k.idle[i].second);
+                k.idle.erase(k.idle.begin() + static_cast<std::ptrdiff_t>(i));
+                (stillOpen(c->conn_) ? found : lost.emplace_back()) = std::move(c);
+            }
+        }
+        // Connections the server ended are closed outside the lock.
+    }
+    if (found) {
+        found->keptKey_ = key;
+        found->password_ = password;
+        found->untried_ = true;
+        return found;
+    }
+    std::unique_ptr<PostgresConnection> c(new PostgresConnection(connectWith(target, password, &connect), target));
+    c->setUpSession();
+    c->keptKey_ = key;
+    c->password_ = password;
+    return c;
+}
+
+void closeKeptServerConnections()
+{
+    std::vector<std::pair<QByteArray, std::unique_ptr<PostgresConnection>>> idle;
+    {
+        KeptServerConnections &k = keptServer();
+        std::lock_guard lock(k.mutex);
+        idle.swap(k.idle);
+    }
+}
+
+PostgresConnection::PostgresConnection(pg_conn *conn, const ServerTarget &target)
+    : Connection(target.describe()), conn_(conn), target_(target)
+{
+    target_.password.clear();
+}
+
+void PostgresConnection::setUpSession()
+{
+    // Dates as the program writes them; notices of the server stay out of
+    // the program's output.
+    executeScript(QStringLiteral("SET datestyle = ISO; SET client_min_messages = warning;"));
+}
+
+bool PostgresConnection::reusable() const
+{
+    return conn_ && !keptKey_.isEmpty() && PQstatus(conn_) == CONNECTION_OK
+           && PQtransactionStatus(conn_) == PQTRANS_IDLE;
 }
 
 PostgresConnection::~PostgresConnection()
 {
+    if (reusable()) {
+        // The server connection moves into a keeper object; this one ends empty.
+        std::unique_ptr<PostgresConnection> keeper(new PostgresConnection(conn_, target_));
+        keeper->numbered_ = std::move(numbered_);
+        keeper->origins_ = std::move(origins_);
+        conn_ = nullptr;
+        std::unique_ptr<PostgresConnection> dropped;
+        {
+            KeptServerConnections &k = keptServer();
+            std::lock_guard lock(k.mutex);
+            k.idle.emplace_back(keptKey_, std::move(keeper));
+            if (k.idle.size() > kKeptServerConnections) {
+                dropped = std::move(k.idle.front().second);
+                k.idle.erase(k.idle.begin());
+            }
+        }
+        return;
+    }
+    if (conn_)
+        PQfinish(conn_);
+}
+
+void PostgresConnection::reconnect()
+{
+    PGconn *fresh = connectWith(target_, password_, &connect);
     PQfinish(conn_);
+    conn_ = fresh;
+    setUpSession();
+}
+
+PGresult *PostgresConnection::exec(const std::function<PGresult *()> &send)
+{
+    // Only a connection taken from the keeping, before anything of this
+    // operation reached the server: sending the statement again can neither
+    // repeat nor lose work of the operation.
+    const bool mayConnectAgain = std::exchange(untried_, false) && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    PGresult *res = send();
+    if (mayConnectAgain && failed(res) && PQstatus(conn_) == CONNECTION_BAD) {
+        noteEngineFailure(QStringLiteral("保留的服务器连接已被服务器关闭，重新连接"),
+                          QString::fromUtf8(PQerrorMessage(conn_)).trimmed(), 0);
+        PQclear(res);
+        reconnect();
+        res = send();
+    }
+    return res;
 }
 
 PGresult *PostgresConnection::run(const Query &q)
@@ -390,10 +588,12 @@ PGresult *PostgresConnection::run(const Query &q)
         values.push_back(v.isNull() || (v.kind() == Kind::Date && !v.date().isValid()) ? nullptr
                                                                                        : texts.back().constData());
     }
-    PGresult *res = PQexecParams(conn_, it->second.constData(), static_cast<int>(params.size()), nullptr,
-                                 values.data(), nullptr, nullptr, 0);
-    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    const QByteArray &sql = it->second;
+    PGresult *res = exec([&] {
+        return PQexecParams(conn_, sql.constData(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
+                            nullptr, 0);
+    });
+    if (failed(res) || PQresultStatus(res) == PGRES_EMPTY_QUERY) {
         const DbError e = statementError(res, QString::fromUtf8(PQerrorMessage(conn_)));
         PQclear(res);
         throw e;
@@ -537,9 +737,9 @@ Cursor PostgresConnection::cursor(const Query &q)
 
 void PostgresConnection::executeScript(const QString &sql)
 {
-    PGresult *res = PQexec(conn_, sql.toUtf8().constData());
-    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
+    const QByteArray text = sql.toUtf8();
+    PGresult *res = exec([&] { return PQexec(conn_, text.constData()); });
+    if (failed(res)) {
         const DbError e = statementError(res, QString::fromUtf8(PQerrorMessage(conn_)));
         PQclear(res);
         throw e;
@@ -595,6 +795,17 @@ void PostgresConnection::commit()
 void PostgresConnection::rollback()
 {
     execute(Query("ROLLBACK"));
+}
+
+bool PostgresConnection::inTransaction() const
+{
+    return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE;
+}
+
+void PostgresConnection::lockUntilEnd(const QString &name)
+{
+    if (inTransaction())
+        execute(Query("SELECT pg_advisory_xact_lock(?)", {lockKey(name)}));
 }
 
 } // namespace pelora::data

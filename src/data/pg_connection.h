@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -28,13 +29,28 @@ struct ServerTarget {
     QString describe() const;
 };
 
+// Gives the password of a server when a connection must be made: read when
+// it is needed, dropped as soon as the server has taken it.
+using PasswordSource = std::function<QByteArray()>;
+
 // A PostgreSQL database behind the Connection interface. Statements are
 // written with `?` placeholders like everywhere else; the connection numbers
 // them for the server. Every value is sent as text for the server to read
-// in the type its place asks for.
+// in the type its place asks for. The password is handed to the server while
+// connecting and wiped from memory once the server has accepted it.
 class PostgresConnection final : public Connection {
 public:
     static std::unique_ptr<PostgresConnection> open(const ServerTarget &target);
+    // The same through the program's connection keeping: a connection let go
+    // idle (no transaction open, nothing left unread) is kept, and the next
+    // operation on the same server, database and user takes it instead of
+    // connecting and authenticating again. A kept connection that the server
+    // closed meanwhile (restarted, ended by its administrator, timed out) is
+    // replaced without a word to the person: when it is taken, or when its
+    // first statement finds it gone before anything of the operation ran.
+    // `target` carries no password; `password` gives it whenever a connection
+    // must be made.
+    static std::unique_ptr<PostgresConnection> openKept(const ServerTarget &target, const PasswordSource &password);
     ~PostgresConnection() override;
 
     ResultSet select(const Query &q) override;
@@ -52,11 +68,25 @@ public:
     void begin() override;
     void commit() override;
     void rollback() override;
+    bool inTransaction() const override;
+    // A transaction-level advisory lock of the server, keyed by the name.
+    void lockUntilEnd(const QString &name) override;
     const Dialect &dialect() const override { return dialect_; }
 
 private:
-    PostgresConnection(pg_conn *conn, QString description);
+    // `target` without its password.
+    PostgresConnection(pg_conn *conn, const ServerTarget &target);
 
+    // Connects (throws DbError in the clerk's words) and forgets the password.
+    static pg_conn *connect(const ServerTarget &target);
+    void setUpSession();
+    // Sends a statement (send gives the server's answer, null or failed when
+    // it failed). The first statement of a connection taken from the keeping
+    // that finds the connection gone connects again and is sent once more.
+    pg_result *exec(const std::function<pg_result *()> &send);
+    void reconnect();
+    // Whether the connection can go back to the keeping when let go.
+    bool reusable() const;
     // Runs one statement; the result is the caller's (PQclear).
     pg_result *run(const Query &q);
     // The fields of a result from `first` on that are list columns (the
@@ -74,10 +104,17 @@ private:
     const Origin *originOf(unsigned int tableOid, int column);
 
     pg_conn *conn_;
+    ServerTarget target_;     // without the password
+    PasswordSource password_; // for connecting again; empty outside the keeping
+    QByteArray keptKey_;      // set while the connection belongs to the keeping
+    bool untried_ = false;    // taken from the keeping, no statement sent yet
     PostgresDialect dialect_;
     std::unordered_map<QString, QByteArray> numbered_; // statement text → text with $1, $2 …
     std::unordered_map<unsigned int, std::unordered_map<int, Origin>> origins_;
 };
+
+// Closes the idle server connections kept (Connection::closeKeptConnections).
+void closeKeptServerConnections();
 
 // A statement as the server reads it: its `?` placeholders numbered $1, $2 …
 // (a `?` inside quotes, quoted names or comments is left alone) and the

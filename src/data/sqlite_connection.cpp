@@ -281,7 +281,7 @@ std::unique_ptr<Connection> Connection::openKept(const ConnectionTarget &t)
     return c;
 }
 
-void Connection::closeKeptConnections()
+void closeKeptFileConnections()
 {
     std::vector<std::pair<QByteArray, std::unique_ptr<SqliteConnection>>> idle;
     {
@@ -648,6 +648,17 @@ void SqliteConnection::commit()
 void SqliteConnection::rollback()
 {
     execute(Query("ROLLBACK"));
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return db_ && sqlite3_get_autocommit(db_) == 0;
+}
+
+void SqliteConnection::lockUntilEnd(const QString &)
+{
+    // A transaction begins by taking the file's write lock (BEGIN IMMEDIATE)
+    // and holds it to its end: every other writer waits already.
 }
 
 // --------------------------------------------------------------------------

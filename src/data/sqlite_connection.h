@@ -29,6 +29,8 @@ public:
     void begin() override;
     void commit() override;
     void rollback() override;
+    bool inTransaction() const override;
+    void lockUntilEnd(const QString &name) override;
     const Dialect &dialect() const override { return dialect_; }
 
     sqlite3 *handle() const { return db_; }
@@ -54,6 +56,9 @@ private:
     std::unordered_map<QString, sqlite3_stmt *> cache_;
     std::unordered_map<QString, Kind> counterCache_;
 };
+
+// Closes the idle file connections kept (Connection::closeKeptConnections).
+void closeKeptFileConnections();
 
 // The engine behind a connection that must be the database file (copies
 // through the online backup); throws DbError for any other.

@@ -269,6 +269,7 @@ ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet
 
     {
         data::Transaction work(c);
+        lockSalaryHistory(c);
         const data::Query insert("INSERT INTO 工资变动表 (员工编号, 变动日期, 基本工资, 岗位工资, 级别工资, 其它补贴, "
                                  "工资总额) VALUES (?, ?, ?, ?, ?, ?, ?)");
         const qint64 total = static_cast<qint64>(accepted.size());

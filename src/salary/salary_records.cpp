@@ -25,6 +25,9 @@ QString latestAmount(const QString &column)
 // `where` narrows the rows (empty: all).
 void derive(data::Connection &c, const QString &where, std::vector<Value> values)
 {
+    // The derivation reads the history: the one of the workstation that
+    // derives last must see every change written before it.
+    lockSalaryHistory(c);
     QString set;
     QString differs;
     for (const char16_t *col : AmountColumns) {
@@ -72,6 +75,11 @@ QString numberText(const Value &v)
 }
 
 } // namespace
+
+void lockSalaryHistory(data::Connection &c)
+{
+    c.lockUntilEnd(QStringLiteral("工资变动表"));
+}
 
 data::Query salaryListQuery(const QString &departmentCode)
 {
@@ -150,6 +158,7 @@ bool UpdateMaintable(data::Connection &c, const QString &employeeNo)
 bool addSalaryChange(data::Connection &c, const QString &employeeNo, const QDate &date, const Amounts &amounts)
 {
     data::Transaction work(c);
+    lockSalaryHistory(c);
     if (hasChangeOn(c, employeeNo, date))
         return false;
     insertChange(c, employeeNo, date, amounts);
@@ -161,6 +170,7 @@ bool addSalaryChange(data::Connection &c, const QString &employeeNo, const QDate
 bool deleteSalaryChange(data::Connection &c, const QString &employeeNo, const QDate &date)
 {
     data::Transaction work(c);
+    lockSalaryHistory(c);
     c.execute(data::Query("DELETE FROM 工资变动表 WHERE 员工编号 = ? AND 变动日期 = ?", {employeeNo, date}));
     const bool left = UpdateMaintable(c, employeeNo);
     work.commit();
@@ -170,6 +180,7 @@ bool deleteSalaryChange(data::Connection &c, const QString &employeeNo, const QD
 void saveEditedChanges(data::Connection &c, const QString &employeeNo, const std::vector<EditedChange> &edits)
 {
     data::Transaction work(c);
+    lockSalaryHistory(c);
     // Two edits may swap dates: every edited row moves aside first (to a
     // date no change has), then takes its new date.
     const QDate aside(1000, 1, 1);
@@ -235,6 +246,7 @@ bool regulariseByProbation(data::Connection &c, const QString &employeeNo, const
                            const Amounts &amounts)
 {
     data::Transaction work(c);
+    lockSalaryHistory(c);
     c.execute(data::Query("UPDATE 基本表 SET 转正日期 = ?, 是否转正 = ? WHERE 员工编号 = ?", {date, true, employeeNo}));
     const bool added = !hasChangeOn(c, employeeNo, date);
     if (added)
@@ -247,6 +259,7 @@ bool regulariseByProbation(data::Connection &c, const QString &employeeNo, const
 qint64 cancelBatchByDate(data::Connection &c, const QDate &date)
 {
     data::Transaction work(c);
+    lockSalaryHistory(c);
     const qint64 deleted = c.execute(data::Query("DELETE FROM 工资变动表 WHERE 变动日期 = ?", {date}));
     deriveAllSalaries(c);
     work.commit();

@@ -31,6 +31,12 @@ data::Query allChangesQuery();
 // of 工资变动表, newest first.
 data::Query dialogChangesQuery(const QString &employeeNo);
 
+// Inside a transaction: the salary history is written and derived by one
+// workstation at a time until the transaction ends (every write below takes
+// it first), so no workstation derives a current salary from a history that
+// misses another's change.
+void lockSalaryHistory(data::Connection &c);
+
 // The four amounts of a change (or of the current salary).
 struct Amounts {
     double basic = 0; // 基本工资

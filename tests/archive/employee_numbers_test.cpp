@@ -173,8 +173,33 @@ TEST_F(EmployeeNumbers, ANewEmployeeIsAllOrNothing)
     EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 工资表")).toInteger(), 0);
 
     test::dropRefusal(*c, QStringLiteral("refuse"), QStringLiteral("调动记录"));
-    EXPECT_EQ(saveNewEmployee(*c, e, QDate(2005, 4, 2)), QStringLiteral("JZ2005040001"));
+    EXPECT_EQ(saveNewEmployee(*c, e, QDate(2005, 4, 2)).hireRecordNo, QStringLiteral("JZ2005040001"));
     EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 工资表 WHERE 员工编号 = '000002'")).toInteger(), 1);
+}
+
+// Two workstations were proposed the same number: the one that saves second
+// gets the next free number; a number the person typed is his and is refused.
+TEST_F(EmployeeNumbers, AProposedNumberTakenMeanwhileIsDrawnAgainATypedOneIsRefused)
+{
+    employees({QStringLiteral("A00001")});
+    const DrawnNumber proposed = nextEmployeeNumber(*c, QStringLiteral("A"), 6);
+    ASSERT_EQ(proposed.number, QStringLiteral("A00002"));
+    employees({QStringLiteral("A00002")}); // the other workstation's save
+
+    NewEmployee e{proposed.number, QStringLiteral("张三"), {}, {}, {}, false, NumberProposal{QStringLiteral("A"), 6}};
+    const SavedEmployee saved = saveNewEmployee(*c, e, QDate(2005, 4, 2));
+    EXPECT_EQ(saved.number, QStringLiteral("A00003"));
+    EXPECT_EQ(employeeName(*c, QStringLiteral("A00003")), QStringLiteral("张三"));
+    EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 工资表 WHERE 员工编号 = 'A00003'")).toInteger(), 1);
+
+    e.proposal.reset(); // typed
+    try {
+        saveNewEmployee(*c, e, QDate(2005, 4, 2));
+        FAIL() << "a typed number that exists was saved";
+    } catch (const data::DbError &err) {
+        EXPECT_EQ(err.condition(), data::DbCondition::UniqueViolation);
+    }
+    EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 基本表")).toInteger(), 3);
 }
 
 TEST_F(EmployeeNumbers, ANewEmployeeIsStoredWithoutBlanksAndWithHisYearsWithTheCompany)

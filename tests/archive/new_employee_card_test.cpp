@@ -274,6 +274,36 @@ TEST_F(NewEmployeeCard, AHireRecordNumberTakenMeanwhileLeavesNothingHalfSaved)
     EXPECT_EQ(c->scalar(data::Query("SELECT 记录编号 FROM 调动记录")).toText(), QStringLiteral("JZ2005040001"));
 }
 
+// The number 自动编号 proposed was saved by another workstation before this
+// card was: the card saves the next free number and says so. A number the
+// person typed is his: the same clash is refused and the number kept.
+TEST_F(NewEmployeeCard, AProposedNumberTakenMeanwhileIsSavedAsTheNextOne)
+{
+    employee("000041", u"甲", "J001");
+    const QString saved = newCard([&](QWidget *card, ModalScript &windows) {
+        fill(card, windows, "", u"赵六", "J001", "2005-03-31", false);
+        child<QPushButton>(card, u"cmdAutoNumber")->click();
+        EXPECT_EQ(text(card, u"txt员工编号"), QStringLiteral("000042"));
+        employee("000042", u"乙", "J002"); // the other workstation
+        tool(card, u"填写档案表")->trigger();
+    });
+    EXPECT_EQ(saved, QStringLiteral("000043"));
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("员工编号 000042 刚被其他工作站使用，新员工已按编号 000043 保存。")});
+    EXPECT_EQ(firstRow("SELECT 姓名 FROM 基本表 WHERE 员工编号 = '000043'"), texts({u"赵六"}));
+
+    ui.clear();
+    const QString typed = newCard([&](QWidget *card, ModalScript &windows) {
+        fill(card, windows, "", u"钱七", "J001", "2005-03-31", false);
+        child<QPushButton>(card, u"cmdAutoNumber")->click();
+        setText(card, u"txt员工编号", QStringLiteral("000043")); // typed over the proposal
+        tool(card, u"填写档案表")->trigger();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(text(card, u"txt员工编号"), QStringLiteral("000043"));
+        card->close();
+    });
+    EXPECT_EQ(typed, QString());
+}
+
 TEST_F(NewEmployeeCard, AutomaticNumbersInTheDefaultWidth)
 {
     employee("000041", u"甲", "J001");

@@ -199,7 +199,8 @@ void dlgAddnewperson::cmdAutoNumber_Click()
     const QString prefix = numberPrefix(txtNumber_->text());
     txtNumber_->setText(prefix);
     std::optional<DrawnNumber> drawn;
-    shell::runOnConnection([&](data::Connection &c) { drawn = nextEmployeeNumber(c, prefix, defaultNumberWidth()); });
+    const int width = defaultNumberWidth();
+    shell::runOnConnection([&](data::Connection &c) { drawn = nextEmployeeNumber(c, prefix, width); });
     if (!drawn)
         return;
     if (!drawn->problem.isEmpty()) {
@@ -207,6 +208,8 @@ void dlgAddnewperson::cmdAutoNumber_Click()
         return;
     }
     txtNumber_->setText(drawn->number);
+    proposedNumber_ = drawn->number;
+    proposal_ = {prefix, width};
 }
 
 void dlgAddnewperson::cmdDefaultWidth_Click()
@@ -272,10 +275,15 @@ void dlgAddnewperson::saveNewEmployee()
         department_->button()->setFocus();
         return;
     }
-    const NewEmployee employee{number,           txtName_->text().trimmed(), ctx.pickedDepartmentName,
-                               ctx.pickedDepartmentCode, txtDate_->date(), chkNewHire_->isChecked()};
+    NewEmployee employee{number,           txtName_->text().trimmed(), ctx.pickedDepartmentName,
+                         ctx.pickedDepartmentCode, txtDate_->date(), chkNewHire_->isChecked()};
+    // A number as proposed may be drawn again when another workstation took
+    // it meanwhile; a typed one is the person's and is refused instead.
+    if (!proposedNumber_.isEmpty() && number == proposedNumber_)
+        employee.proposal = proposal_;
+    SavedEmployee saved;
     try {
-        archive::saveNewEmployee(*data::openConnection(), employee, data::today());
+        saved = archive::saveNewEmployee(*data::openConnection(), employee, data::today());
     } catch (const data::DbError &e) {
         shell::reportDbError(e);
         // A number that exists already is the usual cause: ready to be retyped.
@@ -285,7 +293,12 @@ void dlgAddnewperson::saveNewEmployee()
         }
         return;
     }
-    ctx.selectedEmployeeNo = number;
+    if (saved.number != number) {
+        txtNumber_->setText(saved.number);
+        shell::say(QStringLiteral("员工编号 %1 刚被其他工作站使用，新员工已按编号 %2 保存。").arg(number, saved.number),
+                   {}, shell::Icon::Information);
+    }
+    ctx.selectedEmployeeNo = saved.number;
     ctx.pickedDepartmentName.clear();
     accept();
 }

@@ -63,6 +63,9 @@ private:
 
     Mode mode_;
     changes::HireRecord record_; // edit mode: the record as loaded
+    // The number 自动编号 proposed last and where it came from.
+    QString proposedNumber_;
+    NumberProposal proposal_;
     forms::FieldBinder fields_;
     QToolBar *Toolbar1_;
     QLineEdit *txtNumber_;
