@@ -1,4 +1,5 @@
 #include "app/admin/admin_commands.h"
+#include "app/admin_run.h"
 #include "data/connection.h"
 #include "data/data_source.h"
 #include "data/installation.h"
@@ -20,26 +21,8 @@ using namespace pelora;
 
 namespace {
 
-struct AdminRun {
-    int rc;
-    QString out;
-    QString err;
-    QStringList prompts; // the questions asked, in order
-};
-
-AdminRun admin(const QStringList &args, QStringList answers = {})
-{
-    QString out, err;
-    QStringList prompts;
-    QTextStream o(&out), e(&err);
-    const int rc = admin::runAdminCommand(args, o, e, [&](const QString &prompt) {
-        prompts << prompt;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    });
-    o.flush();
-    e.flush();
-    return {rc, out, err, prompts};
-}
+using test::admin;
+using test::AdminRun;
 
 class AdminInit : public ::testing::Test {
 protected:
@@ -139,10 +122,8 @@ protected:
         const auto fresh = test::freshPostgresDatabase(&whyNot);
         ASSERT_TRUE(fresh) << whyNot.toStdString();
         server = *fresh;
-        passwordFile = dir.filePath(QStringLiteral("server-password"));
-        QFile f(passwordFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(server.password + '\n');
+        passwordFile = test::writeServerPasswordFile(dir, server);
+        ASSERT_FALSE(passwordFile.isEmpty());
     }
     void TearDown() override { data::clearDataSourceRegistration(); }
 
