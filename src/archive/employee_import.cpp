@@ -86,8 +86,9 @@ struct FirstRow {
 FirstRow firstRow(data::Connection &c, const ImportMapping &m, const QString &valueColumn, const QString &where,
                   const std::vector<Value> &params = {})
 {
-    const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY rowid LIMIT 1")
-                            .arg(q(m[RowNumber]), q(m[RowName]), valueColumn, table(), where);
+    const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY %6 LIMIT 1")
+                            .arg(q(m[RowNumber]), q(m[RowName]), valueColumn, table(), where,
+                                 c.dialect().rowIdentity(table()));
     const data::ResultSet rs = c.select(Query(sql, params));
     FirstRow r;
     if (rs.rowCount() == 0)
@@ -391,8 +392,9 @@ ImportOutcome importEmployees(data::Connection &c, const ImportMapping &mapping,
 
     ImportOutcome outcome;
     QSet<QString> seen;
-    data::Cursor cursor = c.cursor(Query(QStringLiteral("SELECT %1 FROM %2 x ORDER BY x.rowid")
-                                             .arg(select.join(QStringLiteral(", ")), table())));
+    data::Cursor cursor = c.cursor(Query(QStringLiteral("SELECT %1 FROM %2 x ORDER BY %3")
+                                             .arg(select.join(QStringLiteral(", ")), table(),
+                                                  c.dialect().rowIdentity(QStringLiteral("x")))));
     int sheetRow = 1;
     std::vector<Value> values;
     while (cursor.next()) {

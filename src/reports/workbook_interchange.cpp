@@ -65,6 +65,10 @@ qint64 sheetIntoWorkTable(data::Connection &c, const QString &workbook, const QS
         t.commit();
         return 0;
     }
+    // The rows keep the sheet's order through the row identity (an engine
+    // that does not number rows itself gets its column).
+    if (const QString rowId = c.dialect().rowIdentityColumn(); !rowId.isEmpty())
+        definitions << rowId;
     c.execute(data::Query(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, columnList(definitions))));
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(quotedTable, columnList(names), placeholders(rs.columnCount()));

@@ -169,6 +169,7 @@ TEST_F(ServerCommands, TheOtherCommandsWorkOnTheServer)
         {{"seed", "--employees", "5", "--random-seed", "7"}, 0, "5 名员工"},
         {{"update-all"}, 0, "已重新计算"},
         {{"export", "--list", "employees", "--out", workbook}, 0, "已写入"},
+        {{"import", workbook}, 0, "新增员工 0 名"},
         {{"backup", "--to", out.path()}, 0, "已备份到"},
         {{"compact"}, 1, "服务器自己整理"},
         {{"check"}, 0, "数据库服务器上的档案完好"},
