@@ -171,7 +171,12 @@ TEST_F(ServerCommands, TheOtherCommandsWorkOnTheServer)
         {{"export", "--list", "employees", "--out", workbook}, 0, "已写入"},
         {{"import", workbook}, 0, "新增员工 0 名"},
         {{"backup", "--to", out.path()}, 0, "已备份到"},
+        {{"report", "--kind", "人事基本信息表", "--pdf", out.filePath(QStringLiteral("人事基本信息表.pdf"))},
+         0, "已写入"},
+        {{"report", "--kind", "履历表", "--employee", "000009", "--pdf", out.filePath(QStringLiteral("履历表.pdf"))},
+         0, "已写入"},
         {{"compact"}, 1, "服务器自己整理"},
+        {{"restore", out.filePath(QStringLiteral("2005010109pelora.mbk"))}, 1, "不能在工作站上用备份整体替换"},
         {{"check"}, 0, "数据库服务器上的档案完好"},
     };
     for (const auto &s : steps) {
