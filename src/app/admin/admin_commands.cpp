@@ -146,6 +146,46 @@ bool serverPasswordOf(const QCommandLineParser &p, data::ServerTarget &t, QTextS
     return true;
 }
 
+// What the switch into server mode writes, as it was before, to be put back
+// when the switch fails halfway.
+class ServerSwitch {
+public:
+    ServerSwitch()
+        : host_(data::getSetting(data::setting::ServerHost)), port_(data::getSetting(data::setting::ServerPort)),
+          database_(data::getSetting(data::setting::ServerDatabase)),
+          user_(data::getSetting(data::setting::ServerUser)), hadPassword_(QFileInfo::exists(data::serverPasswordFile()))
+    {
+        if (hadPassword_)
+            password_ = data::readServerPassword();
+    }
+
+    // The password and the server's settings first, the mode last: until the
+    // mode is written the workstation works as before.
+    static void to(const data::ServerTarget &t)
+    {
+        data::writeServerPassword(t.password);
+        data::saveServerSettings(t);
+        data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
+    }
+
+    void putBack() const
+    {
+        data::saveSetting(data::setting::ServerHost, host_);
+        data::saveSetting(data::setting::ServerPort, port_);
+        data::saveSetting(data::setting::ServerDatabase, database_);
+        data::saveSetting(data::setting::ServerUser, user_);
+        if (hadPassword_)
+            data::writeServerPassword(password_);
+        else
+            QFile::remove(data::serverPasswordFile());
+    }
+
+private:
+    QString host_, port_, database_, user_;
+    bool hadPassword_;
+    QByteArray password_;
+};
+
 // init --server: the archive on an empty server database, and this
 // workstation in server mode.
 int initServer(const QCommandLineParser &p, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
@@ -186,9 +226,7 @@ int initServer(const QCommandLineParser &p, QTextStream &out, QTextStream &err, 
         return 1;
     };
     try {
-        data::writeServerPassword(t.password);
-        data::saveServerSettings(t);
-        data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
+        ServerSwitch::to(t);
     } catch (const data::DbError &e) {
         return unfinished(e.description());
     } catch (const std::runtime_error &e) {
@@ -205,46 +243,6 @@ QString shortSum(const QByteArray &checksum)
 {
     return QString::fromLatin1(checksum.toHex().left(16));
 }
-
-// What the switch into server mode writes, as it was before, to be put back
-// when the switch fails halfway.
-class ServerSwitch {
-public:
-    ServerSwitch()
-        : host_(data::getSetting(data::setting::ServerHost)), port_(data::getSetting(data::setting::ServerPort)),
-          database_(data::getSetting(data::setting::ServerDatabase)),
-          user_(data::getSetting(data::setting::ServerUser)), hadPassword_(QFileInfo::exists(data::serverPasswordFile()))
-    {
-        if (hadPassword_)
-            password_ = data::readServerPassword();
-    }
-
-    // The password and the server's settings first, the mode last: until the
-    // mode is written the workstation works as before.
-    void to(const data::ServerTarget &t)
-    {
-        data::writeServerPassword(t.password);
-        data::saveServerSettings(t);
-        data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
-    }
-
-    void putBack() const
-    {
-        data::saveSetting(data::setting::ServerHost, host_);
-        data::saveSetting(data::setting::ServerPort, port_);
-        data::saveSetting(data::setting::ServerDatabase, database_);
-        data::saveSetting(data::setting::ServerUser, user_);
-        if (hadPassword_)
-            data::writeServerPassword(password_);
-        else
-            QFile::remove(data::serverPasswordFile());
-    }
-
-private:
-    QString host_, port_, database_, user_;
-    bool hadPassword_;
-    QByteArray password_;
-};
 
 // migrate --to: the archive of this installation's database file copied onto
 // an empty server database, verified table by table, and only then this
@@ -310,7 +308,7 @@ int migrate(const QStringList &args, QTextStream &out, QTextStream &err, const S
             continue;
         }
         ++differing;
-        out << "  " << c.table << "：本机 " << c.from.rows << " 行、服务器 " << c.to.rows << " 行，校验和 "
+        out << "  " << c.table << "：数据库文件 " << c.from.rows << " 行、服务器 " << c.to.rows << " 行，校验和 "
             << shortSum(c.from.checksum) << " / " << shortSum(c.to.checksum) << "，不一致\n";
     }
     if (!result.committed) {
@@ -333,7 +331,7 @@ int migrate(const QStringList &args, QTextStream &out, QTextStream &err, const S
         return 1;
     };
     try {
-        workstation->to(t);
+        ServerSwitch::to(t);
     } catch (const data::DbError &e) {
         return switchFailed(e.description());
     } catch (const std::exception &e) {
