@@ -153,6 +153,24 @@ TEST_F(ServerCommands, RefusalsAndFailuresLeaveTheWorkstationAndTheServerAsTheyW
     EXPECT_TRUE(again.err.contains(QStringLiteral("已在服务器模式"))) << again.err.toStdString();
 }
 
+// The copy is committed before the workstation is switched: when the switch
+// fails, the copy is taken off the server again and no password stays.
+TEST_F(ServerCommands, AWorkstationThatCannotBeSwitchedLeavesNothingOnTheServer)
+{
+    QFile::remove(data::settingsFile());
+    ASSERT_TRUE(QDir().mkpath(data::settingsFile())) << "a folder where the settings file belongs";
+    const AdminRun r = admin(migrateArgs());
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("本工作站的设置没有完成"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("服务器上复制的数据已撤销"))) << r.err.toStdString();
+    EXPECT_FALSE(r.all().contains(QString::fromUtf8(server.password)));
+    EXPECT_FALSE(QFileInfo::exists(data::serverPasswordFile()));
+    EXPECT_FALSE(data::PostgresConnection::open(server)->tableExists(QStringLiteral("基本表")));
+    ASSERT_TRUE(QDir(data::settingsFile()).removeRecursively());
+    EXPECT_EQ(data::currentMode(), data::DataMode::Local);
+    EXPECT_EQ(employees(*inst.connect()), fileEmployees);
+}
+
 // The commands a scheduled job runs work on the server's archive, never on a
 // file of the workstation; those that make no sense there say so.
 TEST_F(ServerCommands, TheOtherCommandsWorkOnTheServer)

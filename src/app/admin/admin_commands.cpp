@@ -168,16 +168,17 @@ public:
         data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
     }
 
+    // The password first: it is the one that must not stay behind.
     void putBack() const
     {
-        data::saveSetting(data::setting::ServerHost, host_);
-        data::saveSetting(data::setting::ServerPort, port_);
-        data::saveSetting(data::setting::ServerDatabase, database_);
-        data::saveSetting(data::setting::ServerUser, user_);
         if (hadPassword_)
             data::writeServerPassword(password_);
         else
             QFile::remove(data::serverPasswordFile());
+        data::saveSetting(data::setting::ServerHost, host_);
+        data::saveSetting(data::setting::ServerPort, port_);
+        data::saveSetting(data::setting::ServerDatabase, database_);
+        data::saveSetting(data::setting::ServerUser, user_);
     }
 
 private:
@@ -316,18 +317,30 @@ int migrate(const QStringList &args, QTextStream &out, QTextStream &err, const S
         return 1;
     }
 
+    // The copy is committed; a workstation that cannot be switched gets it
+    // taken off the server again and its own settings back.
     const auto switchFailed = [&](const QString &why) {
         err << "本工作站的设置没有完成：" << why << "\n";
+        bool undone = true;
+        try {
+            data::dropServerArchive(t);
+            err << "服务器上复制的数据已撤销。\n";
+        } catch (const data::DbError &e) {
+            undone = false;
+            err << "服务器上复制的数据没能撤销（" << e.description() << "）；请删除 " << t.describe()
+                << " 中的数据表后再迁移。\n";
+        }
         try {
             workstation->putBack();
-            data::dropServerArchive(t);
-            err << "服务器上复制的数据已撤销。" << nothingMoved << "\n";
         } catch (const data::DbError &e) {
-            err << "没能全部撤销（" << e.description() << "）；请检查 " << t.describe() << " 和本工作站的设置。\n";
-        } catch (const std::exception &e) {
-            err << "没能全部撤销（" << QString::fromUtf8(e.what()) << "）；请检查 " << t.describe()
-                << " 和本工作站的设置。\n";
+            undone = false;
+            err << "本工作站原来的设置没能全部恢复：" << e.description() << "\n";
+        } catch (const std::runtime_error &e) {
+            undone = false;
+            err << "本工作站原来的设置没能全部恢复：" << QString::fromUtf8(e.what()) << "\n";
         }
+        if (undone)
+            err << nothingMoved << "\n";
         return 1;
     };
     try {
