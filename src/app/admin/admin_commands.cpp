@@ -282,11 +282,12 @@ int migrate(const QStringList &args, QTextStream &out, QTextStream &err, const S
         err << e.description() << "\n" << nothingMoved << "\n";
         return 1;
     }
-    out << "正在把 " << source << " 的档案复制到 " << t.describe() << " ……\n";
-    out.flush();
     data::MigrationResult result;
     try {
         result = data::migrateArchiveToServer(source, t, [&](const data::CopyStep &step) {
+            // Told once both sides are open and the copy is under way.
+            if (step.done == 1)
+                out << "把 " << source << " 的档案复制到 " << t.describe() << "：\n";
             out << "  已复制 " << step.table << "：" << step.rows << " 行（" << step.done << "/" << step.total
                 << "）\n";
             out.flush();
