@@ -28,6 +28,12 @@ QString quotedColumns(const TableDef &t)
     return names.join(QStringLiteral(", "));
 }
 
+// Every archive column of a table, in the schema's order.
+Query selectAll(const TableDef &t)
+{
+    return Query(QStringLiteral("SELECT %1 FROM %2").arg(quotedColumns(t), quoteIdentifier(t.name)));
+}
+
 QString insertStatement(const TableDef &t, int rows)
 {
     QStringList marks;
@@ -46,8 +52,7 @@ qint64 copyTable(Connection &from, Connection &to, const TableDef &t)
     const int columns = static_cast<int>(t.columns.size());
     const int perStatement = std::max(1, std::min(kRowsPerStatement, kValuesPerStatement / columns));
     const QString fullInsert = insertStatement(t, perStatement);
-    Cursor rows = from.cursor(
-        Query(QStringLiteral("SELECT %1 FROM %2").arg(quotedColumns(t), quoteIdentifier(t.name))));
+    Cursor rows = from.cursor(selectAll(t));
     std::vector<Value> pending;
     pending.reserve(static_cast<std::size_t>(perStatement * columns));
     qint64 copied = 0;
@@ -190,7 +195,7 @@ TableTally tallyTable(Connection &c, const TableDef &t)
 {
     TableTally tally;
     tally.rows = c.scalar(Query(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(t.name))).toInteger();
-    Cursor rows = c.cursor(Query(QStringLiteral("SELECT %1 FROM %2").arg(quotedColumns(t), quoteIdentifier(t.name))));
+    Cursor rows = c.cursor(selectAll(t));
     std::vector<QByteArray> digests;
     QByteArray line;
     while (rows.next()) {

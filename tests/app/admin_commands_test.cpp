@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 using namespace pelora;
 
@@ -118,12 +117,7 @@ protected:
     {
         qputenv("PELORA_HOME", (dir.path() + QStringLiteral("/home")).toUtf8());
         data::clearDataSourceRegistration();
-        QString whyNot;
-        const auto fresh = test::freshPostgresDatabase(&whyNot);
-        ASSERT_TRUE(fresh) << whyNot.toStdString();
-        server = *fresh;
-        passwordFile = test::writeServerPasswordFile(dir, server);
-        ASSERT_FALSE(passwordFile.isEmpty());
+        ASSERT_TRUE(test::freshServerWithPasswordFile(dir, server, passwordFile));
     }
     void TearDown() override { data::clearDataSourceRegistration(); }
 
@@ -148,15 +142,7 @@ TEST_F(ServerInit, MakesTheArchiveOnTheServerAndPutsTheWorkstationIntoServerMode
     EXPECT_FALSE(allOutput(r).contains(QStringLiteral("s3cret-admin")));
     EXPECT_TRUE(r.out.contains(data::serverPasswordFile()));
 
-    EXPECT_EQ(data::currentMode(), data::DataMode::Server);
-    EXPECT_EQ(data::serverTargetFromSettings().describe(), server.describe());
-    EXPECT_EQ(data::readServerPassword(), server.password);
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(data::serverPasswordFile()).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    QFile settings(data::settingsFile());
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(settings.readAll().contains(server.password));
+    test::expectServerModeOn(server);
 
     // The workstation's folder without a database of its own.
     EXPECT_TRUE(QFileInfo(data::defaultBackupFolder()).isDir());

@@ -2,12 +2,19 @@
 // pelora-admin's commands run in the test's own process, as a script runs them.
 
 #include "app/admin/admin_commands.h"
+#include "data/data_source.h"
 #include "data/pg_connection.h"
+#include "data/settings.h"
+#include "support/postgres_server.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace pelora::test {
 
@@ -35,15 +42,36 @@ inline AdminRun admin(const QStringList &args, QStringList answers = {})
     return {rc, out, err, prompts};
 }
 
-// The server's password written into a file of the folder, as
-// --password-file reads it; empty when it cannot be written.
-inline QString writeServerPasswordFile(const QTemporaryDir &dir, const data::ServerTarget &server)
+// A new, empty database on the test program's server for one test, and its
+// password in a file of the folder as --password-file reads it.
+inline ::testing::AssertionResult freshServerWithPasswordFile(const QTemporaryDir &dir, data::ServerTarget &server,
+                                                              QString &passwordFile)
 {
-    const QString file = dir.filePath(QStringLiteral("server-password"));
-    QFile f(file);
+    QString whyNot;
+    const auto fresh = freshPostgresDatabase(&whyNot);
+    if (!fresh)
+        return ::testing::AssertionFailure() << "no database server for the tests: " << whyNot.toStdString();
+    server = *fresh;
+    passwordFile = dir.filePath(QStringLiteral("server-password"));
+    QFile f(passwordFile);
     if (!f.open(QIODevice::WriteOnly) || f.write(server.password + '\n') < 0)
-        return {};
-    return file;
+        return ::testing::AssertionFailure() << "the password file cannot be written";
+    return ::testing::AssertionSuccess();
+}
+
+// The workstation is in server mode on that server: its address in the
+// settings, its password only in the owner-only password file.
+inline void expectServerModeOn(const data::ServerTarget &server)
+{
+    EXPECT_EQ(data::currentMode(), data::DataMode::Server);
+    EXPECT_EQ(data::serverTargetFromSettings().describe(), server.describe());
+    EXPECT_EQ(data::readServerPassword(), server.password);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(data::serverPasswordFile()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile settings(data::settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains(server.password));
 }
 
 } // namespace pelora::test

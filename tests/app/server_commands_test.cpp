@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 using namespace pelora;
 using data::Query;
@@ -47,12 +46,7 @@ protected:
         test::SalaryRow("000009").basic(4321.05).accounted(true).insert(*c);
         test::TrainingRow("000009").course(u"财务软件").cost(88.8).from("2004-09-01").insert(*c);
         fileEmployees = employees(*c);
-        QString whyNot;
-        const auto fresh = test::freshPostgresDatabase(&whyNot);
-        ASSERT_TRUE(fresh) << whyNot.toStdString();
-        server = *fresh;
-        passwordFile = test::writeServerPasswordFile(dir, server);
-        ASSERT_FALSE(passwordFile.isEmpty());
+        ASSERT_TRUE(test::freshServerWithPasswordFile(dir, server, passwordFile));
     }
 
     static qint64 employees(data::Connection &c)
@@ -83,12 +77,7 @@ TEST_F(ServerCommands, MigrateMovesTheArchiveVerifiedAndThenSwitchesTheWorkstati
     EXPECT_TRUE(r.out.contains(QStringLiteral("全部一致"))) << r.out.toStdString();
     EXPECT_FALSE(r.all().contains(QString::fromUtf8(server.password)));
 
-    EXPECT_EQ(data::currentMode(), data::DataMode::Server);
-    EXPECT_EQ(data::serverTargetFromSettings().describe(), server.describe());
-    EXPECT_EQ(data::readServerPassword(), server.password);
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(data::serverPasswordFile()).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    test::expectServerModeOn(server);
     EXPECT_EQ(employees(*inst.connect()), fileEmployees) << "the file stays as it was";
 
     auto c = admin::openModeDatabase();
