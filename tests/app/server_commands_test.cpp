@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace pelora;
 using data::Query;
 
