@@ -1,5 +1,6 @@
 #include "data/maintenance.h"
 
+#include "data/archive_copy.h"
 #include "data/atomic_file.h"
 #include "data/data_source.h"
 #include "data/paths.h"
@@ -116,31 +117,12 @@ void copyServerIntoFile(const ServerTarget &server, Connection &to, const Mainte
     std::unique_ptr<Connection> from = PostgresConnection::open(server);
     from->executeScript(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
     Transaction tx(to);
-    // The tables are copied in the schema's order: the references are checked
-    // when the copy is committed.
     to.executeScript(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
     createSchema(to);
-    const std::vector<TableDef> &tables = schemaTables();
-    qint64 done = 0;
-    for (const TableDef &t : tables) {
-        QStringList names, marks;
-        for (const ColumnDef &c : t.columns) {
-            names << quoteIdentifier(c.name);
-            marks << QStringLiteral("?");
-        }
-        const QString columns = names.join(QStringLiteral(", "));
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(quoteIdentifier(t.name), columns, marks.join(QStringLiteral(", ")));
-        Cursor rows = from->cursor(Query(QStringLiteral("SELECT %1 FROM %2").arg(columns, quoteIdentifier(t.name))));
-        std::vector<Value> values(static_cast<std::size_t>(rows.columnCount()));
-        while (rows.next()) {
-            for (int c = 0; c < rows.columnCount(); ++c)
-                values[static_cast<std::size_t>(c)] = rows.value(c);
-            to.execute(Query(insert, values));
-        }
+    copyArchive(*from, to, [&](const CopyStep &step) {
         if (progress)
-            progress(++done, static_cast<qint64>(tables.size()));
-    }
+            progress(step.done, step.total);
+    });
     tx.commit();
     from->executeScript(QStringLiteral("ROLLBACK"));
 }
@@ -171,6 +153,67 @@ qint64 backupServerDatabase(const QString &address, const QString &backupFile, c
     return QFileInfo(backupFile).size();
 }
 
+// The file's pages (the engine's integrity check) and its references (the
+// engine's foreign-key check).
+void checkFilePagesAndReferences(Connection &c, DatabaseCheck &check)
+{
+    const ResultSet integrity = c.select(Query("PRAGMA integrity_check"));
+    if (integrity.rowCount() != 1 || integrity.text(0, 0) != u"ok")
+        check.problems << QStringLiteral("数据页已损坏（完整性检查没有通过）。");
+    const ResultSet orphans = c.select(Query("PRAGMA foreign_key_check"));
+    if (orphans.rowCount() > 0) {
+        QStringList tables;
+        for (int r = 0; r < orphans.rowCount(); ++r)
+            if (!tables.contains(orphans.text(r, 0)))
+                tables << orphans.text(r, 0);
+        check.problems << QStringLiteral("%1 行引用了不存在的记录（%2）。")
+                              .arg(orphans.rowCount())
+                              .arg(tables.join(QStringLiteral("、")));
+    }
+}
+
+// A server looks after its pages itself; what a workstation can check is that
+// every table of the archive is there and that every reference the schema
+// declares finds its row. False when no table of the archive is there at all.
+bool checkServerTablesAndReferences(Connection &c, DatabaseCheck &check)
+{
+    QStringList missing;
+    for (const TableDef &t : schemaTables())
+        if (!c.tableExists(t.name))
+            missing << t.name;
+    if (missing.size() == static_cast<qsizetype>(schemaTables().size())) {
+        check.problems << QStringLiteral("这不是本系统的数据库（没有员工档案或用户表）。");
+        return false;
+    }
+    if (!missing.isEmpty())
+        check.problems << QStringLiteral("数据库中缺少数据表（%1）。").arg(missing.join(QStringLiteral("、")));
+    qint64 orphans = 0;
+    QStringList tables;
+    for (const TableDef &t : schemaTables()) {
+        if (missing.contains(t.name))
+            continue;
+        for (const ColumnDef &col : t.columns) {
+            if (!col.references || missing.contains(col.references->table))
+                continue;
+            const qint64 n =
+                c.scalar(Query(QStringLiteral("SELECT count(*) FROM %1 child WHERE child.%2 IS NOT NULL AND NOT EXISTS "
+                                              "(SELECT 1 FROM %3 parent WHERE parent.%4 = child.%2)")
+                                   .arg(quoteIdentifier(t.name), quoteIdentifier(col.name),
+                                        quoteIdentifier(col.references->table),
+                                        quoteIdentifier(col.references->column))))
+                    .toInteger();
+            if (n > 0) {
+                orphans += n;
+                if (!tables.contains(t.name))
+                    tables << t.name;
+            }
+        }
+    }
+    if (orphans > 0)
+        check.problems << QStringLiteral("%1 行引用了不存在的记录（%2）。").arg(orphans).arg(tables.join(QStringLiteral("、")));
+    return true;
+}
+
 } // namespace
 
 QString backupFileName(const QDateTime &at)
@@ -195,19 +238,10 @@ QString backupPathIn(const QString &folder, const QString &fileName)
 DatabaseCheck checkDatabase(Connection &c)
 {
     DatabaseCheck check;
-    const ResultSet integrity = c.select(Query("PRAGMA integrity_check"));
-    if (integrity.rowCount() != 1 || integrity.text(0, 0) != u"ok")
-        check.problems << QStringLiteral("数据页已损坏（完整性检查没有通过）。");
-    const ResultSet orphans = c.select(Query("PRAGMA foreign_key_check"));
-    if (orphans.rowCount() > 0) {
-        QStringList tables;
-        for (int r = 0; r < orphans.rowCount(); ++r)
-            if (!tables.contains(orphans.text(r, 0)))
-                tables << orphans.text(r, 0);
-        check.problems << QStringLiteral("%1 行引用了不存在的记录（%2）。")
-                              .arg(orphans.rowCount())
-                              .arg(tables.join(QStringLiteral("、")));
-    }
+    if (dynamic_cast<SqliteConnection *>(&c))
+        checkFilePagesAndReferences(c, check);
+    else if (!checkServerTablesAndReferences(c, check))
+        return check;
     if (!c.tableExists(QStringLiteral("基本表")) || !c.tableExists(QStringLiteral("用户管理"))) {
         check.problems << QStringLiteral("这不是本系统的数据库（没有员工档案或用户表）。");
         return check;

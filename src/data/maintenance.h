@@ -73,6 +73,8 @@ struct DatabaseCheck {
 // Checks the pages (integrity check), the references between the tables
 // (every dependent row has its employee, department, ...) and that the
 // database is an archive of this system (its tables and at least one user).
+// On a server, which looks after its pages itself, every table of the archive
+// must be there and every reference the schema declares is looked up.
 DatabaseCheck checkDatabase(Connection &c);
 
 // Writes a backup of the database file (named as the system names it: the

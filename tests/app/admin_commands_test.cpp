@@ -1,4 +1,5 @@
 #include "app/admin/admin_commands.h"
+#include "app/admin_run.h"
 #include "data/connection.h"
 #include "data/data_source.h"
 #include "data/installation.h"
@@ -14,32 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using namespace pelora;
 
 namespace {
 
-struct AdminRun {
-    int rc;
-    QString out;
-    QString err;
-    QStringList prompts; // the questions asked, in order
-};
-
-AdminRun admin(const QStringList &args, QStringList answers = {})
-{
-    QString out, err;
-    QStringList prompts;
-    QTextStream o(&out), e(&err);
-    const int rc = admin::runAdminCommand(args, o, e, [&](const QString &prompt) {
-        prompts << prompt;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    });
-    o.flush();
-    e.flush();
-    return {rc, out, err, prompts};
-}
+using test::admin;
+using test::AdminRun;
 
 class AdminInit : public ::testing::Test {
 protected:
@@ -135,14 +116,7 @@ protected:
     {
         qputenv("PELORA_HOME", (dir.path() + QStringLiteral("/home")).toUtf8());
         data::clearDataSourceRegistration();
-        QString whyNot;
-        const auto fresh = test::freshPostgresDatabase(&whyNot);
-        ASSERT_TRUE(fresh) << whyNot.toStdString();
-        server = *fresh;
-        passwordFile = dir.filePath(QStringLiteral("server-password"));
-        QFile f(passwordFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(server.password + '\n');
+        ASSERT_TRUE(test::freshServerWithPasswordFile(dir, server, passwordFile));
     }
     void TearDown() override { data::clearDataSourceRegistration(); }
 
@@ -167,15 +141,7 @@ TEST_F(ServerInit, MakesTheArchiveOnTheServerAndPutsTheWorkstationIntoServerMode
     EXPECT_FALSE(allOutput(r).contains(QStringLiteral("s3cret-admin")));
     EXPECT_TRUE(r.out.contains(data::serverPasswordFile()));
 
-    EXPECT_EQ(data::currentMode(), data::DataMode::Server);
-    EXPECT_EQ(data::serverTargetFromSettings().describe(), server.describe());
-    EXPECT_EQ(data::readServerPassword(), server.password);
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(data::serverPasswordFile()).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    QFile settings(data::settingsFile());
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(settings.readAll().contains(server.password));
+    test::expectServerModeOn(server);
 
     // The workstation's folder without a database of its own.
     EXPECT_TRUE(QFileInfo(data::defaultBackupFolder()).isDir());

@@ -4,6 +4,7 @@
 #include "app/admin/maintenance_commands.h"
 #include "app/admin/report_commands.h"
 #include "app/admin/seed.h"
+#include "data/archive_copy.h"
 #include "data/connection.h"
 #include "data/data_source.h"
 #include "data/dates.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <iostream>
@@ -43,11 +45,16 @@ const char *kUsage =
     "        服务器、端口、数据库名和用户名写入设置，服务器的密码存入 private/server.key（只有本用户可读）。\n"
     "        服务器的密码取自 --password-file 文件的第一行（文件为 - 时取自标准输入）；没有给出时会询问。\n"
     "        地址中不能写密码。已有数据表的数据库不会改动。\n"
+    "  migrate --to postgresql://用户名@主机:端口/数据库名 [--password-file 文件]\n"
+    "        把本机（或共享网络数据库）的档案全部复制到数据库服务器上一个空的数据库中，逐表核对行数和校验和；\n"
+    "        全部一致后才把本工作站设为服务器模式（同 init --server），原来的数据库文件保持原样。\n"
+    "        有不一致或失败时服务器上的数据库保持为空，本工作站不变。服务器的密码规则同 init --server。\n"
     "  seed --employees N [--random-seed S] [--if-empty]\n"
     "        向安装中加入 N 名演示员工及其部门、合同、变动、工资、培训、奖惩、家庭成员和工作经历；\n"
     "        有 --if-empty 时只在档案中还没有员工时加入。\n"
     "  check\n"
-    "        检查安装：安装是否完整，数据库能否用其密码打开，数据页和表之间的引用是否完好，是否有用户。\n"
+    "        检查安装：安装是否完整，数据库能否用其密码打开，数据页和表之间的引用是否完好，是否有用户；\n"
+    "        服务器模式下检查服务器上的档案：数据表是否齐全，表之间的引用是否完好，是否有用户。\n"
     "  backup [--to 文件夹]\n"
     "        在程序工作时为当前模式的数据库做一份备份（按日期和小时命名，如 2024051709pelora.mbk），\n"
     "        用数据库密码加密，放在设定的备份文件夹（或 database/backup，或 --to 指定的文件夹）。\n"
@@ -119,6 +126,67 @@ std::optional<QString> adminPasswordOf(const QCommandLineParser &p, QTextStream 
     return first;
 }
 
+// The server's password: from the first line of --password-file (standard
+// input for "-") or asked without echo; never from the address. False when
+// the file cannot be read (told on err).
+bool serverPasswordOf(const QCommandLineParser &p, data::ServerTarget &t, QTextStream &err, const SecretPrompt &ask,
+                      const char *nothingMade)
+{
+    if (p.isSet(QStringLiteral("password-file"))) {
+        const QString file = p.value(QStringLiteral("password-file"));
+        const std::optional<QString> line = firstLineOf(file);
+        if (!line) {
+            err << "不能读取密码文件“" << QDir::toNativeSeparators(file) << "”，" << nothingMade << "\n";
+            return false;
+        }
+        t.password = line->toUtf8();
+    } else {
+        t.password = ask(QStringLiteral("请输入数据库服务器用户 %1 的密码: ").arg(t.user)).toUtf8();
+    }
+    return true;
+}
+
+// What the switch into server mode writes, as it was before, to be put back
+// when the switch fails halfway.
+class ServerSwitch {
+public:
+    ServerSwitch()
+        : host_(data::getSetting(data::setting::ServerHost)), port_(data::getSetting(data::setting::ServerPort)),
+          database_(data::getSetting(data::setting::ServerDatabase)),
+          user_(data::getSetting(data::setting::ServerUser)), hadPassword_(QFileInfo::exists(data::serverPasswordFile()))
+    {
+        if (hadPassword_)
+            password_ = data::readServerPassword();
+    }
+
+    // The password and the server's settings first, the mode last: until the
+    // mode is written the workstation works as before.
+    static void to(const data::ServerTarget &t)
+    {
+        data::writeServerPassword(t.password);
+        data::saveServerSettings(t);
+        data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
+    }
+
+    // The password first: it is the one that must not stay behind.
+    void putBack() const
+    {
+        if (hadPassword_)
+            data::writeServerPassword(password_);
+        else
+            QFile::remove(data::serverPasswordFile());
+        data::saveSetting(data::setting::ServerHost, host_);
+        data::saveSetting(data::setting::ServerPort, port_);
+        data::saveSetting(data::setting::ServerDatabase, database_);
+        data::saveSetting(data::setting::ServerUser, user_);
+    }
+
+private:
+    QString host_, port_, database_, user_;
+    bool hadPassword_;
+    QByteArray password_;
+};
+
 // init --server: the archive on an empty server database, and this
 // workstation in server mode.
 int initServer(const QCommandLineParser &p, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
@@ -131,17 +199,8 @@ int initServer(const QCommandLineParser &p, QTextStream &out, QTextStream &err, 
     }
     data::ServerTarget t = *parsed.target;
     const char *nothingMade = "没有建立档案数据库。";
-    if (p.isSet(QStringLiteral("password-file"))) {
-        const QString file = p.value(QStringLiteral("password-file"));
-        const std::optional<QString> line = firstLineOf(file);
-        if (!line) {
-            err << "不能读取密码文件“" << QDir::toNativeSeparators(file) << "”，" << nothingMade << "\n";
-            return 1;
-        }
-        t.password = line->toUtf8();
-    } else {
-        t.password = ask(QStringLiteral("请输入数据库服务器用户 %1 的密码: ").arg(t.user)).toUtf8();
-    }
+    if (!serverPasswordOf(p, t, err, ask, nothingMade))
+        return 1;
     data::InstallationOptions o;
     o.folder = data::programFolder();
     if (p.isSet(QStringLiteral("company")))
@@ -168,9 +227,7 @@ int initServer(const QCommandLineParser &p, QTextStream &out, QTextStream &err, 
         return 1;
     };
     try {
-        data::writeServerPassword(t.password);
-        data::saveServerSettings(t);
-        data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
+        ServerSwitch::to(t);
     } catch (const data::DbError &e) {
         return unfinished(e.description());
     } catch (const std::runtime_error &e) {
@@ -179,6 +236,126 @@ int initServer(const QCommandLineParser &p, QTextStream &out, QTextStream &err, 
     out << "已在数据库服务器上建立档案数据库: " << t.describe() << "\n"
         << "本工作站已设为服务器模式；数据库服务器的密码保存在: "
         << QDir::toNativeSeparators(data::serverPasswordFile()) << "（只有本用户可读；请勿外传）\n";
+    return 0;
+}
+
+// The first characters of a checksum: enough to compare by eye.
+QString shortSum(const QByteArray &checksum)
+{
+    return QString::fromLatin1(checksum.toHex().left(16));
+}
+
+// migrate --to: the archive of this installation's database file copied onto
+// an empty server database, verified table by table, and only then this
+// workstation in server mode. The file stays as it was.
+int migrate(const QStringList &args, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
+{
+    QCommandLineParser p;
+    addValueOptions(p, {QStringLiteral("to"), QStringLiteral("password-file")});
+    if (!parseCommandLine(p, args, err))
+        return 2;
+    if (!p.isSet(QStringLiteral("to"))) {
+        err << "需要用 --to 给出数据库服务器的地址（postgresql://用户名@主机:端口/数据库名）。\n" << kUsage;
+        return 2;
+    }
+    const data::ParsedServerAddress parsed = data::parseServerAddress(p.value(QStringLiteral("to")));
+    if (!parsed.target) {
+        // The address is not repeated: it may hold a password.
+        err << parsed.problem << "\n";
+        return 2;
+    }
+    const char *nothingMoved = "档案没有迁移，本工作站保持原样。";
+    if (data::currentMode() == data::DataMode::Server) {
+        err << "本工作站已在服务器模式（" << data::databaseFileOfMode(data::DataMode::Server)
+            << "），没有要迁移的数据库文件。\n";
+        return 1;
+    }
+    const QString source = data::databaseFileOfMode(data::currentMode());
+    data::ServerTarget t = *parsed.target;
+    if (!serverPasswordOf(p, t, err, ask, nothingMoved))
+        return 1;
+
+    std::optional<ServerSwitch> workstation;
+    try {
+        workstation.emplace();
+    } catch (const data::DbError &e) {
+        err << e.description() << "\n" << nothingMoved << "\n";
+        return 1;
+    }
+    data::MigrationResult result;
+    try {
+        result = data::migrateArchiveToServer(source, t, [&](const data::CopyStep &step) {
+            // Told once both sides are open and the copy is under way.
+            if (step.done == 1)
+                out << "把 " << source << " 的档案复制到 " << t.describe() << "：\n";
+            out << "  已复制 " << step.table << "：" << step.rows << " 行（" << step.done << "/" << step.total
+                << "）\n";
+            out.flush();
+        });
+    } catch (const data::InstallationError &e) {
+        err << e.message() << "\n" << nothingMoved << "\n";
+        return 1;
+    } catch (const data::DbError &e) {
+        err << e.description() << "\n" << nothingMoved << "\n";
+        return 1;
+    }
+
+    out << "逐表核对（行数和校验和，两边按同一方法计算）：\n";
+    qint64 rows = 0;
+    int differing = 0;
+    for (const data::TableComparison &c : result.tables) {
+        rows += c.from.rows;
+        if (c.agrees()) {
+            out << "  " << c.table << "：" << c.from.rows << " 行，校验和 " << shortSum(c.from.checksum) << "，一致\n";
+            continue;
+        }
+        ++differing;
+        out << "  " << c.table << "：数据库文件 " << c.from.rows << " 行、服务器 " << c.to.rows << " 行，校验和 "
+            << shortSum(c.from.checksum) << " / " << shortSum(c.to.checksum) << "，不一致\n";
+    }
+    if (!result.committed) {
+        err << differing << " 个数据表复制后不一致，服务器上复制的数据已全部撤销。" << nothingMoved << "\n";
+        return 1;
+    }
+
+    // The copy is committed; a workstation that cannot be switched gets it
+    // taken off the server again and its own settings back.
+    const auto switchFailed = [&](const QString &why) {
+        err << "本工作站的设置没有完成：" << why << "\n";
+        bool undone = true;
+        try {
+            data::dropServerArchive(t);
+            err << "服务器上复制的数据已撤销。\n";
+        } catch (const data::DbError &e) {
+            undone = false;
+            err << "服务器上复制的数据没能撤销（" << e.description() << "）；请删除 " << t.describe()
+                << " 中的数据表后再迁移。\n";
+        }
+        try {
+            workstation->putBack();
+        } catch (const data::DbError &e) {
+            undone = false;
+            err << "本工作站原来的设置没能全部恢复：" << e.description() << "\n";
+        } catch (const std::runtime_error &e) {
+            undone = false;
+            err << "本工作站原来的设置没能全部恢复：" << QString::fromUtf8(e.what()) << "\n";
+        }
+        if (undone)
+            err << nothingMoved << "\n";
+        return 1;
+    };
+    try {
+        ServerSwitch::to(t);
+    } catch (const data::DbError &e) {
+        return switchFailed(e.description());
+    } catch (const std::exception &e) {
+        return switchFailed(QString::fromUtf8(e.what()));
+    }
+    out << result.tables.size() << " 个数据表全部一致，共 " << rows << " 行。\n"
+        << "档案已迁移到数据库服务器: " << t.describe() << "\n"
+        << "本工作站已设为服务器模式；数据库服务器的密码保存在: "
+        << QDir::toNativeSeparators(data::serverPasswordFile()) << "（只有本用户可读；请勿外传）\n"
+        << "原来的数据库文件没有改动: " << source << "\n";
     return 0;
 }
 
@@ -249,7 +426,7 @@ int seed(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     o.today = data::today();
     try {
-        auto c = data::openDatabaseFile(data::localDatabaseFile());
+        auto c = openModeDatabase();
         if (p.isSet(QStringLiteral("if-empty"))
             && c->scalar(data::Query("SELECT count(*) FROM 基本表")).toInteger() > 0) {
             out << "档案中已有员工，没有加入演示数据。\n";
@@ -276,7 +453,7 @@ int updateAllCommand(const QStringList &args, QTextStream &out, QTextStream &err
     if (!parseCommandLine(p, args, err))
         return 2;
     try {
-        auto c = data::openDatabaseFile(data::localDatabaseFile());
+        auto c = openModeDatabase();
         data::updateAll(*c, data::today());
     } catch (const data::DbError &e) {
         err << e.description() << "\n";
@@ -287,6 +464,14 @@ int updateAllCommand(const QStringList &args, QTextStream &out, QTextStream &err
 }
 
 } // namespace
+
+std::unique_ptr<data::Connection> openModeDatabase()
+{
+    const std::vector<data::DriverError> errors = data::registerDataSourceForCurrentMode();
+    if (!errors.empty())
+        throw data::DbError(data::DbCondition::CantOpen, errors.front().description);
+    return data::openConnection();
+}
 
 bool parseCommandLine(QCommandLineParser &p, const QStringList &args, QTextStream &err, int operands)
 {
@@ -317,6 +502,8 @@ int runAdminCommand(const QStringList &args, QTextStream &out, QTextStream &err,
     const QString cmd = args[0];
     if (cmd == u"init")
         return init(args, out, err, ask);
+    if (cmd == u"migrate")
+        return migrate(args, out, err, ask);
     if (cmd == u"seed")
         return seed(args, out, err);
     if (cmd == u"check")

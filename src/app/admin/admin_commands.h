@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "data/connection.h"
+
 #include <functional>
+#include <memory>
 
 namespace pelora::admin {
 
@@ -20,6 +23,10 @@ int runAdminCommand(const QStringList &args, QTextStream &out, QTextStream &err,
 // command's name) into p, which expects `operands` further arguments. False,
 // with the error and the usage told, when they do not fit.
 bool parseCommandLine(QCommandLineParser &p, const QStringList &args, QTextStream &err, int operands = 0);
+
+// The database of the installation's current mode as the program opens it:
+// the local file, the host's file on Z: or the server. Throws DbError.
+std::unique_ptr<data::Connection> openModeDatabase();
 
 // Reads a line from the terminal without echo (or from standard input when
 // it is not a terminal).

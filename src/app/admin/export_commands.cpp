@@ -66,7 +66,7 @@ int exportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     try {
         QElapsedTimer t;
         t.start();
-        auto c = data::openDatabaseFile(data::localDatabaseFile());
+        auto c = openModeDatabase();
         const data::ResultSet rows = c->select(
             archive::inServiceEmployeeList());
         c.reset();

@@ -98,7 +98,7 @@ int importCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitUsage;
     const QString workbook = p.positionalArguments().at(1);
     return guarded(err, [&] {
-        auto c = data::openDatabaseFile(databaseFile());
+        auto c = openModeDatabase();
         archive::openWorkbookIntoWorkTable(*c, workbook);
         const archive::ImportMapping mapping = archive::automaticMapping(archive::workTableColumns(*c));
         if (const QString missing = archive::missingRequiredColumnsText(mapping); !missing.isEmpty()) {
@@ -115,6 +115,20 @@ int checkCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     QCommandLineParser p;
     if (!parseCommandLine(p, args, err))
         return ExitUsage;
+    if (data::currentMode() == data::DataMode::Server) {
+        // A workstation of the server mode has no database of its own: what
+        // is checked is the archive on the server.
+        return guarded(err, [&] {
+            auto c = openModeDatabase();
+            const data::DatabaseCheck check = data::checkDatabase(*c);
+            for (const QString &problem : check.problems)
+                err << problem << "\n";
+            if (!check.ok())
+                return ExitFailed;
+            out << "数据库服务器上的档案完好（数据表、表之间的引用和用户都已检查）: " << c->file() << "\n";
+            return ExitOk;
+        });
+    }
     const QString folder = data::programFolder();
     if (!data::installationExists(folder)) {
         err << "“" << shown(folder) << "”中没有完整的安装（可以用 init 建立或补全）。\n";

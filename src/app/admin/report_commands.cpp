@@ -66,7 +66,7 @@ int personFormCommand(const QString &kind, const QString &employeeNo, const QStr
     request.attendanceDay = data::settingInt(data::setting::AttendanceDay, data::setting::DefaultAttendanceDay);
     reports::PrintDocument doc;
     try {
-        auto c = data::openDatabaseFile(data::localDatabaseFile());
+        auto c = openModeDatabase();
         request.companyName = shell::readCompanyName(*c);
         if (kind == QStringView(reports::AttendanceSheetKind)) {
             request.list = archive::employeeListQuery(QString::fromUtf16(data::status::InService), departmentCode,
@@ -163,18 +163,14 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     request.query = chosen->query();
     request.periodStart = QDate(2000, 1, 1);
     request.periodEnd = data::today();
-    const QString databaseFile = data::localDatabaseFile();
     try {
-        auto c = data::openDatabaseFile(databaseFile);
+        auto c = openModeDatabase();
         request.companyName = shell::readCompanyName(*c);
     } catch (const data::DbError &e) {
         err << e.description() << "\n";
         return 1;
     }
-    reports::TableReport report([databaseFile](const data::Query &q) {
-        auto c = data::openDatabaseFile(databaseFile);
-        return c->select(q);
-    });
+    reports::TableReport report([](const data::Query &q) { return openModeDatabase()->select(q); });
     if (!report.open(request)) {
         err << report.error() << "\n";
         return 1;

@@ -314,7 +314,8 @@ qint64 Seeder::firstNumber()
 {
     width_ = archive::defaultNumberWidth();
     const data::Value highest = c_.scalar(data::Query(
-        "SELECT max(员工编号) FROM 基本表 WHERE length(员工编号) = ? AND 员工编号 NOT GLOB '*[^0-9]*'", {width_}));
+        "SELECT max(员工编号) FROM 基本表 WHERE length(员工编号) = ? AND trim(员工编号, '0123456789') = ''",
+        {width_}));
     const qint64 first = highest.isNull() ? 1 : highest.toText().toLongLong() + 1;
     qint64 limit = 1;
     for (int i = 0; i < width_; ++i)
@@ -401,12 +402,14 @@ void Seeder::readCounters()
 {
     // Numbers of a kind's prefix followed by digits only: the year and
     // month of the stem, then the serial.
+    // (Written with trim, which both engines know, rather than a pattern.)
     const qsizetype prefixLength = changes::kindPrefix(changes::ChangeKind::Hire).size();
-    const QString pattern = QStringLiteral("[A-Z]").repeated(prefixLength)
-                            + QStringLiteral("[0-9]").repeated(changes::RecordNumberLength - prefixLength);
     const data::ResultSet records = c_.select(data::Query(
-        "SELECT substr(记录编号, 1, ?), max(记录编号) FROM 调动记录 WHERE 记录编号 GLOB ? GROUP BY 1",
-        {changes::StemLength, pattern}));
+        "SELECT substr(记录编号, 1, ?), max(记录编号) FROM 调动记录 WHERE length(记录编号) = ? "
+        "AND trim(substr(记录编号, 1, ?), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') = '' "
+        "AND trim(substr(记录编号, ?), '0123456789') = '' GROUP BY 1",
+        {changes::StemLength, changes::RecordNumberLength, static_cast<int>(prefixLength),
+         static_cast<int>(prefixLength) + 1}));
     for (int r = 0; r < records.rowCount(); ++r) {
         const QString stem = records.text(r, 0);
         const int kind = kindIndex(stem.left(prefixLength));
@@ -417,7 +420,7 @@ void Seeder::readCounters()
     }
     const data::ResultSet contracts = c_.select(data::Query(
         "SELECT substr(合同编号, 1, 6), max(合同编号) FROM 合同表 "
-        "WHERE 合同编号 GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]' GROUP BY 1"));
+        "WHERE length(合同编号) = 10 AND trim(合同编号, '0123456789') = '' GROUP BY 1"));
     for (int r = 0; r < contracts.rowCount(); ++r)
         contractSerials_[contracts.text(r, 0).toInt()] = contracts.text(r, 1).right(4).toInt();
 
