@@ -26,13 +26,24 @@ QString libraryPanel(const QString &status)
     return QStringLiteral("在职状态：") + status;
 }
 
-QString orderPanel(const QString &orderBy)
+QString orderingWords(const QString &orderBy)
 {
     QString words = orderBy;
-    words.remove(QStringLiteral("ORDER BY"));
-    // The collation that sorts Chinese by pinyin is the engine's business.
-    words.remove(data::sqlDialect().textOrderSuffix());
-    return QStringLiteral("排序:") + words;
+    words.remove(QStringLiteral("ORDER BY"), Qt::CaseInsensitive);
+    // The collation that sorts Chinese by pinyin and where empty values go
+    // are the engine's business.
+    const data::Dialect &d = data::sqlDialect();
+    if (const QString collation = d.textOrderSuffix(); !collation.isEmpty())
+        words.remove(collation);
+    if (const QString ascending = d.orderDirection(false); !ascending.isEmpty())
+        words.remove(ascending);
+    words.replace(d.orderDirection(true), QStringLiteral(" desc"));
+    return words;
+}
+
+QString orderPanel(const QString &orderBy)
+{
+    return QStringLiteral("排序:") + orderingWords(orderBy);
 }
 
 QString mainMenuLibraryCaption(const shell::AppContext &ctx, const QString &status)

@@ -31,6 +31,9 @@ QString rowCountPanel(int rows, bool afterTreeClick);
 QString libraryPanel(const QString &status);
 // Panel 5: "排序:" + the ordering without the words "ORDER BY".
 QString orderPanel(const QString &orderBy);
+// An ordering in the person's words: the columns and "desc", without what
+// only the engine needs (collation, where empty values go).
+QString orderingWords(const QString &orderBy);
 
 // The main window's caption after a library was chosen in the main menu:
 // the product name, mainCaption, loginCaption, "  当前：" (在职) or

@@ -256,19 +256,55 @@ private:
 
 // The server gives names with their letters folded to lower case; lists show
 // the archive's own spelling (EMAIL, ID, …) and work tables keep theirs.
+struct Spellings {
+    std::unordered_map<QString, QString> tables;
+    // Per table: its columns' spellings.
+    std::unordered_map<QString, std::unordered_map<QString, QString>> columns;
+    // A column name of any table, where every table spells it alike (培训管理
+    // has ID where other tables have id).
+    std::unordered_map<QString, QString> anyColumn;
+};
+
+const Spellings &spellings()
+{
+    static const Spellings s = [] {
+        Spellings out;
+        std::unordered_map<QString, bool> ambiguous;
+        for (const TableDef &t : schemaTables()) {
+            out.tables.emplace(t.name.toLower(), t.name);
+            auto &own = out.columns[t.name];
+            for (const ColumnDef &c : t.columns) {
+                const QString folded = c.name.toLower();
+                own.emplace(folded, c.name);
+                const auto [it, added] = out.anyColumn.emplace(folded, c.name);
+                if (!added && it->second != c.name)
+                    ambiguous[folded] = true;
+            }
+        }
+        for (const auto &a : ambiguous)
+            out.anyColumn.erase(a.first);
+        return out;
+    }();
+    return s;
+}
+
 QString schemaSpelling(const QString &folded)
 {
-    static const std::unordered_map<QString, QString> spelling = [] {
-        std::unordered_map<QString, QString> m;
-        for (const TableDef &t : schemaTables()) {
-            m.emplace(t.name.toLower(), t.name);
-            for (const ColumnDef &c : t.columns)
-                m.emplace(c.name.toLower(), c.name);
-        }
-        return m;
-    }();
-    const auto it = spelling.find(folded);
-    return it == spelling.end() ? folded : it->second;
+    const Spellings &s = spellings();
+    if (const auto t = s.tables.find(folded); t != s.tables.end())
+        return t->second;
+    const auto c = s.anyColumn.find(folded);
+    return c == s.anyColumn.end() ? folded : c->second;
+}
+
+// A column's spelling in its table.
+QString columnSpelling(const QString &table, const QString &folded)
+{
+    const Spellings &s = spellings();
+    if (const auto t = s.columns.find(table); t != s.columns.end())
+        if (const auto c = t->second.find(folded); c != t->second.end())
+            return c->second;
+    return folded;
 }
 
 } // namespace
@@ -614,8 +650,9 @@ const PostgresConnection::Origin *PostgresConnection::originOf(unsigned int tabl
                                   {static_cast<qint64>(tableOid)}));
         for (int r = 0; r < PQntuples(res); ++r) {
             Origin o;
-            o.table = schemaSpelling(QString::fromUtf8(PQgetvalue(res, r, 0)));
-            o.column = schemaSpelling(QString::fromUtf8(PQgetvalue(res, r, 2)));
+            const QString relation = QString::fromUtf8(PQgetvalue(res, r, 0));
+            o.table = spellings().tables.count(relation) ? spellings().tables.at(relation) : relation;
+            o.column = columnSpelling(o.table, QString::fromUtf8(PQgetvalue(res, r, 2)));
             o.counter = PQgetvalue(res, r, 3)[0] == 't';
             columns.emplace(std::atoi(PQgetvalue(res, r, 1)), std::move(o));
         }
@@ -641,9 +678,13 @@ std::vector<ColumnInfo> PostgresConnection::describe(PGresult *res, const std::v
     for (std::size_t f = 0; f < fields.size(); ++f) {
         const int i = fields[f];
         ColumnInfo &c = cols[f];
-        c.name = schemaSpelling(QString::fromUtf8(PQfname(res, i)));
+        const QString folded = QString::fromUtf8(PQfname(res, i));
+        c.name = schemaSpelling(folded);
         c.kind = kindOfType(PQftype(res, i));
         if (const Origin *o = originOf(PQftable(res, i), PQftablecol(res, i))) {
+            // A column shown under its own name takes its table's spelling.
+            if (o->column.toLower() == folded)
+                c.name = o->column;
             c.table = o->table;
             c.origin = o->column;
             if (o->counter && c.kind == Kind::Integer)

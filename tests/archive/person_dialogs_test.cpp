@@ -122,11 +122,11 @@ TEST_F(PersonDialogsTest, WorkHistoryPayAndDates)
         box(d, u"txt离职原因")->setText(u"考研"_qs);
         press(d, u"确  定");
     }
-    const data::ResultSet r = rows("SELECT 起始日期, 终止日期, 离职原因, count(*) FROM 工作经历表");
+    const data::ResultSet r = rows("SELECT 起始日期, 终止日期, 离职原因 FROM 工作经历表");
+    ASSERT_EQ(r.rowCount(), 1);
     EXPECT_TRUE(r.isNull(0, 0));
     EXPECT_TRUE(r.isNull(0, 1));
     EXPECT_EQ(r.text(0, 2), u"考研"_qs);
-    EXPECT_EQ(r.value(0, 3).toInteger(), 1);
 }
 
 TEST_F(PersonDialogsTest, ABadDateKeepsTheDialogOpenAndCancelWritesNothing)

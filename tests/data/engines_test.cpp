@@ -43,6 +43,9 @@ protected:
         ASSERT_TRUE(server) << whyNot.toStdString();
         target_ = *server;
         c = data::PostgresConnection::open(*server);
+        // What the dialect's column types name (the archive's collation).
+        for (const QString &sql : c->dialect().schemaPrelude())
+            c->executeScript(sql);
     }
 
     // A table of every kind, made through the dialect.

@@ -141,9 +141,9 @@ TEST_F(ListToolsDialogs, HeaderClicksSortDescendingAscendingDescending)
 
 TEST_F(ListToolsDialogs, AnOrderingTheDatabaseRefusesLeavesTheListAsItWas)
 {
-    // A list whose query joins two tables that both have 员工编号, without
-    // the qualification of a window that knows it.
-    shell::appContext().currentQuery = data::Query("SELECT 合同表.员工编号, 基本表.性别 FROM 合同表 "
+    // A list whose query joins two tables that both have 员工编号 and shows
+    // both, without the qualification of a window that knows it.
+    shell::appContext().currentQuery = data::Query("SELECT 合同表.员工编号, 基本表.性别, 基本表.员工编号 FROM 合同表 "
                                                    "INNER JOIN 基本表 ON 合同表.员工编号 = 基本表.员工编号");
     shell::appContext().currentOrderBy.clear();
     TestListWindow list(windows::Contract);

@@ -70,7 +70,8 @@ protected:
     }
     QStringList storedUserNames()
     {
-        const auto rs = db->select(Query("SELECT 用户名 FROM 用户管理 WHERE 用户名 <> '系统管理员' ORDER BY 用户名"));
+        const auto rs = db->select(Query(QStringLiteral("SELECT 用户名 FROM 用户管理 WHERE 用户名 <> '系统管理员' ORDER BY %1")
+                                             .arg(test::codePointOrder(*db, QStringLiteral("用户名")))));
         return rs.columnTexts(0);
     }
     void openUsers(ListGridModel &m)
@@ -302,7 +303,7 @@ TEST_F(ListGridSaveTest, AFailedSaveWritesNothingAndKeepsEverythingPending)
         EXPECT_FALSE(e.description().isEmpty());
     }
     EXPECT_EQ(storedUserNames(), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
-    EXPECT_EQ(db->scalar(Query("SELECT count(*) FROM 用户管理 WHERE 工资修改权 = 1 AND 用户名 <> '系统管理员'")).toInteger(),
+    EXPECT_EQ(db->scalar(Query("SELECT count(*) FROM 用户管理 WHERE 工资修改权 AND 用户名 <> '系统管理员'")).toInteger(),
               0)
         << "the other change of the batch was rolled back";
     EXPECT_TRUE(m.hasPendingChanges());
@@ -313,7 +314,7 @@ TEST_F(ListGridSaveTest, AFailedSaveWritesNothingAndKeepsEverythingPending)
     ASSERT_TRUE(m.setText(row, 0, QStringLiteral("王五")));
     m.saveAll(*db);
     EXPECT_EQ(storedUserNames().size(), 3);
-    EXPECT_EQ(db->scalar(Query("SELECT count(*) FROM 用户管理 WHERE 工资修改权 = 1 AND 用户名 <> '系统管理员'")).toInteger(),
+    EXPECT_EQ(db->scalar(Query("SELECT count(*) FROM 用户管理 WHERE 工资修改权 AND 用户名 <> '系统管理员'")).toInteger(),
               1);
 }
 

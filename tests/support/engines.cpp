@@ -60,7 +60,7 @@ void refuseOn(data::Connection &c, const QString &name, const QString &event, co
 
 QString codePointOrder(const data::Connection &c, const QString &expr)
 {
-    return dynamic_cast<const data::PostgresConnection *>(&c) ? expr + QStringLiteral(" COLLATE \"C\"") : expr;
+    return dynamic_cast<const data::PostgresConnection *>(&c) ? expr + QStringLiteral(" COLLATE ucs_basic") : expr;
 }
 
 QString orderingText(const QString &fileText)

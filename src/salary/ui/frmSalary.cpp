@@ -158,9 +158,7 @@ void frmSalary::showPanels()
     const shell::AppContext &ctx = shell::appContext();
     setPanel(3, QStringLiteral("记录数=%1").arg(listGrid()->rowCount()));
     setPanel(4, QStringLiteral("在职状态：") + ctx.archiveStatus);
-    QString order = ctx.currentOrderBy;
-    order.remove(QStringLiteral("ORDER BY"), Qt::CaseInsensitive);
-    setPanel(5, QStringLiteral("排序:") + order.trimmed());
+    setPanel(5, QStringLiteral("排序:") + archive::orderingWords(ctx.currentOrderBy).trimmed());
 }
 
 void frmSalary::currentRowChanged(int)
