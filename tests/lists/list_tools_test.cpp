@@ -442,8 +442,9 @@ TEST(Orderings, TheDatabaseTakesTheQualifiedOrderings)
     EXPECT_NO_THROW(run(ctx.currentOrderBy));
     EXPECT_NO_THROW(run(lists::sortDialogOrderBy(u"人事管理"_qs, {"部门名称", "部门名称", "姓名", "员工编号"})));
     // The server takes the name of the one output column; the file needs its table.
-    if (test::currentEngine() == test::Engine::File)
+    if (test::currentEngine() == test::Engine::File) {
         EXPECT_THROW(run(u" ORDER BY 部门级码"_qs), data::DbError) << "the name both tables have needs its table";
+    }
 }
 
 } // namespace
