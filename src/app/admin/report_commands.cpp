@@ -170,7 +170,9 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         err << e.description() << "\n";
         return 1;
     }
-    reports::TableReport report([](const data::Query &q) { return openModeDatabase()->select(q); });
+    // The data source of the mode is registered above: the report's reads
+    // open the same database.
+    reports::TableReport report([](const data::Query &q) { return data::openConnection()->select(q); });
     if (!report.open(request)) {
         err << report.error() << "\n";
         return 1;
