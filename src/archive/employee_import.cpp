@@ -1,14 +1,20 @@
 #include "archive/employee_import.h"
 
 #include "data/dates.h"
+#include "data/half_width.h"
 #include "data/employment_status.h"
 #include "data/query.h"
 #include "data/schema.h"
 #include "reports/workbook_interchange.h"
+#include "reports/xls_reader.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <memory>
 
 #include <unordered_map>
 
@@ -67,15 +73,9 @@ ImportMapping checkedMapping(data::Connection &c, const ImportMapping &mapping)
     return m;
 }
 
-// The text an employee number is kept as: a number read from a numeric
-// column loses the ".0" the spreadsheet gave it.
-QString numberText(const Value &v)
-{
-    return v.isNull() ? QString() : v.toText().trimmed();
-}
-
-// The first row of extable (in sheet order) that fits a condition on the
-// mapped columns: its 员工编号, 姓名 and the value looked at.
+// A row of the work table as the checks and the import both see it: what
+// the checks say of a row and what the import does with it come from this
+// one reading.
 struct FirstRow {
     bool found = false;
     QString number;
@@ -83,28 +83,210 @@ struct FirstRow {
     QString value;
 };
 
-FirstRow firstRow(data::Connection &c, const ImportMapping &m, const QString &valueColumn, const QString &where,
-                  const std::vector<Value> &params = {})
+// An archive column fed from the sheet, with the kind of its values.
+struct Target {
+    int row;
+    QString column;
+    data::Kind kind;
+};
+
+bool isDateRow(int row)
 {
-    const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY %6 LIMIT 1")
-                            .arg(q(m[RowNumber]), q(m[RowName]), valueColumn, table(), where,
-                                 c.dialect().rowIdentity(table()));
-    const data::ResultSet rs = c.select(Query(sql, params));
-    FirstRow r;
-    if (rs.rowCount() == 0)
-        return r;
-    r.found = true;
-    r.number = numberText(rs.value(0, 0));
-    r.name = rs.value(0, 1).toText();
-    r.value = rs.value(0, 2).toText();
-    return r;
+    return std::any_of(std::begin(kDateRows), std::end(kDateRows), [row](const DateRow &d) { return d.row == row; });
 }
 
-QString emptyCondition(const QString &quotedColumn)
+// Columns holding numbers or codes: digits and letters typed in full width
+// are their plain forms there.
+bool isNumberColumn(int row)
 {
-    // A column of the sheet may hold numbers: compared as its text.
-    return QStringLiteral("(%1 IS NULL OR trim(CAST(%1 AS TEXT)) = '')").arg(quotedColumn);
+    return row == RowNumber || row == RowDepartmentCode || row == RowIdentityNumber || row == RowPhone
+        || row == RowMobile;
 }
+
+// Spreadsheet programs keep 15 significant digits: a longer number (an
+// 18-digit identity number typed as a number) has lost its last digits.
+constexpr double kExactDigitsLimit = reports::InexactNumberLimit;
+
+// Such a number as the reader gives it in a text column.
+bool isInexactNumberText(const QString &text)
+{
+    static const QRegularExpression shown(QStringLiteral("^-?[0-9]\\.[0-9]+E\\+[0-9]+$"));
+    return shown.match(text).hasMatch();
+}
+
+QString inexactNumberProblem(const QString &column)
+{
+    return QStringLiteral("“%1”是超过15位的数字，已无法准确读出，请在Excel中把这一列设为文本后重新输入").arg(column);
+}
+
+// A cell's value as the archive column takes it; a text saying why it
+// cannot when it cannot (a date is never stored as text, a number never
+// rounded, a text never cut).
+struct Converted {
+    Value value;
+    QString problem;
+    bool unreadableDate = false; // an empty or unreadable date, as the date check says
+};
+
+QString readableText(const QString &column, const QString &text, Converted &out)
+{
+    if (text.contains(QChar(0xFFFD)) || text.contains(QChar(0)))
+        out.problem = QStringLiteral("“%1”中有无法识别的字符（空字符），请在Excel中重新输入").arg(column);
+    return text;
+}
+
+Converted convert(const Target &t, const Value &v)
+{
+    Converted out;
+    if (v.isNull())
+        return out;
+    switch (t.kind) {
+    case data::Kind::Date: {
+        QDate d;
+        if (v.kind() == data::Kind::Date)
+            d = v.date();
+        else if (v.kind() == data::Kind::Text)
+            d = data::parseTypedDate(v.text());
+        else if (v.kind() == data::Kind::Number || v.kind() == data::Kind::Integer)
+            d = data::parseTypedDate(v.toText()); // 19880607 typed as a number
+        if (d.isValid())
+            out.value = Value(d);
+        else if (!(v.kind() == data::Kind::Text && v.text().trimmed().isEmpty()))
+            out.unreadableDate = true;
+        return out;
+    }
+    case data::Kind::Integer: {
+        const QString text = data::halfWidth(v.toText()).trimmed();
+        if (text.isEmpty())
+            return out;
+        bool ok = false;
+        const double n = text.toDouble(&ok);
+        if (!ok || n != std::floor(n) || std::fabs(n) >= kExactDigitsLimit)
+            out.problem = QStringLiteral("“%1”应填写整数，“%2”不是整数").arg(t.column, text);
+        else
+            out.value = Value(static_cast<qint64>(n));
+        return out;
+    }
+    case data::Kind::YesNo: {
+        const QString text = data::halfWidth(v.toText()).trimmed();
+        for (const char16_t *yes : {u"是", u"True", u"Yes", u"1", u"-1", u"√"})
+            if (text.compare(QString::fromUtf16(yes), Qt::CaseInsensitive) == 0)
+                out.value = Value(true);
+        for (const char16_t *no : {u"否", u"False", u"No", u"0", u"×"})
+            if (text.compare(QString::fromUtf16(no), Qt::CaseInsensitive) == 0)
+                out.value = Value(false);
+        if (out.value.isNull() && !text.isEmpty())
+            out.problem = QStringLiteral("“%1”只能填写“是”或“否”，不能是“%2”").arg(t.column, text);
+        return out;
+    }
+    default: break;
+    }
+    // A text column.
+    if (v.kind() == data::Kind::Number || v.kind() == data::Kind::Integer) {
+        const double n = v.toNumber();
+        if (std::fabs(n) >= kExactDigitsLimit) {
+            out.problem = inexactNumberProblem(t.column);
+            return out;
+        }
+        out.value = Value(data::formatNumber(n)); // a whole number without ".0"
+        return out;
+    }
+    QString text = v.toText().trimmed();
+    if (isNumberColumn(t.row))
+        text = data::halfWidth(text).trimmed();
+    if (isInexactNumberText(text)) {
+        out.problem = inexactNumberProblem(t.column);
+        return out;
+    }
+    out.value = Value::textOrNull(readableText(t.column, text, out));
+    return out;
+}
+
+// The department tree: each department's code, name and path of names
+// from the top (生产部/一车间/乙班).
+struct Departments {
+    struct Entry {
+        QString code;
+        QString name;
+        QStringList path;
+    };
+    std::vector<Entry> entries;
+
+    explicit Departments(data::Connection &c)
+    {
+        const data::ResultSet rs = c.select(Query("SELECT 部门级码, 部门名称 FROM 部门表"));
+        std::unordered_map<QString, QString> names;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            names.emplace(rs.value(r, 0).toText(), rs.value(r, 1).toText().trimmed());
+        for (const auto &[code, name] : names) {
+            Entry e{code, name, {}};
+            // The root "J" (the company) is named by itself, and is no part
+            // of the paths below it.
+            if (code.size() < 4)
+                e.path << name;
+            for (qsizetype len = 4; len <= code.size(); len += 3)
+                if (const auto it = names.find(code.left(len)); it != names.end())
+                    e.path << it->second;
+            entries.push_back(std::move(e));
+        }
+        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.code < b.code; });
+    }
+
+    const Entry *byCode(const QString &code) const
+    {
+        for (const Entry &e : entries)
+            if (e.code == code)
+                return &e;
+        return nullptr;
+    }
+
+    // The departments a name or a path (ending in the department's name,
+    // "一车间/乙班" or "生产部/一车间/乙班") names.
+    std::vector<const Entry *> named(const QString &text) const
+    {
+        QStringList parts = data::halfWidth(text).split(QRegularExpression(QStringLiteral("[/\\\\]")));
+        for (QString &p : parts)
+            p = p.trimmed();
+        parts.removeAll(QString());
+        std::vector<const Entry *> out;
+        if (parts.isEmpty())
+            return out;
+        for (const Entry &e : entries) {
+            if (e.path.size() < parts.size())
+                continue;
+            if (e.path.mid(e.path.size() - parts.size()) == parts)
+                out.push_back(&e);
+        }
+        return out;
+    }
+};
+
+QString pathText(const Departments::Entry &e)
+{
+    return e.path.join(u'/');
+}
+
+// One row of the work table, read.
+struct RowReading {
+    int sheetRow = 0;
+    QString number;
+    QString name;
+    QString department;               // as the sheet has it
+    const Departments::Entry *found = nullptr;
+    QStringList candidates;           // the paths of the departments a repeated name names
+    QString status;
+    QString education;
+    std::vector<Converted> values;    // per target
+    QString refusal;                  // why the import leaves the row out; empty: imported
+};
+
+struct WorkTableReading {
+    std::shared_ptr<const Departments> departments; // what the rows' departments point into
+    std::vector<Target> targets;
+    std::vector<RowReading> rows;
+    QString definedStatuses;
+    QString definedEducations;
+};
 
 // All values of a code table's column, each followed by a blank: the
 // checks look for a status or an education inside this text.
@@ -117,15 +299,127 @@ QString codeValuesText(data::Connection &c, const QString &tableName, const QStr
     return text;
 }
 
-// The first row whose value (a text of a code column) does not occur inside
-// the text of the defined values.
-FirstRow firstUndefined(data::Connection &c, const ImportMapping &m, int row, const QString &defined)
+bool definedIn(const QString &defined, const QString &value)
 {
-    const QString column = q(m[row]);
-    const QString text = QStringLiteral("CAST(%1 AS TEXT)").arg(column);
-    return firstRow(c, m, column,
-                    QStringLiteral("NOT %1 AND NOT %2").arg(emptyCondition(column), c.dialect().containsText(QStringLiteral("?"), text)),
-                    {defined});
+    return value.isEmpty() || defined.contains(value);
+}
+
+WorkTableReading readWorkTable(data::Connection &c, const ImportMapping &m, const reports::Progress &progress = {})
+{
+    const auto &rows = importRows();
+    WorkTableReading w;
+    w.definedStatuses = codeValuesText(c, QStringLiteral("在职状态表"), QStringLiteral("状态"));
+    if (mapped(m, RowEducation))
+        w.definedEducations = codeValuesText(c, QStringLiteral("学历表"), QStringLiteral("学历"));
+
+    // The archive columns written from the sheet: every mapped row but the
+    // number (the key) and the department code (looked up), with their kinds.
+    QStringList targetColumns;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+        if (mapped(m, i) && i != RowNumber && i != RowDepartmentCode) {
+            w.targets.push_back({i, rows[i].column, data::Kind::Text});
+            targetColumns << q(rows[i].column);
+        }
+    if (!targetColumns.isEmpty()) {
+        const data::ResultSet probe = c.select(
+            Query(QStringLiteral("SELECT %1 FROM 基本表 LIMIT 0").arg(targetColumns.join(QStringLiteral(", ")))));
+        for (std::size_t i = 0; i < w.targets.size(); ++i)
+            w.targets[i].kind = probe.column(static_cast<int>(i)).kind;
+    }
+
+    // The row identity under a name of its own: the server leaves its row
+    // number column out of what a query gives.
+    QStringList select{QStringLiteral("(%1) AS sheet_row").arg(c.dialect().rowIdentity(QStringLiteral("x"))),
+                       q(m[RowNumber])};
+    for (const Target &t : w.targets)
+        select << QStringLiteral("x.") + q(m[t.row]);
+    const bool codeMapped = mapped(m, RowDepartmentCode);
+    if (codeMapped)
+        select << QStringLiteral("x.") + q(m[RowDepartmentCode]);
+    const qint64 total = c.scalar(Query(QStringLiteral("SELECT count(*) FROM %1").arg(table()))).toInteger();
+    data::Cursor cursor = c.cursor(Query(QStringLiteral("SELECT %1 FROM %2 x ORDER BY %3")
+                                             .arg(select.join(QStringLiteral(", ")), table(),
+                                                  c.dialect().rowIdentity(QStringLiteral("x")))));
+    w.departments = std::make_shared<const Departments>(c);
+    const Departments &departments = *w.departments;
+    QSet<QString> seen;
+    while (cursor.next()) {
+        RowReading r;
+        r.sheetRow = static_cast<int>(cursor.value(0).toInteger());
+        if (progress && (w.rows.size() & 255) == 0)
+            progress(static_cast<qint64>(w.rows.size()), total);
+        const Target numberTarget{RowNumber, rows[RowNumber].column, data::Kind::Text};
+        Converted number = convert(numberTarget, cursor.value(1));
+        r.number = number.value.toText();
+        QString valueProblem = number.problem;
+        QString badDate;
+        int at = 2;
+        for (const Target &t : w.targets) {
+            const Value v = cursor.value(at++);
+            Converted cv = convert(t, v);
+            if (t.row == RowName)
+                r.name = cv.value.toText();
+            else if (t.row == RowDepartment)
+                r.department = v.toText().trimmed();
+            else if (t.row == RowStatus)
+                r.status = cv.value.toText();
+            else if (t.row == RowEducation)
+                r.education = cv.value.toText();
+            if (isDateRow(t.row) && cv.value.isNull() && badDate.isEmpty())
+                badDate = t.column;
+            if (valueProblem.isEmpty())
+                valueProblem = cv.problem;
+            r.values.push_back(std::move(cv));
+        }
+        // The department: its code when the sheet gives one that names a
+        // department, else its name or path, which must name exactly one.
+        if (codeMapped) {
+            const QString code = data::halfWidth(cursor.value(at).toText()).trimmed();
+            r.found = code.isEmpty() ? nullptr : departments.byCode(code);
+        }
+        if (!r.found) {
+            const std::vector<const Departments::Entry *> named = departments.named(r.department);
+            if (named.size() == 1)
+                r.found = named.front();
+            for (const Departments::Entry *e : named)
+                if (named.size() > 1)
+                    r.candidates << pathText(*e);
+        }
+
+        if (r.number.isEmpty())
+            r.refusal = QStringLiteral("员工编号为空");
+        else if (r.name.isEmpty())
+            r.refusal = QStringLiteral("姓名为空");
+        else if (!r.candidates.isEmpty())
+            r.refusal = QStringLiteral("部门“%1”有多个：%2，请写出部门的路径或部门级码")
+                            .arg(r.department, r.candidates.join(QStringLiteral("、")));
+        else if (!r.found)
+            r.refusal = QStringLiteral("部门“%1”没有定义").arg(r.department);
+        else if (!definedIn(w.definedStatuses, r.status))
+            r.refusal = QStringLiteral("状态“%1”没有定义").arg(r.status);
+        else if (mapped(m, RowEducation) && !definedIn(w.definedEducations, r.education))
+            r.refusal = QStringLiteral("学历“%1”没有定义").arg(r.education);
+        else if (!badDate.isEmpty())
+            r.refusal = QStringLiteral("%1为空或不是日期").arg(badDate);
+        else if (!valueProblem.isEmpty())
+            r.refusal = valueProblem;
+        else if (seen.contains(r.number))
+            r.refusal = QStringLiteral("员工编号与前面的行重复");
+        if (r.refusal.isEmpty())
+            seen.insert(r.number);
+        w.rows.push_back(std::move(r));
+    }
+    return w;
+}
+
+// The first row read that fits a test.
+template <typename Test>
+FirstRow firstRow(const WorkTableReading &w, Test test, QString RowReading::*value = nullptr)
+{
+    for (const RowReading &r : w.rows)
+        if (test(r))
+            return {true, r.number, r.name, value ? r.*value : QString()};
+    return {};
 }
 
 // The opening lines of the code checks' texts: an empty value, and a value
@@ -213,6 +507,7 @@ std::vector<ImportFinding> checkImport(data::Connection &c, const ImportMapping 
     std::vector<ImportFinding> out;
     if (!missingRequiredColumnsText(m).isEmpty())
         return out;
+    const QString more = QStringLiteral("继续检查其它数据列吗？");
 
     // 1. The employee numbers must have been read as texts.
     {
@@ -226,95 +521,133 @@ std::vector<ImportFinding> checkImport(data::Connection &c, const ImportMapping 
             return out;
         }
     }
+    const WorkTableReading w = readWorkTable(c, m);
 
     // 2. Names.
-    {
-        const QString name = q(m[RowName]);
-        const FirstRow r = firstRow(c, m, name, emptyCondition(name));
-        if (r.found) {
-            out.push_back({Kind::EmptyName, QStringLiteral("Excel文件中部份记录的《") + m[RowName]
-                                                + QStringLiteral("》为空。") + u'\n'
-                                                + QStringLiteral("例如在Excel中的 员工编号 = ") + r.number
-                                                + QStringLiteral(" 的记录行中姓名为空") + u'\n'
-                                                + QStringLiteral("请在Excel中修改，否则这些姓名为空的记录不能导入。")
-                                                + QStringLiteral("\n\n继续检查其它数据列吗？")});
-        }
+    if (const FirstRow r = firstRow(w, [](const RowReading &x) { return x.name.isEmpty(); }); r.found) {
+        out.push_back({Kind::EmptyName, QStringLiteral("Excel文件中部份记录的《") + m[RowName]
+                                            + QStringLiteral("》为空。") + u'\n'
+                                            + QStringLiteral("例如在Excel中的 员工编号 = ") + r.number
+                                            + QStringLiteral(" 的记录行中姓名为空") + u'\n'
+                                            + QStringLiteral("请在Excel中修改，否则这些姓名为空的记录不能导入。")
+                                            + QStringLiteral("\n\n") + more});
     }
 
-    // 3. Departments: the code of each row's department name.
+    // 3. Departments: the code of each row's department goes into the work
+    // table; a name that names no department, or several, is told.
     {
         const QString code = q(QStringLiteral("部门级码"));
         if (!workTableColumns(c).contains(QStringLiteral("部门级码"))) {
             c.execute(Query(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                                 .arg(table(), code, c.dialect().columnType(data::Kind::Text, 16))));
         }
-        const QString name = q(m[RowDepartment]);
-        c.execute(Query(QStringLiteral("UPDATE %1 SET %2 = (SELECT d.部门级码 FROM 部门表 d WHERE d.部门名称 = %1.%3) "
-                                       "WHERE EXISTS (SELECT 1 FROM 部门表 d WHERE d.部门名称 = %1.%3)")
-                            .arg(table(), code, name)));
-        const FirstRow r = firstRow(c, m, name, code + QStringLiteral(" IS NULL"));
-        if (r.found) {
+        data::Transaction t(c);
+        const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                   .arg(table(), code, c.dialect().rowIdentity(table()));
+        for (const RowReading &r : w.rows)
+            if (r.found)
+                c.execute(Query(update, {r.found->code, qint64(r.sheetRow)}));
+        t.commit();
+        const FirstRow unknown = firstRow(
+            w, [](const RowReading &x) { return !x.found && x.candidates.isEmpty(); }, &RowReading::department);
+        if (unknown.found) {
             out.push_back({Kind::UnknownDepartment,
-                           QStringLiteral("员工编号 ") + r.number + QStringLiteral(" 一行记录, 数据库的部门名称中没有定义：")
-                               + r.value + u'\n'
+                           QStringLiteral("员工编号 ") + unknown.number
+                               + QStringLiteral(" 一行记录, 数据库的部门名称中没有定义：") + unknown.value + u'\n'
                                + QStringLiteral("建议：要么在Excel中修改，要么在系统中设置这些相同的部门。(系统,机构部门设置)")
-                               + u'\n' + QStringLiteral("否则含有这些部门名称的记录不能导入。") + u'\n'
-                               + QStringLiteral("继续检查其它数据列吗？")});
+                               + u'\n' + QStringLiteral("否则含有这些部门名称的记录不能导入。") + u'\n' + more});
+        }
+        for (const RowReading &r : w.rows) {
+            if (r.candidates.isEmpty())
+                continue;
+            out.push_back({Kind::AmbiguousDepartment,
+                           QStringLiteral("员工编号 ") + r.number + QStringLiteral(" 一行记录（第 %1 行）的部门名称“")
+                                   .arg(r.sheetRow)
+                               + r.department + QStringLiteral("”在系统中有多个部门：")
+                               + r.candidates.join(QStringLiteral("、")) + u'\n'
+                               + QStringLiteral("请在Excel中写出部门的路径（例如 ") + r.candidates.front()
+                               + QStringLiteral("）或填写部门级码，否则这样的记录不能导入。") + u'\n' + more});
+            break;
         }
     }
 
     // 4. Status.
     {
-        const QString defined = codeValuesText(c, QStringLiteral("在职状态表"), QStringLiteral("状态"));
-        const QString status = q(m[RowStatus]);
         const QString chosen = m[RowStatus];
-        if (const FirstRow r = firstRow(c, m, status, emptyCondition(status)); r.found) {
+        if (const FirstRow r = firstRow(w, [](const RowReading &x) { return x.status.isEmpty(); }); r.found) {
             out.push_back({Kind::EmptyStatus,
                            emptyValueLead(chosen, r) + QStringLiteral("必须在Excel中修改。系统已定义的状态,例如：") + u'\n'
                                + QStringLiteral("在职，退休，请辞，外调，停薪留职等，否则导入不能显示。如果不填写则自动为'在职'。")
                                + u'\n'
                                + QStringLiteral("如果不修改这些非系统要求的在职状态，该条记录导入后不能显示。")
-                               + QStringLiteral("\n\n继续检查其它数据列吗？")});
+                               + QStringLiteral("\n\n") + more});
         }
-        if (const FirstRow r = firstUndefined(c, m, RowStatus, defined); r.found) {
+        const FirstRow r = firstRow(
+            w, [&](const RowReading &x) { return !definedIn(w.definedStatuses, x.status); }, &RowReading::status);
+        if (r.found) {
             out.push_back({Kind::UndefinedStatus,
                            undefinedValueLead(chosen, QStringLiteral("《在职状态》"), r)
                                + QStringLiteral("在职，退休，请辞，外调，停薪留职。如果不填写则自动为'在职'。") + u'\n'
                                + QStringLiteral("如果不修改这些非系统要求的在职状态，该条记录导入后不能显示。")
-                               + QStringLiteral("\n\n继续检查其它数据列吗？")});
+                               + QStringLiteral("\n\n") + more});
         }
     }
 
     // 5. Education, when it is mapped.
     if (mapped(m, RowEducation)) {
-        const QString defined = codeValuesText(c, QStringLiteral("学历表"), QStringLiteral("学历"));
-        const QString education = q(m[RowEducation]);
         const QString chosen = m[RowEducation];
-        if (const FirstRow r = firstRow(c, m, education, emptyCondition(education)); r.found) {
+        if (const FirstRow r = firstRow(w, [](const RowReading &x) { return x.education.isEmpty(); }); r.found) {
             out.push_back({Kind::EmptyEducation,
                            emptyValueLead(chosen, r) + QStringLiteral("建议：要么在Excel中修改，要么在系统学历表中设置一个'没填写'类别。(系统,基础类别设置,学历表)")
                                + QStringLiteral("\n\n如果不填写则自动更改为'没填写'。继续检查其它数据列？")});
         }
-        if (const FirstRow r = firstUndefined(c, m, RowEducation, defined); r.found) {
+        const FirstRow r = firstRow(
+            w, [&](const RowReading &x) { return !definedIn(w.definedEducations, x.education); },
+            &RowReading::education);
+        if (r.found) {
             out.push_back({Kind::UndefinedEducation,
                            undefinedValueLead(chosen, QStringLiteral("'学历'"), r)
                                + QStringLiteral("如果不修改这些非系统要求的学历类别，该条记录导入后不利于系统的检索查询工作。")
-                               + QStringLiteral("\n\n继续检查其它数据列吗？")});
+                               + QStringLiteral("\n\n") + more});
         }
     }
 
-    // 6. Dates, each when it is mapped.
+    // 6. Dates, each when it is mapped: empty, or no date in any spelling
+    // the date boxes take.
     for (const DateRow &d : kDateRows) {
-        if (!mapped(m, d.row))
+        const auto t = std::find_if(w.targets.begin(), w.targets.end(), [&](const Target &x) { return x.row == d.row; });
+        if (t == w.targets.end())
             continue;
-        const QString column = q(m[d.row]);
-        const FirstRow r = firstRow(c, m, column, column + QStringLiteral(" IS NULL"));
+        const std::size_t at = static_cast<std::size_t>(t - w.targets.begin());
+        const FirstRow r = firstRow(w, [at](const RowReading &x) { return x.values[at].value.isNull(); });
         if (r.found) {
             out.push_back({Kind::BadDate, QString::fromUtf16(d.heading) + u'\n'
                                               + QStringLiteral("请检查Excel文档。员工编号=") + r.number + u'\n'
                                               + QStringLiteral("正确的格式是  ") + data::dateText(data::today())
-                                              + u'\n' + QStringLiteral("继续检查其它数据列吗？")});
+                                              + u'\n' + more});
         }
+    }
+
+    // 7. Values the archive cannot hold as they are, and numbers given twice.
+    for (const RowReading &r : w.rows) {
+        const auto bad = std::find_if(r.values.begin(), r.values.end(),
+                                      [](const Converted &x) { return !x.problem.isEmpty(); });
+        if (bad == r.values.end())
+            continue;
+        out.push_back({Kind::UnreadableValue, QStringLiteral("Excel文件第 %1 行（员工编号 %2）的数据不能导入：")
+                                                      .arg(r.sheetRow)
+                                                      .arg(r.number)
+                                                  + bad->problem + QStringLiteral("。") + u'\n' + more});
+        break;
+    }
+    for (const RowReading &r : w.rows) {
+        if (r.refusal != QStringLiteral("员工编号与前面的行重复"))
+            continue;
+        out.push_back({Kind::RepeatedNumber, QStringLiteral("Excel文件第 %1 行的员工编号 %2 与前面的行重复，这一行不能导入。")
+                                                     .arg(r.sheetRow)
+                                                     .arg(r.number)
+                                                 + u'\n' + more});
+        break;
     }
     return out;
 }
@@ -336,36 +669,12 @@ ImportOutcome importEmployees(data::Connection &c, const ImportMapping &mapping,
     const ImportMapping m = checkedMapping(c, mapping);
     if (const QString missing = missingRequiredColumnsText(m); !missing.isEmpty())
         throw data::DbError(data::DbCondition::Other, missing);
-    const auto &rows = importRows();
     const QString codeColumn = QStringLiteral("部门级码");
     const QString inService = QString::fromUtf16(data::status::InService);
 
-    // The archive columns written from the sheet: every mapped row but the
-    // number (the key) and the department code (looked up from the name).
-    struct Target {
-        int row;
-        QString column;
-    };
-    std::vector<Target> targets;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        if (mapped(m, i) && i != RowNumber && i != RowDepartmentCode)
-            targets.push_back({i, rows[i].column});
-
-    // What is read of each row: the mapped columns, then the department
-    // code found by the department's name, or the sheet's own code when it
-    // names a department.
-    QStringList select{q(m[RowNumber])};
-    for (const Target &t : targets)
-        select << q(m[t.row]);
-    const QString byName = QStringLiteral("(SELECT d.部门级码 FROM 部门表 d WHERE d.部门名称 = x.%1)").arg(q(m[RowDepartment]));
-    const QString byCode = mapped(m, RowDepartmentCode)
-        ? QStringLiteral("(SELECT d.部门级码 FROM 部门表 d WHERE d.部门级码 = x.%1)").arg(q(m[RowDepartmentCode]))
-        : QStringLiteral("NULL");
-    select << QStringLiteral("coalesce(%1, %2)").arg(byName, byCode);
-    const int codeAt = select.size() - 1;
-
     data::Transaction transaction(c);
-    const qint64 total = c.scalar(Query(QStringLiteral("SELECT count(*) FROM %1").arg(table()))).toInteger();
+    const WorkTableReading w = readWorkTable(c, m, progress);
+    const qint64 total = static_cast<qint64>(w.rows.size());
 
     // 1. The education "没填写" for rows without one.
     const bool educationMapped = mapped(m, RowEducation);
@@ -378,7 +687,7 @@ ImportOutcome importEmployees(data::Connection &c, const ImportMapping &mapping,
     // connection); only the values change.
     QStringList insertColumns{q(QStringLiteral("员工编号")), q(codeColumn)};
     QStringList assignments{q(codeColumn) + QStringLiteral(" = ?")};
-    for (const Target &t : targets) {
+    for (const Target &t : w.targets) {
         insertColumns << q(t.column);
         assignments << q(t.column) + QStringLiteral(" = ?");
     }
@@ -394,105 +703,56 @@ ImportOutcome importEmployees(data::Connection &c, const ImportMapping &mapping,
                                        .arg(assignments.join(QStringLiteral(", ")));
 
     ImportOutcome outcome;
-    QSet<QString> seen;
-    data::Cursor cursor = c.cursor(Query(QStringLiteral("SELECT %1 FROM %2 x ORDER BY %3")
-                                             .arg(select.join(QStringLiteral(", ")), table(),
-                                                  c.dialect().rowIdentity(QStringLiteral("x")))));
-    int sheetRow = 1;
     std::vector<Value> values;
-    while (cursor.next()) {
-        ++sheetRow;
-        if (progress && (sheetRow & 255) == 0)
-            progress(sheetRow - 1, total);
-        SkippedRow skip;
-        skip.sheetRow = sheetRow;
-        skip.employeeNo = numberText(cursor.value(0));
-        const auto skipWith = [&](const QString &reason) {
-            skip.reason = reason;
+    qint64 done = 0;
+    for (const RowReading &r : w.rows) {
+        if (progress && (++done & 255) == 0)
+            progress(done, total);
+        SkippedRow skip{r.sheetRow, r.number, r.name, r.refusal};
+        if (!r.refusal.isEmpty()) {
             outcome.skipped.push_back(skip);
-        };
-        int at = 1;
-        for (const Target &t : targets) {
-            if (t.row == RowName)
-                skip.name = cursor.value(at).toText().trimmed();
-            ++at;
-        }
-        if (skip.employeeNo.isEmpty()) {
-            skipWith(QStringLiteral("员工编号为空"));
-            continue;
-        }
-        if (skip.name.isEmpty()) {
-            skipWith(QStringLiteral("姓名为空"));
-            continue;
-        }
-        const Value code = cursor.value(codeAt);
-        if (code.isNull()) {
-            at = 1;
-            QString department;
-            for (const Target &t : targets) {
-                if (t.row == RowDepartment)
-                    department = cursor.value(at).toText();
-                ++at;
-            }
-            skipWith(QStringLiteral("部门“%1”没有定义").arg(department));
-            continue;
-        }
-        if (seen.contains(skip.employeeNo)) {
-            skipWith(QStringLiteral("员工编号与前面的行重复"));
             continue;
         }
         // The row's values for the archive.
         values.clear();
-        QString badDate;
-        at = 1;
-        for (const Target &t : targets) {
-            Value v = cursor.value(at++);
-            if (v.kind() == data::Kind::Text) {
-                const QString trimmed = v.text().trimmed();
-                v = Value::textOrNull(trimmed);
-            }
-            if (t.row == RowStatus && v.isNull())
+        for (std::size_t i = 0; i < w.targets.size(); ++i) {
+            const int row = w.targets[i].row;
+            Value v = r.values[i].value;
+            if (row == RowStatus && v.isNull())
                 v = Value(inService);
-            if (t.row == RowEducation && v.isNull())
+            if (row == RowEducation && v.isNull())
                 v = Value(kNoEducation);
-            const bool isDateRow = t.row == RowBorn || t.row == RowGraduated || t.row == RowStartedWork
-                || t.row == RowJoined || t.row == RowConfirmedOn;
-            if (isDateRow && v.isNull() && badDate.isEmpty())
-                badDate = rows[t.row].column;
+            if (row == RowDepartment)
+                v = Value(r.found->name); // the department's own name, also for a path
             values.push_back(v);
         }
-        if (!badDate.isEmpty()) {
-            skipWith(QStringLiteral("%1为空或不是日期").arg(badDate));
-            continue;
-        }
-        seen.insert(skip.employeeNo);
+        const Value code(r.found->code);
 
         // Each row is all or nothing within the import.
         c.execute(Query("SAVEPOINT import_row"));
         try {
-            const bool exists =
-                !c.scalar(Query("SELECT 1 FROM 基本表 WHERE 员工编号 = ?", {skip.employeeNo})).isNull();
+            const bool exists = !c.scalar(Query("SELECT 1 FROM 基本表 WHERE 员工编号 = ?", {r.number})).isNull();
             if (exists) {
                 std::vector<Value> params{code};
                 params.insert(params.end(), values.begin(), values.end());
-                params.push_back(skip.employeeNo);
+                params.push_back(r.number);
                 c.execute(Query(updateEmployee, params));
                 ++outcome.updated;
             } else {
-                std::vector<Value> params{skip.employeeNo, code};
+                std::vector<Value> params{r.number, code};
                 params.insert(params.end(), values.begin(), values.end());
                 if (!statusMapped)
                     params.push_back(inService);
                 c.execute(Query(insertEmployee, params));
-                c.execute(Query("INSERT INTO 工资表 (员工编号) VALUES (?)", {skip.employeeNo}));
+                c.execute(Query("INSERT INTO 工资表 (员工编号) VALUES (?)", {r.number}));
                 ++outcome.added;
             }
             c.execute(Query("RELEASE import_row"));
         } catch (const data::DbError &e) {
             c.execute(Query("ROLLBACK TO import_row"));
             c.execute(Query("RELEASE import_row"));
-            seen.remove(skip.employeeNo);
-            skipWith(e.description());
+            skip.reason = e.description();
+            outcome.skipped.push_back(skip);
         }
     }
     transaction.commit();

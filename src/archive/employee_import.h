@@ -34,12 +34,14 @@ enum ImportRowIndex : int {
     RowName = 1,
     RowSex = 3,
     RowBorn = 4,
+    RowIdentityNumber = 5,
     RowEducation = 9,
     RowGraduated = 12,
     RowDepartment = 14,
     RowStartedWork = 18,
     RowJoined = 19,
     RowPhone = 20,
+    RowMobile = 21,
     RowStatus = 25,
     RowConfirmedOn = 28,
     RowDepartmentCode = 30,
@@ -76,11 +78,14 @@ struct ImportFinding {
         NumberNotText,
         EmptyName,
         UnknownDepartment,
+        AmbiguousDepartment, // a name that names several departments
         EmptyStatus,
         UndefinedStatus,
         EmptyEducation,
         UndefinedEducation,
         BadDate,
+        UnreadableValue, // a value the archive column cannot take as it is
+        RepeatedNumber,  // an employee number an earlier row has
     };
     Kind kind;
     QString text;
@@ -89,7 +94,10 @@ struct ImportFinding {
 
 // Runs the checks over extable in their order; each check gives at most its
 // first offending row. Adds the column 部门级码 to extable when it has none
-// and fills it from the department names. Throws data::DbError.
+// and fills it with the department each row names. The checks read the rows
+// as the import does, so that a row the check finds fault with is one the
+// import leaves out (or, for an empty 状态 or 学历, fills as the check says).
+// Throws data::DbError.
 std::vector<ImportFinding> checkImport(data::Connection &c, const ImportMapping &mapping);
 
 // "数据检查中发现了一些错误,…" and what follows a No.
@@ -112,13 +120,20 @@ struct ImportOutcome {
 
 // Imports the rows of extable in one transaction: a row whose 员工编号 is
 // new becomes an employee with a salary row, an existing one is updated
-// with the mapped columns. A row without 员工编号 or 姓名, with a department
-// not in 部门表, with an unreadable date, repeating an employee number of an
-// earlier row, or that the archive refuses (a value too long for its column,
-// ...) is skipped with its reason; the others are imported all the same.
-// 学历表 gets the entry "没填写" (code 99) when it has none; an empty 学历
-// becomes "没填写", an empty 状态 "在职". Throws data::DbError when the
-// import as a whole fails (nothing is imported then).
+// with the mapped columns. A row is left out, with its reason, when the
+// checks find fault with it: no 员工编号 or 姓名; a department that is not
+// in 部门表, or a name that names several departments (a path 生产部/一车间/乙班
+// or the department's code tells them apart); a 状态 or 学历 not among the
+// defined ones; a date empty or in no spelling the date boxes take; a value
+// the archive column cannot hold as it is (a text with a NUL in it, a number
+// of more than 15 digits, which the workbook no longer holds exactly); an
+// employee number of an earlier row. A row the archive refuses all the same
+// is left out with the archive's reason. Numbers in text columns are written
+// as the number shows (13800138001, not 13800138001.0); full-width digits and
+// letters of numbers and codes become their plain forms. 学历表 gets the entry
+// "没填写" (code 99) when it has none; an empty 学历 becomes "没填写", an empty
+// 状态 "在职". Throws data::DbError when the import as a whole fails (nothing
+// is imported then).
 ImportOutcome importEmployees(data::Connection &c, const ImportMapping &mapping,
                               const reports::Progress &progress = {});
 

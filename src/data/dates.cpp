@@ -1,5 +1,7 @@
 #include "data/dates.h"
 
+#include "data/half_width.h"
+
 #include <QRegularExpression>
 #include <QtGlobal>
 
@@ -86,11 +88,16 @@ int calendarYearsBetween(const QDate &from, const QDate &to)
     return to.year() - from.year();
 }
 
-QDate parseTypedDate(const QString &t)
+// Also in full-width digits and signs (２０２４－０５－０１) and with blanks
+// around the date.
+QDate parseTypedDate(const QString &typed)
 {
+    // Full-width digits and signs (１９９０－０８－０９) read as their plain
+    // forms; blanks around the date are no part of it.
+    const QString t = halfWidth(typed).trimmed();
     static const QRegularExpression separated(
-        QStringLiteral("^(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?$"));
-    static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+        QStringLiteral("^([0-9]{4})\\s*[-/.年]\\s*([0-9]{1,2})\\s*[-/.月]\\s*([0-9]{1,2})\\s*日?$"));
+    static const QRegularExpression compact(QStringLiteral("^([0-9]{4})([0-9]{2})([0-9]{2})$"));
     QRegularExpressionMatch m = separated.match(t);
     if (!m.hasMatch())
         m = compact.match(t);

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/dates.h"
+#include "data/half_width.h"
 #include "data/employment_status.h"
 #include "organisation/department_code.h"
 
@@ -38,11 +39,7 @@ QString rowText(int row)
 // them) read as their plain forms.
 QString plainDigits(const QString &text)
 {
-    QString out = text;
-    for (QChar &ch : out)
-        if (ch.unicode() >= 0xFF01 && ch.unicode() <= 0xFF5E)
-            ch = QChar(ch.unicode() - 0xFEE0);
-    return out.trimmed();
+    return data::halfWidth(text).trimmed();
 }
 
 // A LIKE pattern that finds the text anywhere, its own "%", "_" and "\"

@@ -69,12 +69,18 @@ qint64 sheetIntoWorkTable(data::Connection &c, const QString &workbook, const QS
     if (const QString identity = c.dialect().rowIdentityColumn(); !identity.isEmpty())
         definitions << identity;
     c.execute(data::Query(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, columnList(definitions))));
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quotedTable, columnList(names), placeholders(rs.columnCount()));
-    std::vector<data::Value> values(rs.columnCount());
+    // Each row's identity is its row number in the sheet, so that what is
+    // said of a row names the row the clerk sees (the identity column is the
+    // last part of the dialect's row identity: the file's rowid, the
+    // server's row number, which takes a given value).
+    const QString identity = c.dialect().rowIdentity(QString()).section(u'.', -1);
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, ?)")
+                               .arg(quotedTable, columnList(names), identity, placeholders(rs.columnCount()));
+    std::vector<data::Value> values(rs.columnCount() + 1);
     for (int r = 0; r < rs.rowCount(); ++r) {
         for (int col = 0; col < rs.columnCount(); ++col)
             values[col] = rs.value(r, col);
+        values[rs.columnCount()] = data::Value(qint64(sheet.sheetRows[r]));
         c.execute(data::Query(insert, values));
     }
     t.commit();

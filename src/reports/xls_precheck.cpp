@@ -426,6 +426,11 @@ private:
                 return false;
             const std::size_t width = (flags & 0x01) ? 2 : 1;
             const std::size_t bytes = cch * width;
+            // A NUL inside a text would end it in the parser: the reader
+            // then takes the texts from its own table, where nothing is cut.
+            for (std::size_t i = p; i + width <= std::min(len, p + bytes); i += width)
+                if ((width == 2 ? u16(rec + i) : static_cast<unsigned char>(rec[i])) == 0)
+                    longText_ = true;
             if (p + bytes > len) {
                 // Runs on into the next record.
                 const std::size_t here = len - p;
@@ -608,6 +613,9 @@ private:
                     break;
             }
             at = p;
+            // A NUL would end the text where the reader takes it as a C
+            // string: it stands as U+FFFD, and nothing after it is lost.
+            std::replace(text.begin(), text.end(), u'\0', u'\uFFFD');
             out.push_back(utf8(text));
         }
         return out;

@@ -1,11 +1,13 @@
 #include "reports/xls_reader.h"
 
 #include "data/dates.h"
+#include "data/half_width.h"
 #include "data/value.h"
 #include "reports/xls_precheck.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <freexl.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -430,7 +433,13 @@ QString cellText(const Cell &c)
 {
     switch (c.kind) {
     case CellKind::Empty: return {};
-    case CellKind::Number: return data::formatNumber(c.number);
+    case CellKind::Number:
+        // A number of more than 15 digits (an identity number typed as a
+        // number) is no longer held exactly: it reads as the spreadsheet
+        // program shows it, never as digits that look exact but are not.
+        if (std::fabs(c.number) >= InexactNumberLimit)
+            return QString::number(c.number, 'E', 14);
+        return data::formatNumber(c.number);
     case CellKind::Date: return data::dateText(QDate::fromJulianDay(c.day));
     case CellKind::BadDate:
     case CellKind::Text:
@@ -452,39 +461,13 @@ bool readNumber(const char *text, double *out)
 
 QDate parseSheetDate(QStringView text)
 {
-    const QStringView t = text.trimmed();
-    int parts[3] = {0, 0, 0};
-    int part = 0, digits = 0;
-    qsizetype i = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c.isDigit() && c.unicode() < 0x80) {
-            if (++digits > (part == 0 ? 4 : 2))
-                return {};
-            parts[part] = parts[part] * 10 + c.digitValue();
-            continue;
-        }
-        if (digits == 0 || (part == 0 && digits != 4))
-            return {};
-        if (part < 2) {
-            const bool sep = c == u'-' || c == u'/' || c == u'.' || (part == 0 && c == u'年') || (part == 1 && c == u'月');
-            if (!sep)
-                return {};
-            ++part;
-            digits = 0;
-            continue;
-        }
-        break; // after the day
-    }
-    if (part != 2 || digits == 0)
-        return {};
-    // What may follow the day: 日, then a time of day after a blank.
-    QStringView rest = t.mid(i);
-    if (rest.startsWith(u'日'))
-        rest = rest.mid(1);
-    if (!rest.isEmpty() && !rest.front().isSpace() && rest.front() != u'T')
-        return {};
-    return QDate(parts[0], parts[1], parts[2]);
+    // The spellings of the date boxes, with a time of day after the date
+    // dropped ("2007-1-1 8:30", "2007-01-01T08:30:00").
+    static const QRegularExpression timeOfDay(
+        QStringLiteral("(?:[\\sT]+)[0-9]{1,2}:[0-9]{2}(?::[0-9]{2}(?:\\.[0-9]*)?)?$"));
+    QString t = data::halfWidth(text).trimmed();
+    t.remove(timeOfDay);
+    return data::parseTypedDate(t);
 }
 
 QStringList workbookSheetNames(const QString &path)
@@ -612,8 +595,10 @@ Sheet readWorkbook(const QString &path, const QString &sheetName, const Progress
     data::ResultSetBuilder b(infos);
     b.reserve(static_cast<int>(keptRows.size()));
     static const Cell empty;
+    sheet.sheetRows.reserve(keptRows.size());
     for (const KeptRow &k : keptRows) {
         report(qint64(rows) + k.row);
+        sheet.sheetRows.push_back(static_cast<int>(k.row) + 1);
         for (int c = 0; c < columnCount; ++c) {
             const Cell &cell = c < k.count ? kept[k.first + c] : empty;
             switch (infos[c].kind) {

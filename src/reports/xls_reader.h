@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace pelora::reports {
 
 // One sheet of a workbook as the system reads it: the first row gives the
@@ -20,14 +22,26 @@ namespace pelora::reports {
 // Yes/no cells read as the numbers 1 and 0, times of day as fractions of a
 // day; a formula cell reads as the result the spreadsheet program stored.
 //
+// A number of 16 digits or more (at least InexactNumberLimit) in a text
+// column reads as the spreadsheet program shows it, "1.10101198705060E+17":
+// the workbook holds only its first 15 digits.
+//
 // Column names are the header texts with the blanks around them removed; a
 // column without a header is "F" + its position counted from 1 (as the
 // spreadsheet drivers name it), a name used twice gets "_" + its position.
 // Columns keep their positions, also an empty leading column; empty columns
 // at the right end are left out.
+//
+// A text cell keeps all its characters: a NUL inside it (which some programs
+// leave in a cell) reads as U+FFFD, the character that stands for one that
+// cannot be read, so that nothing after it is lost and the caller can refuse
+// the cell.
 struct Sheet {
     QString name;
     data::ResultSet rows;
+    // Per row, its number in the sheet as the spreadsheet program shows it
+    // (the header row is 1): blank rows left out do not shift the others.
+    std::vector<int> sheetRows;
 };
 
 // Reads a sheet of an Excel 97-2003 workbook (.xls): the one of the given
@@ -52,11 +66,14 @@ QStringList workbookSheetNames(const QString &path);
 // The largest file read as a workbook. A sheet holds at most 65,536 rows, so
 // even a staff list with long résumés stays far below it; a larger file is
 // another kind of file chosen by mistake and is refused before it is read.
+// Numbers from here on have more digits than a workbook keeps exactly.
+inline constexpr double InexactNumberLimit = 1e15;
+
 inline constexpr qint64 MaxWorkbookBytes = qint64(256) << 20;
 
-// Reads a date as people type it into a sheet: yyyy-MM-dd, yyyy/M/d,
-// yyyy.M.d or yyyy年M月d日, with an optional time of day after it. Invalid
-// when it is none.
+// Reads a date as people type it into a sheet: every spelling the date boxes
+// take (data::parseTypedDate), with an optional time of day after it.
+// Invalid when it is none.
 QDate parseSheetDate(QStringView text);
 
 } // namespace pelora::reports

@@ -88,3 +88,49 @@ TEST_F(AdminMaintenance, ExitCodesTellWhatWentWrong)
     EXPECT_EQ(check.rc, 1);
     EXPECT_TRUE(check.err.contains(QStringLiteral("工资表"))) << check.err.toStdString();
 }
+
+// The import command runs the window's checks in their order: a workbook the
+// check refuses (employee numbers typed as numbers) exits 3 with the
+// window's text and writes nothing; over the office staff lists the command
+// leaves out exactly the rows the checks tell of, and stores dates only as
+// dates and whole numbers without ".0".
+TEST_F(AdminMaintenance, ImportRunsTheWindowsChecksOverOfficeStaffLists)
+{
+    {
+        auto c = inst.connect();
+        test::insertStaff(*c, 2);
+        test::DepartmentRow(QStringLiteral("J002002")).name(u"二车间").insert(*c);
+        test::DepartmentRow(QStringLiteral("J002001001")).name(u"乙班").insert(*c);
+        test::DepartmentRow(QStringLiteral("J002002001")).name(u"乙班").insert(*c);
+    }
+    const QString corpus = QStringLiteral(PELORA_OFFICE_CORPUS);
+    const qint64 before = employees();
+    const AdminResult numeric = runAdmin({"import", corpus + QStringLiteral("/employees_numeric_numbers.xls")});
+    EXPECT_EQ(numeric.rc, 3);
+    EXPECT_TRUE(numeric.err.startsWith(QStringLiteral("供导入的Excel文档中，'员工编号'一列的格式必须是文本。")))
+        << numeric.err.toStdString();
+    EXPECT_EQ(employees(), before);
+
+    const AdminResult typed = runAdmin({"import", corpus + QStringLiteral("/employees_xlwt.xls")});
+    EXPECT_EQ(typed.rc, 0) << typed.err.toStdString();
+    EXPECT_TRUE(typed.out.contains(QStringLiteral("新增员工 4 名，更新员工 1 名，未导入 9 行。"))) << typed.out.toStdString();
+    EXPECT_TRUE(typed.out.contains(QStringLiteral("第 7 行 009204 王四：部门“乙班”有多个"))) << typed.out.toStdString();
+    EXPECT_TRUE(typed.err.contains(QStringLiteral("系统将不导入这些有错误的记录"))) << typed.err.toStdString();
+    auto c = inst.connect();
+    const struct {
+        const char *number;
+        const char *column;
+        const char16_t *stored;
+    } stored[] = {{"009201", "出生日期", u"1985-03-12"}, {"009201", "手机", u"13800138001"},
+                  {"009212", "进本单位日期", u"1988-06-07"}};
+    for (const auto &s : stored)
+        EXPECT_EQ(c->scalar(data::Query(QStringLiteral("SELECT CAST(%1 AS TEXT) FROM 基本表 WHERE 员工编号 = ?")
+                                            .arg(QString::fromUtf8(s.column)),
+                                        {QString::fromUtf8(s.number)}))
+                      .toText(),
+                  QString::fromUtf16(s.stored))
+            << s.number << " " << s.column;
+    EXPECT_EQ(c->scalar(data::Query("SELECT count(*) FROM 基本表 WHERE 员工编号 IN ('9501', '009206', '009207')"))
+                  .toInteger(),
+              0);
+}

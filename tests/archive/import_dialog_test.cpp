@@ -111,7 +111,7 @@ TEST_F(ImportDialog, GoingOnPastTheErrorsImportsTheGoodRowsAndAccountsForTheRest
 {
     dlgNewIntroduction d;
     open(d, "staff_xlwt.xls");
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         ui.answer(Answer::Yes);
     ui.answer(Answer::No); // the verdict: give up for now
     d.cmdCheck_Click();
@@ -120,18 +120,19 @@ TEST_F(ImportDialog, GoingOnPastTheErrorsImportsTheGoodRowsAndAccountsForTheRest
 
     ui.clear();
     open(d, "staff_xlwt.xls");
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 8; ++i)
         ui.answer(Answer::Yes);
     d.cmdCheck_Click();
-    ASSERT_EQ(ui.messages.size(), 7u);
-    EXPECT_EQ(ui.messages[6].text, importVerdictQuestion());
+    ASSERT_EQ(ui.messages.size(), 8u);
+    EXPECT_EQ(ui.messages[7].text, importVerdictQuestion());
     ASSERT_TRUE(d.importButton()->isEnabled());
 
     ui.clear();
     d.cmdImport_Click();
-    EXPECT_EQ(employees(), 2 + 3);
+    // The status 离退 of 100006 was told as undefined: that row is left out.
+    EXPECT_EQ(employees(), 2 + 2);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("导入数据完成！\n新增员工 3 名，更新员工 1 名，未导入 5 行。")));
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("导入数据完成！\n新增员工 2 名，更新员工 1 名，未导入 6 行。")));
     EXPECT_FALSE(d.isVisible());
 }
 

@@ -32,6 +32,32 @@ TEST(DateText, ParsingRefusesWhatIsNotADate)
     EXPECT_EQ(parseDateText(u"2024-05-07 13:45:00"), QDate(2024, 5, 7));
 }
 
+TEST(Dates, TypedDatesReadInEverySpellingAClerkUses)
+{
+    const struct {
+        const char16_t *typed;
+        QDate date;
+    } cases[] = {
+        {u"2024-05-01", QDate(2024, 5, 1)},
+        {u"1989-7-8", QDate(1989, 7, 8)},
+        {u"1986/4/5", QDate(1986, 4, 5)},
+        {u"1987.05.06", QDate(1987, 5, 6)},
+        {u"1985年3月12日", QDate(1985, 3, 12)},
+        {u"19880607", QDate(1988, 6, 7)},
+        {u"１９９０－０８－０９", QDate(1990, 8, 9)},
+        {u"１９９０年８月９日", QDate(1990, 8, 9)},
+        {u"１９９０／８／９", QDate(1990, 8, 9)},
+        {u"　1990-08-09 ", QDate(1990, 8, 9)},
+        {u"1990-02-30", QDate()},
+        {u"90-8-9", QDate()},
+        {u"1990-08-09x", QDate()},
+        {u"不详", QDate()},
+        {u"", QDate()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseTypedDate(QString::fromUtf16(c.typed)), c.date) << QString::fromUtf16(c.typed).toStdString();
+}
+
 TEST(Dates, YearsBetweenAreCalendarYears)
 {
     EXPECT_EQ(calendarYearsBetween(QDate(1990, 12, 31), QDate(2024, 1, 1)), 34);

@@ -105,6 +105,19 @@ int importCommand(const QStringList &args, QTextStream &out, QTextStream &err)
             err << missing << "\n";
             return ExitRefused;
         }
+        // The window's checks in their order: one that ends the check refuses
+        // the workbook; the others are told, and their rows are left out as
+        // the verdict says (as when the clerk goes on with 是).
+        const std::vector<archive::ImportFinding> findings = archive::checkImport(*c, mapping);
+        for (const archive::ImportFinding &f : findings) {
+            if (f.endsCheck()) {
+                err << f.text << "\n";
+                return ExitRefused;
+            }
+            err << f.text << "\n\n";
+        }
+        if (!findings.empty())
+            err << archive::importVerdictQuestion().section(u'\n', 0, 1) << "\n";
         out << archive::importOutcomeText(archive::importEmployees(*c, mapping)) << "\n";
         return ExitOk;
     });
