@@ -103,8 +103,8 @@ bool isNumberColumn(int row)
         || row == RowMobile;
 }
 
-// Spreadsheet programs keep 15 significant digits: a longer number (an
-// 18-digit identity number typed as a number) has lost its last digits.
+// A number cell holds whole numbers exactly only below 2^53: a longer number
+// (an 18-digit identity number typed as a number) has lost its last digits.
 constexpr double kExactDigitsLimit = reports::InexactNumberLimit;
 
 // Such a number as the reader gives it in a text column.
@@ -116,7 +116,7 @@ bool isInexactNumberText(const QString &text)
 
 QString inexactNumberProblem(const QString &column)
 {
-    return QStringLiteral("“%1”是超过15位的数字，已无法准确读出，请在Excel中把这一列设为文本后重新输入").arg(column);
+    return QStringLiteral("“%1”的数字位数太多，已无法准确读出，请在Excel中把这一列设为文本后重新输入").arg(column);
 }
 
 // A cell's value as the archive column takes it; a text saying why it

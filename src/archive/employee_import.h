@@ -126,7 +126,7 @@ struct ImportOutcome {
 // or the department's code tells them apart); a 状态 or 学历 not among the
 // defined ones; a date empty or in no spelling the date boxes take; a value
 // the archive column cannot hold as it is (a text with a NUL in it, a number
-// of more than 15 digits, which the workbook no longer holds exactly); an
+// too long to be held exactly, which the workbook no longer holds exactly); an
 // employee number of an earlier row. A row the archive refuses all the same
 // is left out with the archive's reason. Numbers in text columns are written
 // as the number shows (13800138001, not 13800138001.0); full-width digits and

@@ -434,9 +434,9 @@ QString cellText(const Cell &c)
     switch (c.kind) {
     case CellKind::Empty: return {};
     case CellKind::Number:
-        // A number of more than 15 digits (an identity number typed as a
-        // number) is no longer held exactly: it reads as the spreadsheet
-        // program shows it, never as digits that look exact but are not.
+        // A whole number too large to be held exactly (an identity number
+        // typed as a number) reads as the spreadsheet program shows it,
+        // never as digits that look exact but are not.
         if (std::fabs(c.number) >= InexactNumberLimit)
             return QString::number(c.number, 'E', 14);
         return data::formatNumber(c.number);

@@ -22,9 +22,9 @@ namespace pelora::reports {
 // Yes/no cells read as the numbers 1 and 0, times of day as fractions of a
 // day; a formula cell reads as the result the spreadsheet program stored.
 //
-// A number of 16 digits or more (at least InexactNumberLimit) in a text
-// column reads as the spreadsheet program shows it, "1.10101198705060E+17":
-// the workbook holds only its first 15 digits.
+// A whole number too large to be held exactly (at least InexactNumberLimit)
+// in a text column reads as the spreadsheet program shows it,
+// "1.10101198705060E+17", never as digits that look exact but are not.
 //
 // Column names are the header texts with the blanks around them removed; a
 // column without a header is "F" + its position counted from 1 (as the
@@ -63,12 +63,15 @@ Sheet readWorkbook(const QString &path, const QString &sheetName = {}, const Pro
 // The names of the sheets, in order.
 QStringList workbookSheetNames(const QString &path);
 
+// Whole numbers from here on (2^53, sixteen digits) are no longer held
+// exactly by a workbook's number cell: an 18-digit identity number typed as
+// a number has lost its last digits. Below it every whole number is exact
+// (a 16-digit bank account that LibreOffice saved as a number keeps them).
+inline constexpr double InexactNumberLimit = 9007199254740992.0;
+
 // The largest file read as a workbook. A sheet holds at most 65,536 rows, so
 // even a staff list with long résumés stays far below it; a larger file is
 // another kind of file chosen by mistake and is refused before it is read.
-// Numbers from here on have more digits than a workbook keeps exactly.
-inline constexpr double InexactNumberLimit = 1e15;
-
 inline constexpr qint64 MaxWorkbookBytes = qint64(256) << 20;
 
 // Reads a date as people type it into a sheet: every spelling the date boxes

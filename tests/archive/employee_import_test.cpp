@@ -341,7 +341,7 @@ TEST_F(OfficeStaffLists, EachRowOfAHandTypedListEndsAsItsCheckSays)
         const char *number;
         const char16_t *reason;
     } refused[] = {
-        {3, "009202", u"“身份证”是超过15位的数字，已无法准确读出，请在Excel中把这一列设为文本后重新输入"},
+        {3, "009202", u"“身份证”的数字位数太多，已无法准确读出，请在Excel中把这一列设为文本后重新输入"},
         {7, "009204", u"部门“乙班”有多个：生产部/一车间/乙班、生产部/二车间/乙班，请写出部门的路径或部门级码"},
         {9, "009206", u"状态“离退”没有定义"},
         {10, "009207", u"学历“大专”没有定义"},
