@@ -423,8 +423,9 @@ TEST_F(QueryWindows, SalariesAreOfferedAndListedOnlyToThoseWhoMaySeeThem)
                 for (const QString &column : columns)
                     if (namesSalary(column))
                         salaryColumns << column;
-                if (!maySee)
+                if (!maySee) {
                     EXPECT_EQ(salaryColumns, QStringList());
+                }
                 const QStringList found = lists::offeredColumns(lists::ListTool::FindDialog, ctx.requestingWindow,
                                                                 [&] { return columns; });
                 for (const QString &column : found)
