@@ -62,7 +62,7 @@ QString transferNeedsDepartmentText()
     return QStringLiteral("请先点击“新部门”选择调入的部门（调往同一部门的新职务也要选择该部门）。");
 }
 
-QString saveNewTransfer(data::Connection &c, const TransferRecord &r, const QDate &numberMonth)
+QString saveNewTransfer(data::Connection &c, const TransferRecord &r, const QDate &numberMonth, bool *archiveFollowed)
 {
     requireDepartment(r);
     data::Transaction work(c);
@@ -75,8 +75,14 @@ QString saveNewTransfer(data::Connection &c, const TransferRecord &r, const QDat
                                    Value::textOrNull(r.post), r.departmentCode, kindText(ChangeKind::Transfer),
                                    r.date, recordNo}));
         });
-    moveEmployee(c, r);
+    // A transfer dated before a later record of the employee is journalled
+    // only.
+    const bool follows = rulesArchive(c, number, r.employeeNo, ArchivePart::Placement);
+    if (follows)
+        moveEmployee(c, r);
     work.commit();
+    if (archiveFollowed)
+        *archiveFollowed = follows;
     return number;
 }
 
@@ -100,7 +106,7 @@ bool updateTransfer(data::Connection &c, const TransferRecord &r)
                           {Value::textOrNull(r.formerDepartment), Value::textOrNull(r.department),
                            Value::textOrNull(r.formerPost), Value::textOrNull(r.post), r.departmentCode, r.date,
                            r.recordNo}));
-    const bool latest = isLatestOfStem(c, r.recordNo, r.employeeNo);
+    const bool latest = rulesArchive(c, r.recordNo, r.employeeNo, ArchivePart::Placement);
     if (latest)
         moveEmployee(c, r);
     work.commit();
@@ -132,7 +138,7 @@ QStringList readLeaveKinds(data::Connection &c)
     return c.select(data::Query("SELECT 离职类别 FROM 离职类别表 ORDER BY 编码")).columnTexts(0);
 }
 
-QString saveNewLeave(data::Connection &c, bool isLeave, const LeaveRecord &r)
+QString saveNewLeave(data::Connection &c, bool isLeave, const LeaveRecord &r, bool *archiveFollowed)
 {
     const ChangeKind kind = isLeave ? ChangeKind::Leave : ChangeKind::Reinstatement;
     QDate month = numberMonth(r.recordNo);
@@ -146,8 +152,12 @@ QString saveNewLeave(data::Connection &c, bool isLeave, const LeaveRecord &r)
                                Value::textOrNull(r.post), Value::textOrNull(r.departmentCode),
                                isLeave ? Value::textOrNull(r.kind) : Value(kindText(kind)), r.date, recordNo}));
     });
-    setStatus(c, r.employeeNo, statusAfter(isLeave, r));
+    const bool follows = rulesArchive(c, number, r.employeeNo, ArchivePart::Status);
+    if (follows)
+        setStatus(c, r.employeeNo, statusAfter(isLeave, r));
     work.commit();
+    if (archiveFollowed)
+        *archiveFollowed = follows;
     return number;
 }
 
@@ -173,12 +183,24 @@ bool updateLeave(data::Connection &c, bool isLeave, const LeaveRecord &r)
                               {Value::textOrNull(r.department), Value::textOrNull(r.departmentCode), r.date,
                                Value::textOrNull(r.post), Value::textOrNull(r.recordNo), r.id}));
     }
-    // The number as saved: a renumbered record is compared within its new stem.
-    const bool latest = isLatestOfStem(c, r.recordNo, r.employeeNo);
+    // The record as saved: its date and number may have changed.
+    const bool latest = rulesArchive(c, r.recordNo, r.employeeNo, ArchivePart::Status);
     if (latest)
         setStatus(c, r.employeeNo, statusAfter(isLeave, r));
     work.commit();
     return latest;
+}
+
+QString archiveLeftText(ArchivePart part)
+{
+    return part == ArchivePart::Placement
+               ? QStringLiteral("该员工另有日期更晚的调动或入职记录，档案中的部门和职务仍以较晚的记录为准，未作更改；本单已保存。")
+               : QStringLiteral("该员工另有日期更晚的离职、复职或入职记录，档案中的在职状态仍以较晚的记录为准，未作更改；本单已保存。");
+}
+
+QString savedText(const QString &saved, bool archiveFollowed, ArchivePart part)
+{
+    return archiveFollowed ? saved : saved + u'\n' + archiveLeftText(part);
 }
 
 QString recordNumberInUseText(const QString &recordNo)

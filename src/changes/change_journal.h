@@ -6,11 +6,13 @@
 // transaction, so that a failure leaves neither the record nor the archive
 // half changed.
 //
-// An edited record rules the archive only while it is the employee's latest
-// record of its stem (isLatestOfStem): an older transfer of the same month,
-// or a leave record that a later one of the same month follows, changes the
-// record alone.
+// A record, new or edited, rules the archive only while it is the employee's
+// latest record of those that decide the same part of it (rulesArchive: by
+// 变动日期, the number breaking ties, whatever the kind or month): re-saving
+// an older transfer, leave or reinstatement changes the record alone, and the
+// saves say whether the archive followed.
 
+#include "changes/change_records.h"
 #include "data/query.h"
 
 #include <QDate>
@@ -60,17 +62,19 @@ QString transferNeedsDepartmentText();
 
 // Writes a new transfer numbered in the month of `numberMonth` (the day the
 // dialog opened; a number taken meanwhile by another workstation is drawn
-// again in that month) and moves the employee to the new department and post,
-// in one transaction. Refuses a record without a department code
-// (std::invalid_argument): the employee would be left without a department.
-// Returns the number written. Throws data::DbError.
-QString saveNewTransfer(data::Connection &c, const TransferRecord &record, const QDate &numberMonth);
+// again in that month) and moves the employee to the new department and post
+// unless a later record rules his placement, in one transaction. Refuses a
+// record without a department code (std::invalid_argument): the employee
+// would be left without a department. Returns the number written; whether
+// the archive followed goes to archiveFollowed. Throws data::DbError.
+QString saveNewTransfer(data::Connection &c, const TransferRecord &record, const QDate &numberMonth,
+                        bool *archiveFollowed = nullptr);
 
 // The transfer record numbered recordNo; none when there is none.
 std::optional<TransferRecord> readTransferRecord(data::Connection &c, const QString &recordNo);
 
 // Rewrites the transfer record recordNo (原部门, 部门, 原职务, 职务, 部门级码,
-// 变动日期) and, when it is the employee's latest of its stem, moves the
+// 变动日期) and, when it rules the employee's placement, moves the
 // employee as a new transfer does; one transaction. Whether the archive
 // followed. Throws data::DbError; std::invalid_argument without a code.
 bool updateTransfer(data::Connection &c, const TransferRecord &record);
@@ -105,21 +109,29 @@ QStringList readLeaveKinds(data::Connection &c);
 // A new leave (isLeave) or reinstatement: the record, numbered in the month
 // of record.recordNo as drawn (drawn again in that month when another
 // workstation took it meanwhile), and the employee's 状态 — the leave kind,
-// or 在职 — in one transaction. A reinstatement changes neither the
-// employee's department nor his post. Returns the number written. Throws
-// data::DbError.
-QString saveNewLeave(data::Connection &c, bool isLeave, const LeaveRecord &record);
+// or 在职 — unless a later record rules it, in one transaction. A
+// reinstatement changes neither the employee's department nor his post.
+// Returns the number written; whether the archive followed goes to
+// archiveFollowed. Throws data::DbError.
+QString saveNewLeave(data::Connection &c, bool isLeave, const LeaveRecord &record, bool *archiveFollowed = nullptr);
 
 // The leave or reinstatement record numbered recordNo; none when there is none.
 std::optional<LeaveRecord> readLeaveRecord(data::Connection &c, const QString &recordNo);
 
 // Rewrites the record with record.id — a leave record its 变更说明, 变动日期 and
 // 记录编号; a reinstatement its 部门, 部门级码, 变动日期, 职务 and 记录编号 —
-// then, when the number as saved is the employee's latest of its stem, sets
-// his 状态 (the leave kind, or 在职); one transaction. A number that another
+// then, when the record as saved rules the employee's status, sets his 状态
+// (the leave kind, or 在职); one transaction. A number that another
 // record has is refused by the database (data::DbError, a unique violation:
 // isRecordNumberClash). Whether the archive followed.
 bool updateLeave(data::Connection &c, bool isLeave, const LeaveRecord &record);
+
+// What the user is told, after the saved text, when a later record keeps
+// the part of the archive as it was.
+QString archiveLeftText(ArchivePart part);
+// The text a dialog shows after its save: its own text, and archiveLeftText
+// on a line of its own when the archive did not follow.
+QString savedText(const QString &saved, bool archiveFollowed, ArchivePart part);
 
 // What the user is told when a typed number belongs to another record.
 QString recordNumberInUseText(const QString &recordNo);

@@ -4,6 +4,8 @@
 #include "data/dates.h"
 #include "data/db_error.h"
 
+#include <utility>
+
 namespace pelora::changes {
 
 namespace {
@@ -81,6 +83,52 @@ bool isLatestOfStem(data::Connection &c, const QString &recordNo, const QString 
     return largest.isNull() || recordNo >= largest.toText();
 }
 
+std::optional<ChangeKind> recordKind(const QString &recordNo, const QString &text)
+{
+    for (ChangeKind kind : {ChangeKind::Hire, ChangeKind::Transfer, ChangeKind::Leave, ChangeKind::Reinstatement})
+        if (recordNo.startsWith(kindPrefix(kind)))
+            return kind;
+    for (ChangeKind kind : {ChangeKind::Hire, ChangeKind::Transfer, ChangeKind::Reinstatement})
+        if (text == kindText(kind))
+            return kind;
+    if (!text.trimmed().isEmpty())
+        return ChangeKind::Leave;
+    return std::nullopt;
+}
+
+bool rulesArchive(data::Connection &c, const QString &recordNo, const QString &employeeNo, ArchivePart part)
+{
+    const auto decides = [part](ChangeKind kind) {
+        if (kind == ChangeKind::Hire)
+            return true;
+        return part == ArchivePart::Placement ? kind == ChangeKind::Transfer
+                                              : kind == ChangeKind::Leave || kind == ChangeKind::Reinstatement;
+    };
+    // An employee has a handful of records: they are compared here, the same
+    // on both engines (whose orderings put a missing date differently).
+    const data::ResultSet rs = c.select(
+        data::Query("SELECT 记录编号, 变更说明, 变动日期 FROM 调动记录 WHERE 员工编号 = ?", {employeeNo}));
+    std::optional<std::pair<QDate, QString>> latest;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString number = rs.text(r, 0);
+        const std::optional<ChangeKind> kind = recordKind(number, rs.text(r, 1));
+        if (!kind || !decides(*kind))
+            continue;
+        const std::pair<QDate, QString> key{rs.isNull(r, 2) ? QDate() : rs.value(r, 2).toDate(), number};
+        // An invalid date is earlier than any valid one.
+        const auto earlier = [](const std::pair<QDate, QString> &a, const std::pair<QDate, QString> &b) {
+            if (a.first.isValid() != b.first.isValid())
+                return !a.first.isValid();
+            if (a.first != b.first)
+                return a.first < b.first;
+            return a.second < b.second;
+        };
+        if (!latest || earlier(*latest, key))
+            latest = key;
+    }
+    return latest && latest->second == recordNo;
+}
+
 bool isRecordNumberClash(const data::DbError &e)
 {
     return e.condition() == data::DbCondition::UniqueViolation && e.engineMessage().contains(QStringLiteral("记录编号"));
@@ -148,17 +196,21 @@ std::optional<HireRecord> readHireRecord(data::Connection &c, const QString &rec
     return HireRecord{rs.text(0, 0), rs.text(0, 1), rs.value(0, 2).toDate(), rs.text(0, 3), rs.text(0, 4), recordNo};
 }
 
-void updateHireRecord(data::Connection &c, const HireRecord &r)
+bool updateHireRecord(data::Connection &c, const HireRecord &r)
 {
     const data::Value code = data::Value::textOrNull(r.departmentCode);
     data::Transaction work(c);
-    // The years with the company follow the date.
-    const int yearsHere = r.hireDate.isValid() ? data::calendarYearsBetween(r.hireDate, data::today()) : 0;
-    c.execute(data::Query("UPDATE 基本表 SET 进本单位日期 = ?, 本单位工龄 = ?, 部门级码 = ? WHERE 员工编号 = ?",
-                          {r.hireDate, yearsHere, code, r.employeeNo}));
     c.execute(data::Query("UPDATE 调动记录 SET 变动日期 = ?, 部门级码 = ?, 部门 = ? WHERE 记录编号 = ?",
                           {r.hireDate, code, data::Value::textOrNull(r.department), r.recordNo}));
+    // The years with the company follow the date.
+    const int yearsHere = r.hireDate.isValid() ? data::calendarYearsBetween(r.hireDate, data::today()) : 0;
+    c.execute(data::Query("UPDATE 基本表 SET 进本单位日期 = ?, 本单位工龄 = ? WHERE 员工编号 = ?",
+                          {r.hireDate, yearsHere, r.employeeNo}));
+    const bool rules = rulesArchive(c, r.recordNo, r.employeeNo, ArchivePart::Placement);
+    if (rules)
+        c.execute(data::Query("UPDATE 基本表 SET 部门级码 = ? WHERE 员工编号 = ?", {code, r.employeeNo}));
     work.commit();
+    return rules;
 }
 
 } // namespace pelora::changes

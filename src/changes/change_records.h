@@ -50,6 +50,25 @@ QString nextRecordNumber(data::Connection &c, const QString &prefix, int year, i
 // Other kinds and other months never count.
 bool isLatestOfStem(data::Connection &c, const QString &recordNo, const QString &employeeNo);
 
+// What an employee's change records decide of his archive row (基本表).
+enum class ArchivePart {
+    Placement, // 部门级码 and 担任职务: set by hire and transfer records
+    Status,    // 状态: set by hire, leave and reinstatement records
+};
+
+// The kind of a record: by its number's prefix, or, for a number of another
+// shape (typed over in the leave dialog), by its 变更说明 (any text but the
+// three fixed ones is a leave kind). None for a record with neither.
+std::optional<ChangeKind> recordKind(const QString &recordNo, const QString &kindText);
+
+// Whether the record numbered recordNo is, of the employee's records that
+// decide the part, the latest: no other such record has a later 变动日期, and
+// of records of the same day none has a greater number (a record without a
+// date is earlier than any dated one). The archive follows the employee's
+// latest record, whatever its kind or month, so re-saving an older record
+// changes the record alone. False when there is no such record.
+bool rulesArchive(data::Connection &c, const QString &recordNo, const QString &employeeNo, ArchivePart part);
+
 // Whether a refusal is the database's unique key of 记录编号: the number was
 // taken by another workstation between drawing and writing.
 bool isRecordNumberClash(const data::DbError &e);
@@ -88,8 +107,10 @@ QString writeHireRecord(data::Connection &c, const HireRecord &record, const QDa
 std::optional<HireRecord> readHireRecord(data::Connection &c, const QString &recordNo);
 
 // An edited hire record: its 变动日期, 部门级码 and 部门, and the employee's
-// 进本单位日期 (with its 本单位工龄 as of today) and 部门级码 with them (a hire record always rules the
-// archive), all or nothing. Throws data::DbError.
-void updateHireRecord(data::Connection &c, const HireRecord &record);
+// 进本单位日期 (with its 本单位工龄 as of today), all or nothing; his 部门级码
+// follows only while the hire record rules his placement (rulesArchive: a
+// later transfer keeps the department it gave). Whether the department
+// followed. Throws data::DbError.
+bool updateHireRecord(data::Connection &c, const HireRecord &record);
 
 } // namespace pelora::changes

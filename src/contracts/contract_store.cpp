@@ -5,9 +5,11 @@
 #include "data/dates.h"
 #include "data/db_error.h"
 #include "data/result_set.h"
+#include "data/salary_columns.h"
 #include "data/schema.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace pelora::contracts {
 
@@ -16,11 +18,6 @@ using data::Value;
 namespace {
 
 const QString kIndefinite = QString::fromUtf16(IndefiniteKind);
-
-bool isSalaryColumn(const QString &name)
-{
-    return name == u"试用期工资" || name == u"转正工资";
-}
 
 // An empty number box is stored as 0.
 Value numberOrZero(const Value &v)
@@ -392,7 +389,7 @@ QString selectContracts(bool withSalaries)
 {
     QStringList columns;
     for (const QString &name : contractColumns(withSalaries))
-        if (withSalaries || !isSalaryColumn(name))
+        if (withSalaries || !data::isSalaryColumn(name))
             columns << QStringLiteral("合同表.") + name;
     return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM 合同表");
 }
@@ -433,6 +430,8 @@ data::Query probationListQuery(const QDate &today, int days, bool withSalaries)
 
 data::Query contractQuery(const ContractConditions &k, bool withSalaries)
 {
+    if (!withSalaries && (k.regularPay || k.probationPay))
+        throw std::invalid_argument("a salary range from a user who may not see salaries");
     QStringList where;
     std::vector<Value> values;
     const auto equal = [&](const char16_t *column, const QString &text) {

@@ -187,6 +187,9 @@ struct ContractConditions {
     std::optional<std::pair<double, double>> regularPay;   // 转正工资
     std::optional<std::pair<double, double>> probationPay; // 试用期工资
 };
+// Without salaries (neither the 工资修改权 nor the 浏览权 right) the two
+// salaries are neither listed nor asked about: a salary range then is
+// refused with std::invalid_argument (the query dialog does not offer it).
 data::Query contractQuery(const ContractConditions &conditions, bool withSalaries);
 
 // --- regularisation --------------------------------------------------------------------

@@ -10,13 +10,9 @@ namespace {
 // those who may see them.
 std::vector<lists::OfferedColumn> contractColumns(bool withDepartment)
 {
-    std::vector<lists::OfferedColumn> c =
-        lists::plainColumns({u"合同编号", u"员工编号", u"姓名", u"合同类别", u"首次签订日期", u"首次终止日期",
-                             u"首次合同期限", u"试用期", u"最后到期日期", u"续签次数", u"续签年数", u"合同累计期限"});
-    c.push_back({QStringLiteral("试用期工资"), true});
-    c.push_back({QStringLiteral("转正工资"), true});
-    c.push_back({QStringLiteral("合同状态"), false});
-    c.push_back({QStringLiteral("备注"), false});
+    std::vector<lists::OfferedColumn> c = lists::plainColumns(
+        {u"合同编号", u"员工编号", u"姓名", u"合同类别", u"首次签订日期", u"首次终止日期", u"首次合同期限", u"试用期",
+         u"最后到期日期", u"续签次数", u"续签年数", u"合同累计期限", u"试用期工资", u"转正工资", u"合同状态", u"备注"});
     if (withDepartment)
         c.push_back({QStringLiteral("部门级码"), false});
     return c;

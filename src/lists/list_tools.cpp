@@ -4,6 +4,7 @@
 #include "data/data_source.h"
 #include "data/dates.h"
 #include "data/dialect.h"
+#include "data/salary_columns.h"
 #include "lists/personnel_libraries.h"
 #include "shell/app_context.h"
 #include "shell/list_grid_model.h"
@@ -62,7 +63,7 @@ std::vector<OfferedColumn> plainColumns(std::initializer_list<const char16_t *> 
     std::vector<OfferedColumn> out;
     out.reserve(names.size());
     for (const char16_t *n : names)
-        out.push_back({s(n), false});
+        out.push_back({s(n), data::isSalaryColumn(n)});
     return out;
 }
 

@@ -123,8 +123,8 @@ struct RequesterEntry {
 void registerRequester(RequesterEntry entry);
 const RequesterEntry *requesterEntry(const QString &requester);
 
-// Pieces of the rows: plain (not salary) columns of a fixed list, a fixed
-// list, all columns of a table, and qualifications ("员工编号" →
+// Pieces of the rows: the columns of a fixed list by name (the salary ones
+// marked by data::isSalaryColumn), a fixed list, all columns of a table, and qualifications ("员工编号" →
 // "基本表.员工编号", ...).
 std::vector<OfferedColumn> plainColumns(std::initializer_list<const char16_t *> names);
 ToolColumns fixedColumns(std::vector<OfferedColumn> columns);

@@ -4,6 +4,7 @@
 #include "data/dates.h"
 #include "data/half_width.h"
 #include "data/employment_status.h"
+#include "data/salary_columns.h"
 #include "organisation/department_code.h"
 
 #include <QLocale>
@@ -95,7 +96,7 @@ std::variant<data::Value, QString> fieldValue(const QueryField &f, const QString
 
 // One free row: its condition (empty when its field is not chosen), or why
 // it cannot be used.
-std::variant<data::Query, ConditionProblem> freeCondition(const FreeCondition &fc, int row)
+std::variant<data::Query, ConditionProblem> freeCondition(const FreeCondition &fc, int row, bool withSalaries)
 {
     const QString label = fc.field.trimmed();
     if (label.isEmpty())
@@ -103,6 +104,8 @@ std::variant<data::Query, ConditionProblem> freeCondition(const FreeCondition &f
     const QueryField *f = queryField(label);
     if (!f)
         return ConditionProblem{row, rowText(row) + QStringLiteral("没有“%1”这一项，请在列表中选择。").arg(label), {}};
+    if (!withSalaries && isSalaryField(*f))
+        return ConditionProblem{row, rowText(row) + QString::fromUtf16(SalaryConditionRefused), {}};
     if (f->column.isEmpty())
         return ConditionProblem{row, rowText(row) + QStringLiteral("档案中没有“%1”这一项，不能按它查询。").arg(label),
                                 {}};
@@ -221,6 +224,20 @@ QStringList readPosts(data::Connection &c)
     return posts;
 }
 
+bool isSalaryField(const QueryField &field)
+{
+    return data::isSalaryColumn(field.column);
+}
+
+QStringList offeredFieldLabels(bool withSalaries)
+{
+    QStringList out;
+    for (const QueryField &f : queryFields())
+        if (withSalaries || !isSalaryField(f))
+            out << f.label;
+    return out;
+}
+
 const QueryField *queryField(const QString &label)
 {
     for (const QueryField &f : queryFields())
@@ -243,7 +260,7 @@ std::optional<Operator> operatorOf(const QString &text)
     return static_cast<Operator>(i);
 }
 
-std::variant<data::Query, ConditionProblem> archiveCondition(const ArchiveConditions &c)
+std::variant<data::Query, ConditionProblem> archiveCondition(const ArchiveConditions &c, bool withSalaries)
 {
     if (c.leaveKinds.isEmpty())
         return ConditionProblem{0, QString::fromUtf16(NoLeaveKindMessage), QStringLiteral("查询")};
@@ -301,7 +318,7 @@ std::variant<data::Query, ConditionProblem> archiveCondition(const ArchiveCondit
     }
 
     for (int i = 0; i < FreeConditionRows; ++i) {
-        auto part = freeCondition(c.free[i], i + 1);
+        auto part = freeCondition(c.free[i], i + 1, withSalaries);
         if (auto *problem = std::get_if<ConditionProblem>(&part))
             return *problem;
         andAlso(where, std::get<data::Query>(part));
@@ -311,8 +328,10 @@ std::variant<data::Query, ConditionProblem> archiveCondition(const ArchiveCondit
 
 bool asksAboutSalaries(const ArchiveConditions &c)
 {
-    return std::any_of(c.free.begin(), c.free.end(),
-                       [](const FreeCondition &f) { return f.field.contains(QStringLiteral("工资")); });
+    return std::any_of(c.free.begin(), c.free.end(), [](const FreeCondition &f) {
+        const QueryField *field = queryField(f.field.trimmed());
+        return field && isSalaryField(*field);
+    });
 }
 
 QStringList archiveQueryColumns(bool withSalaries)
@@ -327,11 +346,11 @@ QStringList archiveQueryColumns(bool withSalaries)
                               u"籍贯", u"户口所在地", u"状态", u"个人简历", u"工龄", u"本单位工龄", u"转正日期",
                               u"是否转正"})
         columns << QStringLiteral("基本表.") + QString::fromUtf16(c);
-    if (withSalaries)
-        for (const char16_t *c : {u"基本工资", u"岗位工资", u"级别工资", u"其它补贴", u"核算", u"工资级别"})
-            columns << QStringLiteral("工资表.") + QString::fromUtf16(c);
-    for (const char16_t *c : {u"代发银行", u"银行帐号", u"养保帐号", u"公积金帐号"})
+    for (const char16_t *c : {u"基本工资", u"岗位工资", u"级别工资", u"其它补贴", u"核算", u"工资级别", u"代发银行",
+                              u"银行帐号", u"养保帐号", u"公积金帐号"})
         columns << QStringLiteral("工资表.") + QString::fromUtf16(c);
+    if (!withSalaries)
+        columns.removeIf([](const QString &column) { return data::isSalaryColumn(column); });
     return columns;
 }
 

@@ -50,6 +50,11 @@ struct QueryField {
 // The 40 fields of the field list, in its order.
 const std::vector<QueryField> &queryFields();
 const QueryField *queryField(const QString &label);
+// Whether a field is one of the salary columns (data::isSalaryColumn).
+bool isSalaryField(const QueryField &field);
+// The labels a user is offered: without salaries (neither the 工资修改权 nor
+// the 浏览权 right) the salary fields are left out.
+QStringList offeredFieldLabels(bool withSalaries);
 
 // --- the operators -----------------------------------------------------------------
 
@@ -116,11 +121,13 @@ struct ConditionProblem {
 
 // The condition the choices describe (the WHERE part without the word, with
 // its values; empty when nothing is asked for), or why not. The company
-// itself (the root department) always takes its whole tree.
-std::variant<data::Query, ConditionProblem> archiveCondition(const ArchiveConditions &c);
+// itself (the root department) always takes its whole tree. Without
+// salaries a free row on a salary field is refused (SalaryConditionRefused,
+// naming the row): who may not see the amounts may not narrow them down.
+std::variant<data::Query, ConditionProblem> archiveCondition(const ArchiveConditions &c, bool withSalaries);
 
-// Whether a free row asks about a salary field (its label names 工资:
-// 基本工资, 岗位工资, 级别工资, 工资级别), which only the administrator may.
+// Whether a free row asks about a salary field (isSalaryField: 基本工资 …
+// 工资级别, 其它补贴, 核算), which only a user who may see salaries may.
 bool asksAboutSalaries(const ArchiveConditions &c);
 inline constexpr char16_t SalaryConditionRefused[] = u"您不可以查询有关工资内容的信息，谢谢合作。";
 inline constexpr char16_t NoLeaveKindMessage[] = u"选择离职种类,可复选或单选。";

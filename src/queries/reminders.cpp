@@ -3,6 +3,7 @@
 #include "data/dates.h"
 #include "data/dialect.h"
 #include "data/employment_status.h"
+#include "data/salary_columns.h"
 #include "data/schema.h"
 #include "forms/field_values.h"
 
@@ -17,11 +18,6 @@ namespace {
 // Days ahead beyond any use (about 270 years): larger numbers are taken as
 // this, so that no date overflows.
 constexpr double MaxDays = 99999;
-
-bool isSalaryColumn(const QString &column)
-{
-    return column == u"试用期工资" || column == u"转正工资";
-}
 
 } // namespace
 
@@ -101,7 +97,7 @@ data::Query contractReminderQuery(const QDate &end, bool withSalaries)
                               u"首次合同期限", u"试用期", u"最后到期日期", u"续签次数", u"续签年数", u"合同累计期限",
                               u"试用期工资", u"转正工资", u"合同状态", u"备注", u"部门级码"}) {
         const QString name = QString::fromUtf16(c);
-        if (withSalaries || !isSalaryColumn(name))
+        if (withSalaries || !data::isSalaryColumn(name))
             columns << QStringLiteral("合同表.") + name;
     }
     columns << QStringLiteral("基本表.职位") << QStringLiteral("部门表.部门名称");
@@ -120,7 +116,7 @@ data::Query probationReminderQuery(const QDate &today, int days, bool withSalari
 {
     QStringList columns;
     for (const QString &name : data::schemaTable(QStringLiteral("合同表"))->columnNames())
-        if (withSalaries || !isSalaryColumn(name))
+        if (withSalaries || !data::isSalaryColumn(name))
             columns << QStringLiteral("合同表.") + name;
     const QString probationEnd =
         data::sqlDialect().addDays(QStringLiteral("合同表.首次签订日期"), QStringLiteral("合同表.试用期"));

@@ -462,6 +462,26 @@ TEST_F(HireRecordCard, ShowsTheRecordWithOnlyDateAndDepartmentOpen)
     EXPECT_EQ(c->scalar(data::Query("SELECT 变动日期 FROM 调动记录")).toDate(), QDate(2005, 1, 10));
 }
 
+// A transfer journalled after the hire keeps the department it gave; the hire
+// date is the card's own and follows. The clerk is told.
+TEST_F(HireRecordCard, ALaterTransferKeepsItsDepartment)
+{
+    test::ChangeRecordRow("000007").on("2005-02-01").says(u"内部调动").department(u"生产部").departmentCode("J002")
+        .number("TZ2005020001").insert(*c);
+    editCard([&](QWidget *card, ModalScript &windows) {
+        pickDepartment(card, windows, "J001");
+        setText(card, u"txt入职日期", QStringLiteral("2005-01-03"));
+        tool(card, u"修改确认")->trigger();
+        EXPECT_EQ(static_cast<QDialog *>(card)->result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{u"入职单修改完成。\n该员工另有日期更晚的调动或入职记录，档案中的部门和职务仍以较晚的记录为准，未作更改；本单已保存。"_qs});
+    EXPECT_EQ(firstRow("SELECT 变动日期, 部门级码 FROM 调动记录 WHERE 记录编号 = 'JZ2005010001'"),
+              texts({u"2005-01-03", u"J001"}));
+    EXPECT_EQ(firstRow("SELECT 进本单位日期, 部门级码 FROM 基本表 WHERE 员工编号 = '000007'"),
+              texts({u"2005-01-03", u"J002"}));
+}
+
 TEST_F(HireRecordCard, ConfirmingRewritesTheRecordAndTheArchive)
 {
     editCard([&](QWidget *card, ModalScript &windows) {

@@ -1,6 +1,7 @@
 #include "changes/change_journal.h"
 #include "changes/change_records.h"
 #include "data/connection.h"
+#include "data/dates.h"
 #include "data/db_error.h"
 #include "support/row_builders.h"
 #include "support/test_installation.h"
@@ -91,24 +92,24 @@ TEST_F(JournalSaves, AFailedArchiveUpdateLeavesNoRecord)
     EXPECT_EQ(c->scalar(data::Query("SELECT 部门级码 FROM 调动记录")).toText(), u"J001"_qs);
 }
 
-TEST_F(JournalSaves, AnEditedTransferRulesTheArchiveOnlyAsLatestOfItsMonth)
+TEST_F(JournalSaves, AnEditedTransferRulesTheArchiveOnlyAsTheLatestRecord)
 {
     const struct {
         const char *edited;
-        std::initializer_list<const char *> others;
+        std::initializer_list<std::pair<const char *, const char *>> others; // number, date
         bool follows;
     } cases[] = {
-        {"TZ2005030001", {"TZ2005030002"}, false}, // a later transfer of March
-        {"TZ2005030001", {"TZ2005040001"}, true},  // later only in April
-        {"TZ2005030002", {"TZ2005030001", "LZ2005030009"}, true},
+        {"TZ2005030001", {{"TZ2005030002", "2005-03-25"}}, false}, // a later transfer of March
+        {"TZ2005030001", {{"TZ2005040001", "2005-04-02"}}, false}, // a later transfer of April counts as well
+        {"TZ2005030002", {{"TZ2005030001", "2005-03-01"}, {"LZ2005030009", "2005-03-31"}}, true},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.edited);
         c->execute(data::Query("DELETE FROM 调动记录"));
         c->execute(data::Query("UPDATE 基本表 SET 部门级码 = 'J001', 担任职务 = '科员'"));
         test::ChangeRecordRow("000001").number(k.edited).says(u"内部调动").insert(*c);
-        for (const char *other : k.others)
-            test::ChangeRecordRow("000001").number(other).says(u"内部调动").insert(*c);
+        for (const auto &[other, on] : k.others)
+            test::ChangeRecordRow("000001").number(other).on(on).says(u"内部调动").insert(*c);
         auto edited = transfer("J002", u"生产部", u"车间主任", QDate(2005, 3, 20));
         edited.recordNo = QString::fromLatin1(k.edited);
         EXPECT_EQ(updateTransfer(*c, edited), k.follows);
@@ -119,6 +120,104 @@ TEST_F(JournalSaves, AnEditedTransferRulesTheArchiveOnlyAsLatestOfItsMonth)
         EXPECT_EQ(back->date, QDate(2005, 3, 20));
         EXPECT_EQ(employee("部门级码"), k.follows ? u"J002"_qs : u"J001"_qs);
         EXPECT_EQ(employee("担任职务"), k.follows ? u"车间主任"_qs : u"科员"_qs);
+    }
+}
+
+// A record, re-saved or new, moves the archive only when no later record of
+// the employee decides the same thing: his department and post (hire and
+// transfer records) or his 状态 (hire, leave and reinstatement records),
+// whatever their kind or month. Later is by 变动日期, the record number
+// breaking ties. The record itself is always saved.
+TEST_F(JournalSaves, TheArchiveFollowsTheEmployeesLatestRecord)
+{
+    struct Record {
+        const char *number;
+        const char *on;
+        const char16_t *says;
+    };
+    const struct Case {
+        const char *what;
+        Record saved; // saved again (or new when `fresh`) on its date, into J002 / 退休 / 在职
+        std::initializer_list<Record> others;
+        bool follows;
+        bool fresh = false;
+    } cases[] = {
+        {"a 1995 hire card re-saved after a 1997 transfer", {"JZ1995010001", "1995-01-03", u"调入本单位"},
+         {{"TZ1997050001", "1997-05-01", u"内部调动"}}, false},
+        {"a hire card with nothing after it", {"JZ1995010001", "1995-01-03", u"调入本单位"},
+         {{"LZ2000010001", "2000-01-10", u"请辞"}}, true},
+        {"a 1997 transfer re-saved after a 2003 transfer", {"TZ1997050001", "1997-05-01", u"内部调动"},
+         {{"TZ2003020001", "2003-02-01", u"内部调动"}}, false},
+        {"a transfer followed only by a leave and a return", {"TZ1997050001", "1997-05-01", u"内部调动"},
+         {{"LZ2000010001", "2000-01-10", u"请辞"}, {"FZ2001010001", "2001-01-10", u"复职"}}, true},
+        {"the later of two transfers of one day by number", {"TZ2005030002", "2005-03-10", u"内部调动"},
+         {{"TZ2005030001", "2005-03-10", u"内部调动"}}, true},
+        {"the earlier of two transfers of one day by number", {"TZ2005030001", "2005-03-10", u"内部调动"},
+         {{"TZ2005030002", "2005-03-10", u"内部调动"}}, false},
+        {"a leave re-saved after the reinstatement", {"LZ2000010001", "2000-01-10", u"请辞"},
+         {{"FZ2001010001", "2001-01-10", u"复职"}}, false},
+        {"a leave followed only by a transfer", {"LZ2000010001", "2000-01-10", u"请辞"},
+         {{"TZ2000060001", "2000-06-01", u"内部调动"}}, true},
+        {"a leave of an earlier month than an undated record", {"LZ2000010001", "2000-01-10", u"请辞"},
+         {{"FZ2001010001", nullptr, u"复职"}}, true},
+        {"a reinstatement re-saved after a later leave", {"FZ2001010001", "2001-01-10", u"复职"},
+         {{"LZ2004010001", "2004-01-10", u"请辞"}}, false},
+        {"a reinstatement after a leave", {"FZ2001010001", "2001-01-10", u"复职"},
+         {{"LZ2000010001", "2000-01-10", u"请辞"}}, true},
+        {"a new transfer dated before a later one", {"TZ2005030001", "2001-03-10", u"内部调动"},
+         {{"TZ2003020001", "2003-02-01", u"内部调动"}}, false, true},
+        {"a new leave dated before a reinstatement", {"LZ2005030001", "2000-01-10", u"请辞"},
+         {{"FZ2001010001", "2001-01-10", u"复职"}}, false, true},
+        {"a new reinstatement after the leave", {"FZ2005030001", "2001-01-10", u"复职"},
+         {{"LZ2000010001", "2000-01-10", u"请辞"}}, true, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        c->execute(data::Query("DELETE FROM 调动记录"));
+        const QString kind = QString::fromLatin1(k.saved.number).left(2);
+        const QString statusBefore = kind == u"FZ" ? u"外调"_qs : u"在职"_qs;
+        c->execute(data::Query("UPDATE 基本表 SET 部门级码 = 'J001', 担任职务 = '科员', 状态 = ?", {statusBefore}));
+        for (const Record &r : k.others)
+            test::ChangeRecordRow("000001").number(r.number).on(r.on ? data::Value(r.on) : data::Value())
+                .says(r.says).insert(*c);
+        const QDate on = QDate::fromString(QString::fromLatin1(k.saved.on), Qt::ISODate);
+        qint64 id = 0;
+        if (!k.fresh)
+            id = test::ChangeRecordRow("000001").number(k.saved.number).on(u"1990-01-01"_qs).says(k.saved.says)
+                     .insert(*c);
+        bool followed = !k.follows;
+        if (kind == u"JZ") {
+            followed = updateHireRecord(*c, {u"000001"_qs, u"张三"_qs, on, u"生产部"_qs, u"J002"_qs,
+                                             QString::fromLatin1(k.saved.number)});
+            EXPECT_EQ(employee("进本单位日期"), data::dateText(on)) << "the hire date always follows";
+        } else if (kind == u"TZ") {
+            TransferRecord t = transfer("J002", u"生产部", u"车间主任", on);
+            t.recordNo = QString::fromLatin1(k.saved.number);
+            if (k.fresh)
+                saveNewTransfer(*c, t, on, &followed);
+            else
+                followed = updateTransfer(*c, t);
+        } else {
+            LeaveRecord l = leave(kind == u"LZ" ? u"退休" : u"复职", k.saved.number, on);
+            l.id = id;
+            const bool isLeave = kind == u"LZ";
+            if (k.fresh)
+                saveNewLeave(*c, isLeave, l, &followed);
+            else
+                followed = updateLeave(*c, isLeave, l);
+        }
+        EXPECT_EQ(followed, k.follows);
+        const data::Value recordDate =
+            c->scalar(data::Query("SELECT 变动日期 FROM 调动记录 WHERE 员工编号 = '000001' AND 变动日期 = ?", {on}));
+        EXPECT_FALSE(recordDate.isNull()) << "the record is saved either way";
+        if (kind == u"JZ" || kind == u"TZ") {
+            EXPECT_EQ(employee("部门级码"), k.follows ? u"J002"_qs : u"J001"_qs);
+            EXPECT_EQ(employee("状态"), statusBefore);
+        } else {
+            const QString after = kind == u"LZ" ? u"退休"_qs : u"在职"_qs;
+            EXPECT_EQ(employee("状态"), k.follows ? after : statusBefore);
+            EXPECT_EQ(employee("部门级码"), u"J001"_qs);
+        }
     }
 }
 
@@ -145,14 +244,14 @@ TEST_F(JournalSaves, LeaveAndReinstatementSetTheStatusOnly)
     EXPECT_EQ(record->date, QDate(2005, 5, 3));
 
     // A kind typed freely is stored as typed, in the record and as 状态.
-    saveNewLeave(*c, true, leave(u"借调", "LZ2005060001"));
+    saveNewLeave(*c, true, leave(u"借调", "LZ2005060001", QDate(2005, 6, 1)));
     EXPECT_EQ(employee("状态"), u"借调"_qs);
 }
 
 TEST_F(JournalSaves, AnEditedLeaveRecordIsComparedUnderTheNumberAsSaved)
 {
-    const qint64 older = test::ChangeRecordRow("000001").number("LZ2005030001").says(u"请辞").insert(*c);
-    test::ChangeRecordRow("000001").number("LZ2005030002").says(u"外调").insert(*c);
+    const qint64 older = test::ChangeRecordRow("000001").number("LZ2005030001").on("2005-03-01").says(u"请辞").insert(*c);
+    test::ChangeRecordRow("000001").number("LZ2005030002").on("2005-03-15").says(u"外调").insert(*c);
     c->execute(data::Query("UPDATE 基本表 SET 状态 = '外调'"));
 
     LeaveRecord r = leave(u"退休", "LZ2005030001");
@@ -161,12 +260,12 @@ TEST_F(JournalSaves, AnEditedLeaveRecordIsComparedUnderTheNumberAsSaved)
     EXPECT_EQ(employee("状态"), u"外调"_qs);
     EXPECT_EQ(readLeaveRecord(*c, u"LZ2005030001"_qs)->kind, u"退休"_qs);
 
-    r.recordNo = u"LZ2005020001"_qs; // renumbered into February, where it is alone
-    r.date = QDate(2005, 2, 27);
+    r.recordNo = u"LZ2005040001"_qs; // re-dated into April and renumbered: now the later one
+    r.date = QDate(2005, 4, 2);
     EXPECT_TRUE(updateLeave(*c, true, r));
     EXPECT_EQ(employee("状态"), u"退休"_qs);
     EXPECT_FALSE(readLeaveRecord(*c, u"LZ2005030001"_qs));
-    EXPECT_EQ(readLeaveRecord(*c, u"LZ2005020001"_qs)->date, QDate(2005, 2, 27));
+    EXPECT_EQ(readLeaveRecord(*c, u"LZ2005040001"_qs)->date, QDate(2005, 4, 2));
 }
 
 TEST_F(JournalSaves, ATypedNumberOfAnotherRecordIsRefusedAndChangesNothing)

@@ -157,10 +157,11 @@ TEST_F(ChangeWindows, AnEditedTransferKeepsItsDepartmentUnlessAnotherIsPicked)
     EXPECT_EQ(field<QComboBox>(d, u"txt职务")->currentText(), u"主任"_qs);
     field<QComboBox>(d, u"txt职务")->setEditText(u"副主任"_qs);
     d.save();
-    EXPECT_EQ(ui.messages.back().text, u"员工调动/调动单修改 过程操作成功。"_qs);
+    // A later transfer rules the archive, and the clerk is told so.
+    EXPECT_EQ(ui.messages.back().text,
+              u"员工调动/调动单修改 过程操作成功。\n该员工另有日期更晚的调动或入职记录，档案中的部门和职务仍以较晚的记录为准，未作更改；本单已保存。"_qs);
     EXPECT_EQ(record(u"TZ2005030001"_qs).text(0, 3), u"副主任"_qs);
     EXPECT_EQ(record(u"TZ2005030001"_qs).text(0, 2), u"J002"_qs);
-    // A later transfer of March rules the archive.
     EXPECT_EQ(employee("000001", "担任职务"), u"科员"_qs);
 }
 

@@ -73,7 +73,7 @@ TEST_F(ArchiveQuery, NoLeaveKindTickedIsRefusedWhateverTheState)
     ArchiveConditions cond = startingConditions();
     cond.state = u"在职"_qs;
     cond.leaveKinds.clear();
-    auto built = archiveCondition(cond);
+    auto built = archiveCondition(cond, true);
     ASSERT_TRUE(std::holds_alternative<ConditionProblem>(built));
     EXPECT_EQ(std::get<ConditionProblem>(built).text, u"选择离职种类,可复选或单选。"_qs);
     EXPECT_EQ(std::get<ConditionProblem>(built).title, u"查询"_qs);
@@ -242,7 +242,7 @@ TEST_F(ArchiveQuery, AValueThatDoesNotFitItsFieldIsRefusedNamingItsRow)
         ArchiveConditions cond = startingConditions();
         cond.free[k.row - 1] = {QString::fromUtf16(k.field), QString::fromUtf16(k.op), QString::fromUtf16(k.value),
                                 QString::fromUtf16(k.second)};
-        auto built = archiveCondition(cond);
+        auto built = archiveCondition(cond, true);
         ASSERT_TRUE(std::holds_alternative<ConditionProblem>(built)) << QString::fromUtf16(k.field).toStdString();
         const ConditionProblem &p = std::get<ConditionProblem>(built);
         EXPECT_EQ(p.row, k.row);

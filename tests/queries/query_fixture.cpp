@@ -66,7 +66,7 @@ QStringList QueryArchive::numbersOf(const data::Query &q)
 
 QStringList QueryArchive::numbersFor(const queries::ArchiveConditions &conditions)
 {
-    auto built = queries::archiveCondition(conditions);
+    auto built = queries::archiveCondition(conditions, true);
     if (const auto *problem = std::get_if<queries::ConditionProblem>(&built)) {
         ADD_FAILURE() << "refused: " << problem->text.toStdString();
         return {};

@@ -1,5 +1,11 @@
 #include "query_fixture.h"
 
+#include "contracts/contract_store.h"
+#include "contracts/ui/dlgContractquery.h"
+#include "data/salary_columns.h"
+#include "rewards/ui/gldWPQuery.h"
+#include "training/ui/dlgTrainquery.h"
+#include "support/row_builders.h"
 #include "data/data_source.h"
 #include "data/paths.h"
 #include "data/settings.h"
@@ -33,6 +39,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -341,7 +350,114 @@ TEST_F(QueryWindows, AValueThatDoesNotFitKeepsTheDialogOpenWithItsConditions)
         EXPECT_FALSE(ctx.currentQuery.sql().contains(v.toText())) << "bound, not written";
 }
 
-TEST_F(QueryWindows, OnlyTheAdministratorMayAskAboutSalaries)
+// Whether a text a window offers names a salary: a salary column, or a
+// caption of one (合同期工资).
+bool namesSalary(const QString &text)
+{
+    return data::isSalaryColumn(text) || text.contains(u"工资"_qs);
+}
+
+// The salary texts a dialog offers: its field lists, check boxes and labels.
+QStringList offeredSalaries(const QWidget &w)
+{
+    QStringList out;
+    const auto note = [&](const QString &text) {
+        if (namesSalary(text) && !out.contains(text))
+            out << text;
+    };
+    for (const QComboBox *box : w.findChildren<QComboBox *>())
+        for (int i = 0; i < box->count(); ++i)
+            note(box->itemText(i));
+    for (const QCheckBox *box : w.findChildren<QCheckBox *>())
+        note(box->text());
+    for (const QLabel *label : w.findChildren<QLabel *>())
+        note(label->text());
+    out.sort();
+    return out;
+}
+
+// Every query dialog as a user holding one right only: the salary fields
+// and ranges are offered, listed and found only with the 工资修改权 (1) or
+// the 浏览权 (4) right.
+TEST_F(QueryWindows, SalariesAreOfferedAndListedOnlyToThoseWhoMaySeeThem)
+{
+    registerQueryCommands();
+    test::ContractRow("000001").name(u"张三").kind(u"固定期限").firstSigned("2004-01-01").expires("2007-01-01")
+        .set(u"试用期工资", 1500.0).set(u"转正工资", 2200.0).insert(*c);
+    test::TrainingRow("000001").name(u"张三").course(u"安全").from("2005-05-01").insert(*c);
+    const struct Dialog {
+        const char *command;
+        const char *window; // the dialog before the result window
+        std::function<void(QWidget *)> run;
+        QStringList salaries; // what the dialog offers to those who may see salaries
+    } dialogs[] = {
+        {"mnuQuery", "dlgQuery", [](QWidget *w) { static_cast<dlgQuery *>(w)->runQuery(); },
+         {u"其它补贴"_qs, u"基本工资"_qs, u"岗位工资"_qs, u"工资级别"_qs, u"核算"_qs, u"级别工资"_qs}},
+        {"mnuContactQ", "dlgContractquery", [](QWidget *w) { static_cast<contracts::dlgContractquery *>(w)->run(); },
+         {u"合同期工资"_qs, u"试用期工资"_qs}},
+        {"mnuTrainQ", "dlgTrainquery", [](QWidget *w) { static_cast<training::dlgTrainquery *>(w)->run(); }, {}},
+        {"mnuJCQ", "gldWPQuery", [](QWidget *w) { static_cast<rewards::gldWPQuery *>(w)->run(); }, {}},
+        {"mnuNuewcome", "dlgSelectdate",
+         [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click(); }, {}},
+        {"mnuuncontract", nullptr, {}, {}},
+    };
+    for (int right = 1; right <= 6; ++right) {
+        shell::AppContext &ctx = shell::appContext();
+        for (bool &r : ctx.userRights)
+            r = false;
+        ctx.userRights[right] = true;
+        const bool maySee = right == shell::SalaryRight || right == shell::BrowseRight;
+        for (const Dialog &d : dialogs) {
+            SCOPED_TRACE("right " + std::to_string(right) + " " + d.command);
+            ModalScript windows;
+            if (d.window) {
+                windows.expect(QString::fromLatin1(d.window), [&](QWidget *w) {
+                    EXPECT_EQ(offeredSalaries(*w), maySee ? d.salaries : QStringList());
+                    d.run(w);
+                    return static_cast<QDialog *>(w)->result();
+                });
+            }
+            expectResult(windows, [&](frmQuery &w) {
+                const QStringList columns = w.listGrid()->gridModel()->resultSet().columnNames();
+                QStringList salaryColumns;
+                for (const QString &column : columns)
+                    if (namesSalary(column))
+                        salaryColumns << column;
+                if (!maySee) {
+                    EXPECT_EQ(salaryColumns, QStringList());
+                }
+                const QStringList found = lists::offeredColumns(lists::ListTool::FindDialog, ctx.requestingWindow,
+                                                                [&] { return columns; });
+                for (const QString &column : found)
+                    EXPECT_TRUE(maySee || !namesSalary(column)) << column.toStdString();
+            });
+            shell::runCommand(QString::fromLatin1(d.command));
+        }
+    }
+}
+
+// A salary condition that reaches the archive query anyway (the field is not
+// offered) is refused, naming its row; the dialog keeps its conditions.
+TEST_F(QueryWindows, ASalaryConditionWithoutTheRightIsRefusedWithItsRow)
+{
+    shell::AppContext &ctx = shell::appContext();
+    ctx.userRights[shell::BrowseRight] = false;
+    ctx.userRights[shell::PersonnelRight] = true;
+    ArchiveConditions cond = startingConditions();
+    cond.free[1] = {u"其它补贴"_qs, u"介于"_qs, u"641"_qs, u"641"_qs};
+    auto built = archiveCondition(cond, ctx.maySeeSalaries());
+    ASSERT_TRUE(std::holds_alternative<ConditionProblem>(built));
+    EXPECT_EQ(std::get<ConditionProblem>(built).row, 2);
+    EXPECT_EQ(std::get<ConditionProblem>(built).text, u"第2行附加条件："_qs + QString::fromUtf16(SalaryConditionRefused));
+    EXPECT_TRUE(std::holds_alternative<data::Query>(archiveCondition(cond, true)));
+
+    contracts::ContractConditions pay;
+    pay.probationPay = std::pair{1500.0, 1500.0};
+    EXPECT_THROW(contracts::contractQuery(pay, false), std::invalid_argument);
+    EXPECT_FALSE(contracts::contractQuery(pay, true).sql().isEmpty());
+}
+
+TEST_F(QueryWindows, ThoseWhoMaySeeSalariesMayAskAboutThem)
 {
     const auto ask = [&] {
         dlgQuery d;
@@ -354,14 +470,9 @@ TEST_F(QueryWindows, OnlyTheAdministratorMayAskAboutSalaries)
         EXPECT_EQ(d.result(), QDialog::Accepted);
         return numbersOf(shell::appContext().currentQuery);
     };
-    ui.expectBox(SalaryConditionRefused);
-    EXPECT_EQ(ask().size(), 6) << "the whole archive";
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].icon, shell::Icon::Warning);
-
-    ui.clear();
-    shell::appContext().currentUser = QStringLiteral("系统管理员");
     EXPECT_EQ(ask(), QStringList{u"000004"_qs}) << "请辞 only, as ticked";
+    shell::appContext().currentUser = QStringLiteral("系统管理员");
+    EXPECT_EQ(ask(), QStringList{u"000004"_qs});
     EXPECT_TRUE(ui.messages.empty());
 }
 

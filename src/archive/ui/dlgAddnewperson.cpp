@@ -1,6 +1,7 @@
 #include "archive/ui/dlgAddnewperson.h"
 
 #include "archive/ui/archive_windows.h"
+#include "changes/change_journal.h"
 #include "changes/change_records.h"
 #include "data/data_source.h"
 #include "data/dates.h"
@@ -312,9 +313,11 @@ void dlgAddnewperson::confirmEdit()
     changed.hireDate = txtDate_->date();
     changed.department = ctx.pickedDepartmentName;
     changed.departmentCode = ctx.pickedDepartmentCode;
-    if (!shell::runOnConnection([&](data::Connection &c) { changes::updateHireRecord(c, changed); }))
+    bool followed = true;
+    if (!shell::runOnConnection([&](data::Connection &c) { followed = changes::updateHireRecord(c, changed); }))
         return;
-    shell::say(QString::fromUtf16(HireRecordUpdatedText), QString::fromUtf16(HireRecordUpdatedTitle));
+    shell::say(changes::savedText(QString::fromUtf16(HireRecordUpdatedText), followed, changes::ArchivePart::Placement),
+               QString::fromUtf16(HireRecordUpdatedTitle));
     accept();
 }
 

@@ -300,12 +300,13 @@ void dlgLeaveEnter::store(LeaveRecord r, const QString &savedText)
     } else {
         r.recordNo = drawnNumber_; // the box's text does not count for a new record
     }
+    bool followed = true;
     try {
         auto c = data::openConnection();
         if (edit_)
-            updateLeave(*c, leave, r);
+            followed = updateLeave(*c, leave, r);
         else
-            saveNewLeave(*c, leave, r);
+            saveNewLeave(*c, leave, r, &followed);
     } catch (const data::DbError &e) {
         if (edit_ && isRecordNumberClash(e)) {
             // The typed number belongs to another record: ready to be retyped.
@@ -317,7 +318,7 @@ void dlgLeaveEnter::store(LeaveRecord r, const QString &savedText)
         }
         return;
     }
-    shell::say(savedText, {}, shell::Icon::Information);
+    shell::say(changes::savedText(savedText, followed, ArchivePart::Status), {}, shell::Icon::Information);
     accept();
 }
 

@@ -154,15 +154,16 @@ void dlgjobChange::save()
     changed.departmentCode = ctx.pickedDepartmentCode;
     changed.post = txtPost_->currentText().trimmed();
     changed.date = txtDate_->date();
+    bool followed = true;
     const bool written = shell::runOnConnection([&](data::Connection &c) {
         if (mode_ == Mode::New)
-            saveNewTransfer(c, changed, openedOn_);
+            saveNewTransfer(c, changed, openedOn_, &followed);
         else
-            updateTransfer(c, changed);
+            followed = updateTransfer(c, changed);
     });
     if (!written)
         return; // told; the dialog keeps what was typed
-    shell::say(kSavedText, {}, shell::Icon::Information);
+    shell::say(savedText(kSavedText, followed, ArchivePart::Placement), {}, shell::Icon::Information);
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "contracts/contract_store.h"
 #include "data/dates.h"
+#include "data/salary_columns.h"
 #include "forms/field_values.h"
 #include "shell/app_context.h"
 #include "shell/fonts.h"
@@ -29,14 +30,16 @@ struct RangeRow {
     const char16_t *from; // nullptr: date boxes
     const char16_t *to;
     const char16_t *unit;
+    bool salary = false;
 };
 const RangeRow kRanges[] = {
     {u"开始日期", nullptr, nullptr, u"之间"},
     {u"结止日期", nullptr, nullptr, u"之间"},
     {u"试用期限", u"0", u"90", u"天之间"},
     {u"合同期限", u"0", u"99", u"年之间"},
-    {u"合同期工资", u"0", u"999999.99", u"元之间"},
-    {u"试用期工资", u"0", u"999999.99", u"元之间"},
+    // 转正工资 and 试用期工资 of 合同表.
+    {u"合同期工资", u"0", u"999999.99", u"元之间", data::isSalaryColumn(u"转正工资")},
+    {u"试用期工资", u"0", u"999999.99", u"元之间", data::isSalaryColumn(u"试用期工资")},
 };
 
 QString objectKey(const QString &caption)
@@ -78,8 +81,12 @@ dlgContractquery::dlgContractquery(QWidget *parent) : QDialog(parent)
     grid->addWidget(cboKind_, row++, 1, 1, 3);
 
     const QDate today = data::today();
+    const bool salaries = shell::appContext().maySeeSalaries();
     for (const RangeRow &r : kRanges) {
         const QString caption = QString::fromUtf16(r.caption);
+        // The salary ranges only for those who may see salaries.
+        if (!salaries && r.salary)
+            continue;
         auto *check = new QCheckBox(caption, fields);
         check->setObjectName(QStringLiteral("chk") + objectKey(caption));
         QLineEdit *from;
@@ -166,8 +173,9 @@ void dlgContractquery::run()
     };
     const auto numbers = [&](const char16_t *caption, std::optional<std::pair<double, double>> *out) {
         const QString c = QString::fromUtf16(caption);
-        if (!rangeCheck(c)->isChecked())
-            return true;
+        const QCheckBox *check = rangeCheck(c);
+        if (!check || !check->isChecked())
+            return true; // not offered, or not asked for
         double ends[2] = {0, 0};
         QLineEdit *boxes[] = {rangeFrom(c), rangeTo(c)};
         for (int i = 0; i < 2; ++i) {

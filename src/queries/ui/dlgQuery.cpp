@@ -8,7 +8,6 @@
 #include "shell/app_context.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
-#include "shell/login.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/placement.h"
 #include "shell/ui/tool_bar.h"
@@ -137,8 +136,7 @@ dlgQuery::dlgQuery(QWidget *parent) : QDialog(parent)
     free->setHorizontalSpacing(6);
     free->setVerticalSpacing(8);
     QStringList fieldLabels{QString()};
-    for (const QueryField &f : queryFields())
-        fieldLabels << f.label;
+    fieldLabels << offeredFieldLabels(shell::appContext().maySeeSalaries());
     QStringList operators{QString()};
     operators << operatorTexts();
     for (int i = 0; i < FreeConditionRows; ++i) {
@@ -364,20 +362,16 @@ void dlgQuery::runQuery()
         shell::say(QString::fromUtf16(NoLeaveKindMessage), QStringLiteral("查询"));
         return;
     }
-    data::Query condition;
-    if (!shell::isAdministrator(ctx.currentUser) && asksAboutSalaries(c)) {
-        // The whole archive instead.
-        shell::say(QString::fromUtf16(SalaryConditionRefused), {}, shell::Icon::Warning);
-    } else {
-        auto built = archiveCondition(c);
-        if (const auto *problem = std::get_if<ConditionProblem>(&built)) {
-            shell::say(problem->text, problem->title, problem->title.isEmpty() ? shell::Icon::Warning : shell::Icon::None);
-            if (problem->row > 0)
-                rows_[problem->row - 1].value->setFocus();
-            return;
-        }
-        condition = std::get<data::Query>(built);
+    // A salary field is not offered to a user who may not see salaries; one
+    // that arrives anyway is refused with the row, the conditions kept.
+    auto built = archiveCondition(c, ctx.maySeeSalaries());
+    if (const auto *problem = std::get_if<ConditionProblem>(&built)) {
+        shell::say(problem->text, problem->title, problem->title.isEmpty() ? shell::Icon::Warning : shell::Icon::None);
+        if (problem->row > 0)
+            rows_[problem->row - 1].value->setFocus();
+        return;
     }
+    const data::Query condition = std::get<data::Query>(built);
     ctx.archiveStatus = c.state.isEmpty() ? QStringLiteral("所有") : c.state;
     ctx.currentQuery = archiveQuery(condition, ctx.maySeeSalaries());
     accept();
