@@ -194,7 +194,9 @@ TEST_F(Records, TheTrainingDialogReadsTheCostAsAClerkTypedItAndRefusesAnythingEl
         ASSERT_FALSE(ui.messages.empty()) << cost.toStdString();
         if (k.stored) {
             EXPECT_EQ(ui.messages.back().text, u"培训资料添加成功"_qs) << cost.toStdString();
-            EXPECT_EQ(rows("SELECT 培训经费 FROM 培训管理").value(0, 0).toNumber(), *k.stored) << cost.toStdString();
+            const data::ResultSet stored = rows("SELECT 培训经费 FROM 培训管理");
+            ASSERT_EQ(stored.rowCount(), 1) << cost.toStdString();
+            EXPECT_EQ(stored.value(0, 0).toNumber(), *k.stored) << cost.toStdString();
         } else {
             EXPECT_EQ(ui.messages.back().text, u"培训经费“"_qs + cost + u"”不是有效的金额，请输入数字。"_qs);
             EXPECT_NE(d.result(), QDialog::Accepted);
