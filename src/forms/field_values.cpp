@@ -1,5 +1,7 @@
 #include "forms/field_values.h"
 
+#include "data/amounts.h"
+
 #include <QRegularExpression>
 
 namespace pelora::forms {
@@ -28,14 +30,12 @@ QString amountText(const Value &amount, bool visible)
 
 std::optional<Value> amountValue(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (data::halfWidthText(text).isEmpty())
         return Value();
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok)
+    const std::optional<double> d = data::parseTypedAmount(text);
+    if (!d)
         return std::nullopt;
-    return Value(d);
+    return Value(*d);
 }
 
 QString notAnAmountText(const QString &typed)

@@ -27,8 +27,9 @@ data::Value valueOf(const Row &row, const QString &column);
 // Empty for null.
 QString amountText(const data::Value &amount, bool visible);
 
-// The value of a typed amount: null for an empty text, the number, or
-// nothing when the text is no number.
+// The value of a typed amount: null for an empty text, the number as a clerk
+// types it (data::parseTypedAmount: 3,500, ３７００, ¥3500), or nothing when
+// the text is no amount.
 std::optional<data::Value> amountValue(const QString &text);
 // Why a typed amount is refused: "“abc”不是有效的金额，请输入数字。"
 QString notAnAmountText(const QString &typed);

@@ -71,13 +71,20 @@ bool openInSpreadsheet(const QString &path)
     return false;
 }
 
-bool writeQueryExport(const data::Query &select, const QString &fileName, const Progress &progress)
+bool writeQueryExport(const data::Query &select, const QString &fileName, const Progress &progress,
+                      const std::function<void()> &beforeTelling)
 {
     try {
-        return shell::runOnConnection([&](data::Connection &c) {
-            queryIntoWorkbook(c, select, data::reportFolder() + u'/' + fileName, progress);
-        });
+        auto c = data::openConnection();
+        queryIntoWorkbook(*c, select, data::reportFolder() + u'/' + fileName, progress);
+        return true;
+    } catch (const data::DbError &e) {
+        if (beforeTelling)
+            beforeTelling();
+        shell::reportDbError(e);
     } catch (const WorkbookError &e) {
+        if (beforeTelling)
+            beforeTelling();
         shell::say(e.description());
     }
     return false;

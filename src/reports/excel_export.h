@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace pelora::reports {
 
 // The file a list window writes its list to, in the report folder: the
@@ -49,8 +51,10 @@ bool openInSpreadsheet(const QString &path);
 // instead of the question: the question says the file was saved.
 void ExportQueryToExcel(const data::Query &select, const QString &fileName, const Progress &progress = {});
 // Its two halves: writing (false, after showing why, when nothing was
-// written), and the question with the opening.
-bool writeQueryExport(const data::Query &select, const QString &fileName, const Progress &progress = {});
+// written), and the question with the opening. beforeTelling runs before a
+// failure is shown (a window ends its progress dialog there).
+bool writeQueryExport(const data::Query &select, const QString &fileName, const Progress &progress = {},
+                      const std::function<void()> &beforeTelling = {});
 void offerToOpenQueryExport(const QString &fileName);
 
 } // namespace pelora::reports

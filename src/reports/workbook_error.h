@@ -44,6 +44,11 @@ private:
 // The workbook code itself shows nothing; windows hand in a progress dialog.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
+// Thrown by a progress callback when the person pressed 取消: the work stops
+// where it is and leaves nothing behind (a read keeps nothing, a write in a
+// transaction is rolled back).
+struct WorkCancelled {};
+
 // The limits of one sheet of an Excel 97 workbook.
 inline constexpr int MaxSheetRows = 65536; // the header row included
 inline constexpr int MaxSheetColumns = 256;

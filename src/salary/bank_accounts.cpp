@@ -1,5 +1,6 @@
 #include "salary/bank_accounts.h"
 
+#include "data/amounts.h"
 #include "data/paths.h"
 #include "salary/salary_import.h"
 
@@ -75,14 +76,17 @@ std::vector<BankAccount> bankAccountsFromSheet(const data::ResultSet &sheet, QSt
         a.pension = cellText(sheet, r, 5);
         a.fund = cellText(sheet, r, 6);
         if (sheet.columnCount() > 7 && !sheet.isNull(r, 7)) {
+            // The base as a clerk types it (3,500, ３５００, ¥3500).
             const Value v = sheet.value(r, 7);
             bool ok = v.kind() == data::Kind::Number || v.kind() == data::Kind::Integer;
-            double d = ok ? v.toNumber() : v.toText().trimmed().toDouble(&ok);
-            if (v.kind() == data::Kind::Text && v.toText().trimmed().isEmpty()) {
+            if (ok) {
+                a.fundBase = Value(v.toNumber());
+            } else if (v.kind() == data::Kind::Text && data::halfWidthText(v.toText()).isEmpty()) {
                 ok = true;
                 a.fundBase = Value();
-            } else if (ok) {
-                a.fundBase = Value(d);
+            } else if (const std::optional<double> d = data::parseTypedAmount(v.toText())) {
+                ok = true;
+                a.fundBase = Value(*d);
             }
             if (!ok) {
                 if (problem)

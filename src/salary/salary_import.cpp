@@ -1,8 +1,10 @@
 #include "salary/salary_import.h"
 
+#include "data/amounts.h"
 #include "data/dates.h"
 #include "data/dialect.h"
 #include "data/paths.h"
+#include "reports/xls_reader.h"
 #include "salary/salary_records.h"
 #include "shell/interaction.h"
 
@@ -20,14 +22,8 @@ namespace {
 
 const char16_t *const Required[] = {u"员工编号", u"变动日期", u"基本工资", u"岗位工资", u"级别工资", u"其它补贴"};
 
-// One row of the sheet ready to be written.
-struct Adjustment {
-    QString employeeNo;
-    QDate date;
-    Amounts amounts;
-};
-
-// An amount cell: its number (empty: 0); false for a text that is none.
+// An amount cell: its number (empty: 0); false for a cell that is none. A
+// text is read as a clerk typed it (３７００, 3,500, ¥3500).
 bool readAmount(const Value &v, double *out)
 {
     if (v.isNull()) {
@@ -35,25 +31,51 @@ bool readAmount(const Value &v, double *out)
         return true;
     }
     if (v.kind() == data::Kind::Text) {
-        const QString t = v.toText().trimmed();
+        const QString t = data::halfWidthText(v.toText());
         if (t.isEmpty()) {
             *out = 0;
             return true;
         }
-        bool ok = false;
-        *out = t.toDouble(&ok);
-        return ok;
+        const std::optional<double> d = data::parseTypedAmount(t);
+        if (d)
+            *out = *d;
+        return d.has_value();
     }
-    if (v.kind() == data::Kind::Date)
+    if (v.kind() == data::Kind::Date || v.kind() == data::Kind::YesNo)
         return false;
     *out = v.toNumber();
     return true;
+}
+
+// A date cell: a date, a text or number in one of the typed spellings; an
+// invalid date for an empty cell; false for a cell that is no date.
+bool readDate(const Value &v, QDate *out)
+{
+    *out = QDate();
+    if (v.isNull())
+        return true;
+    if (v.kind() == data::Kind::Date) {
+        *out = v.toDate();
+        return true;
+    }
+    const QString t = sheetText(v).trimmed();
+    if (t.isEmpty())
+        return true;
+    *out = data::parseTypedDate(t);
+    return out->isValid();
 }
 
 QString badAmountText(int row, const QString &employeeNo, const QString &column, const QString &text)
 {
     return QStringLiteral("名单第%1条记录（员工编号 %2）的“%3”不是数字：%4\n现在退出导入操作。请修改工资调整名单。")
         .arg(QString::number(row), employeeNo, column, text);
+}
+
+QString badDateText(int row, const QString &employeeNo, const QString &text)
+{
+    return QStringLiteral("名单第%1条记录（员工编号 %2）的“变动日期”不是日期：%3\n")
+               .arg(QString::number(row), employeeNo, text)
+           + dateColumnText();
 }
 
 } // namespace
@@ -157,53 +179,60 @@ QString abortedText()
     return QStringLiteral("导入已终止：名单中的记录一条也没有导入，员工档案工资没有改变。");
 }
 
+QString importCancelledText()
+{
+    return QStringLiteral("导入已取消：名单中的记录一条也没有导入，员工档案工资没有改变。");
+}
+
 QString cancelledText(const QString &date)
 {
     return QStringLiteral("批量删除 ") + date + QStringLiteral(" 工资调整记录，已完成！");
 }
 
-ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet &sheet,
-                                      const reports::Progress &progress)
+data::ResultSet readAdjustmentSheet(const QString &path, const reports::Progress &progress)
 {
-    ImportOutcome out;
+    return reports::readWorkbook(path, {}, progress, reports::ColumnKinds::AllText).rows;
+}
+
+AdjustmentPlan planSalaryAdjustments(data::Connection &c, const data::ResultSet &sheet)
+{
+    AdjustmentPlan plan;
+    ImportOutcome &out = plan.outcome;
     // The required columns.
     int col[6];
     for (int i = 0; i < 6; ++i) {
         col[i] = sheet.columnIndex(QStringView(Required[i]));
         if (col[i] < 0) {
             shell::say(missingColumnText());
-            return out;
+            return plan;
         }
     }
     const int noCol = col[0];
     const int dateCol = col[1];
     const int rows = sheet.rowCount();
 
-    // The date column must hold dates; one without any value reads as a
-    // text column and is a sheet whose dates are all missing.
-    bool anyDate = false;
-    for (int r = 0; r < rows && !anyDate; ++r)
-        anyDate = !sheet.isNull(r, dateCol);
-    if (sheet.column(dateCol).kind != data::Kind::Date && anyDate) {
-        shell::say(dateColumnText());
-        return out;
-    }
-
-    // The amounts must be numbers (an empty one is 0).
+    // Each date must be a date, then each amount a number (an empty one
+    // is 0).
     std::vector<Adjustment> adjustments(static_cast<std::size_t>(rows));
-    bool missingDates = false;
     for (int r = 0; r < rows; ++r) {
         Adjustment &a = adjustments[static_cast<std::size_t>(r)];
         a.employeeNo = sheetText(sheet.value(r, noCol)).trimmed();
+        if (!readDate(sheet.value(r, dateCol), &a.date)) {
+            shell::say(badDateText(r + 1, a.employeeNo, sheetText(sheet.value(r, dateCol)).trimmed()));
+            return plan;
+        }
+    }
+    bool missingDates = false;
+    for (int r = 0; r < rows; ++r) {
+        Adjustment &a = adjustments[static_cast<std::size_t>(r)];
         double *amount[4] = {&a.amounts.basic, &a.amounts.post, &a.amounts.level, &a.amounts.other};
         for (int k = 0; k < 4; ++k) {
             const Value v = sheet.value(r, col[2 + k]);
             if (!readAmount(v, amount[k])) {
                 shell::say(badAmountText(r + 1, a.employeeNo, QString::fromUtf16(Required[2 + k]), sheetText(v)));
-                return out;
+                return plan;
             }
         }
-        a.date = sheet.isNull(r, dateCol) ? QDate() : sheet.value(r, dateCol).toDate();
         if (!a.date.isValid())
             missingDates = true;
     }
@@ -211,7 +240,7 @@ ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet
     if (missingDates) {
         if (!shell::askOkCancel(missingDatesQuestion())) {
             out.ending = ImportOutcome::Ending::Cancelled;
-            return out;
+            return plan;
         }
         const QDate today = data::today();
         for (Adjustment &a : adjustments)
@@ -240,8 +269,7 @@ ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet
 
     // Every question before anything is written: an Abort leaves the
     // database as it was.
-    std::vector<const Adjustment *> accepted;
-    accepted.reserve(adjustments.size());
+    plan.adjustments.reserve(adjustments.size());
     bool ignoreDuplicates = false;
     for (const Adjustment &a : adjustments) {
         const QString key = a.employeeNo + u'\t' + data::dateText(a.date);
@@ -254,7 +282,8 @@ ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet
             if (answer == shell::Answer::Abort) {
                 shell::say(abortedText(), {}, shell::Icon::Information);
                 out.ending = ImportOutcome::Ending::Aborted;
-                return out;
+                plan.adjustments.clear();
+                return plan;
             }
             ignoreDuplicates = answer == shell::Answer::Ignore;
             continue;
@@ -264,36 +293,57 @@ ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet
             continue;
         }
         taken.insert(key);
-        accepted.push_back(&a);
+        plan.adjustments.push_back(a);
     }
-
-    {
-        data::Transaction work(c);
-        lockSalaryHistory(c);
-        const data::Query insert("INSERT INTO 工资变动表 (员工编号, 变动日期, 基本工资, 岗位工资, 级别工资, 其它补贴, "
-                                 "工资总额) VALUES (?, ?, ?, ?, ?, ?, ?)");
-        const qint64 total = static_cast<qint64>(accepted.size());
-        qint64 done = 0;
-        for (const Adjustment *a : accepted) {
-            data::Query q = insert;
-            q.bind(a->employeeNo).bind(a->date).bind(a->amounts.basic).bind(a->amounts.post);
-            q.bind(a->amounts.level).bind(a->amounts.other).bind(a->amounts.total());
-            c.execute(q);
-            if (progress && (++done % 1000 == 0))
-                progress(done, total);
-        }
-        if (!accepted.empty())
-            deriveAllSalaries(c);
-        work.commit();
-        if (progress)
-            progress(total, total);
-    }
-    out.imported = static_cast<qint64>(accepted.size());
     out.ending = ImportOutcome::Ending::Finished;
-    shell::say(importedText(out.imported));
-    if (out.missingEmployees > 0)
-        shell::say(missingEmployeesText(out.missingEmployees));
-    return out;
+    return plan;
+}
+
+void writeSalaryAdjustments(data::Connection &c, AdjustmentPlan &plan, const reports::Progress &progress)
+{
+    if (plan.outcome.ending != ImportOutcome::Ending::Finished)
+        return;
+    data::Transaction work(c);
+    lockSalaryHistory(c);
+    const data::Query insert("INSERT INTO 工资变动表 (员工编号, 变动日期, 基本工资, 岗位工资, 级别工资, 其它补贴, "
+                             "工资总额) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    const qint64 total = static_cast<qint64>(plan.adjustments.size());
+    qint64 done = 0;
+    if (progress)
+        progress(0, total);
+    for (const Adjustment &a : plan.adjustments) {
+        data::Query q = insert;
+        q.bind(a.employeeNo).bind(a.date).bind(a.amounts.basic).bind(a.amounts.post);
+        q.bind(a.amounts.level).bind(a.amounts.other).bind(a.amounts.total());
+        c.execute(q);
+        if (progress && (++done % 200 == 0))
+            progress(done, total);
+    }
+    if (!plan.adjustments.empty())
+        deriveAllSalaries(c);
+    // The last moment a cancel is heard: afterwards the work is done.
+    if (progress)
+        progress(total, total);
+    work.commit();
+    plan.outcome.imported = total;
+}
+
+void tellAdjustmentOutcome(const ImportOutcome &outcome)
+{
+    if (outcome.ending != ImportOutcome::Ending::Finished)
+        return;
+    shell::say(importedText(outcome.imported));
+    if (outcome.missingEmployees > 0)
+        shell::say(missingEmployeesText(outcome.missingEmployees));
+}
+
+ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet &sheet,
+                                      const reports::Progress &progress)
+{
+    AdjustmentPlan plan = planSalaryAdjustments(c, sheet);
+    writeSalaryAdjustments(c, plan, progress);
+    tellAdjustmentOutcome(plan.outcome);
+    return plan.outcome;
 }
 
 } // namespace pelora::salary

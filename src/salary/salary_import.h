@@ -4,8 +4,12 @@
 #include "data/query.h"
 #include "data/result_set.h"
 #include "reports/workbook_error.h"
+#include "salary/salary_records.h"
 
+#include <QDate>
 #include <QString>
+
+#include <vector>
 
 namespace pelora::salary {
 
@@ -42,16 +46,46 @@ struct ImportOutcome {
     qint64 missingEmployees = 0;
 };
 
-// Imports the rows of the sheet (its first row the column names) as change
-// records, with the checks, questions and messages of the import in their
-// order: the required columns, the date column's type, the amounts being
-// numbers, rows without a date (today on the person's word), duplicates of
+// The adjustment sheet as the import reads it: every column as text, so that
+// an amount typed as text in a column of numbers (３７００, 3,500, ¥3500) or
+// a date typed as text reaches the import's own checks instead of being
+// dropped by the reader. Throws WorkbookError.
+data::ResultSet readAdjustmentSheet(const QString &path, const reports::Progress &progress = {});
+
+// One row of the sheet ready to be written.
+struct Adjustment {
+    QString employeeNo;
+    QDate date;
+    Amounts amounts;
+};
+
+// What an import will write, once its checks and questions are done.
+struct AdjustmentPlan {
+    ImportOutcome outcome;              // Finished when there is something to write
+    std::vector<Adjustment> adjustments; // the rows to write, in sheet order
+};
+
+// The checks, questions and messages of the import before anything is
+// written, in their order: the required columns, each date being a date
+// (yyyy-MM-dd, 2024/3/1, 2024年3月1日, 20240301, … or a date cell), each
+// amount a number (empty: 0; ３７００, 3,500 and ¥3500 are read as the amount
+// boxes read them; anything else refuses the sheet naming the row and the
+// employee), rows without a date (today on the person's word), duplicates of
 // an employee and date (Abort, Retry, Ignore), rows of unknown employees
-// (counted, left out). The questions are all asked before anything is
-// written; the records and the derivation of every current salary are then
-// written in one transaction, so 工资表 agrees with the history however the
-// import ends. Throws data::DbError when the database fails (nothing
-// written then).
+// (counted, left out). Reads the database, writes nothing. A refusal or an
+// abort is told here; the counts are told by tellAdjustmentOutcome.
+AdjustmentPlan planSalaryAdjustments(data::Connection &c, const data::ResultSet &sheet);
+
+// Writes the records of a plan and derives every current salary again, in
+// one transaction: wholly or, when the progress callback throws (a cancel)
+// or the database fails, not at all. Sets the count of imported rows.
+void writeSalaryAdjustments(data::Connection &c, AdjustmentPlan &plan, const reports::Progress &progress = {});
+
+// The counts of a finished import ("共导入N条工资调整记录。" and the rows of
+// unknown employees); nothing for another ending.
+void tellAdjustmentOutcome(const ImportOutcome &outcome);
+
+// The three in a row (the progress callback must not ask anything).
 ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet &sheet,
                                       const reports::Progress &progress = {});
 
@@ -63,6 +97,7 @@ QString duplicateQuestion(const QString &employeeNo, const QString &date);
 QString importedText(qint64 count);
 QString missingEmployeesText(qint64 count);
 QString abortedText();
+QString importCancelledText();
 inline constexpr char16_t WorkbookMissingText[] = u"供导入的文件文件不存在";
 
 // The cancel of a batch by its date.

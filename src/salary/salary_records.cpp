@@ -1,5 +1,7 @@
 #include "salary/salary_records.h"
 
+#include "data/amounts.h"
+
 #include "data/dialect.h"
 #include "data/dates.h"
 #include "data/db_error.h"
@@ -275,9 +277,7 @@ QDate cancelDate(const QString &typed)
 
 double typedAmount(const QString &typed)
 {
-    bool ok = false;
-    const double d = typed.trimmed().toDouble(&ok);
-    return ok ? d : 0;
+    return data::parseTypedAmount(typed).value_or(0);
 }
 
 } // namespace pelora::salary

@@ -118,7 +118,8 @@ qint64 cancelBatchByDate(data::Connection &c, const QDate &date);
 // real date. Invalid otherwise.
 QDate cancelDate(const QString &typed);
 
-// The amount of a typed box: its number, 0 when empty or not a number.
+// The amount of a typed box, read as a clerk types it (3,500, ３７００, ¥3500):
+// its number, 0 when empty or not a number.
 double typedAmount(const QString &typed);
 
 } // namespace pelora::salary

@@ -1,5 +1,7 @@
 #include "shell/list_grid_model.h"
 
+#include "data/amounts.h"
+
 #include "shell/text_widths.h"
 
 #include "data/dates.h"
@@ -364,11 +366,13 @@ bool ListGridModel::parseText(Kind kind, const QString &text, Value *out, QStrin
     case Kind::Integer:
     case Kind::Counter:
     case Kind::Number: {
-        QString digits = t;
-        digits.remove(u','); // 1,234.5 as people write amounts
+        // As people write amounts: 1,234.5, ３７００, ¥3500.
+        const std::optional<double> typed = data::parseTypedAmount(t);
+        QString digits = data::halfWidthText(t);
+        digits.remove(u',');
         bool ok = false;
-        const double d = digits.toDouble(&ok);
-        if (!ok || !std::isfinite(d))
+        const double d = typed.value_or(0);
+        if (!typed)
             return refuse(kind == Kind::Number ? QStringLiteral("“%1”不是数字，请输入数字。").arg(t)
                                                : QStringLiteral("“%1”不是整数，请输入整数。").arg(t));
         if (kind == Kind::Number) {

@@ -1,5 +1,6 @@
 #include "training/training_queries.h"
 
+#include "data/amounts.h"
 #include "data/result_set.h"
 #include "forms/field_values.h"
 
@@ -11,6 +12,17 @@
 namespace pelora::training {
 
 using data::Value;
+
+namespace {
+
+// A cost bound of the query as a clerk types it ("3,500" is 3500, not 3);
+// a text that is no amount keeps its leading number, as the query always took.
+double costBound(const QString &typed)
+{
+    return data::parseTypedAmount(typed).value_or(forms::leadingNumber(typed.trimmed()));
+}
+
+} // namespace
 
 data::Query trainingQuery(const TrainingConditions &k, const QString &companyName)
 {
@@ -42,11 +54,11 @@ data::Query trainingQuery(const TrainingConditions &k, const QString &companyNam
     if (!k.costFrom.trimmed().isEmpty()) {
         if (k.costTo.trimmed().isEmpty()) {
             where << QStringLiteral("培训管理.培训经费 = ?");
-            values.emplace_back(forms::leadingNumber(k.costFrom.trimmed()));
+            values.emplace_back(costBound(k.costFrom));
         } else {
             where << QStringLiteral("培训管理.培训经费 >= ? AND 培训管理.培训经费 <= ?");
-            values.emplace_back(forms::leadingNumber(k.costFrom.trimmed()));
-            values.emplace_back(forms::leadingNumber(k.costTo.trimmed()));
+            values.emplace_back(costBound(k.costFrom));
+            values.emplace_back(costBound(k.costTo));
         }
     }
     if (k.startFrom.isValid()) {

@@ -10,12 +10,16 @@ using data::Value;
 
 namespace {
 
-// A typed number of the course: null when empty, else its leading number
-// ("1200元" is 1200, a text without one 0).
+// A typed number of the course: null when empty, else the amount as a clerk
+// types it ("1200元" and "1,200" are 1200). The dialog refuses any other
+// text before it writes (courseNumbersProblem); one reaching here anyway is
+// refused rather than stored as 0.
 Value typedNumber(const QString &typed)
 {
-    const QString t = typed.trimmed();
-    return t.isEmpty() ? Value() : Value(forms::leadingNumber(t));
+    const std::optional<Value> v = forms::amountValue(typed);
+    if (!v)
+        throw data::DbError(data::DbCondition::Other, forms::notAnAmountText(typed.trimmed()));
+    return *v;
 }
 
 QString numberText(const Value &v)
@@ -67,6 +71,15 @@ std::vector<Trainee> traineesInService(data::Connection &c)
     for (int r = 0; r < rs.rowCount(); ++r)
         trainees.push_back({rs.text(r, 0), rs.text(r, 1), rs.text(r, 2), rs.text(r, 3)});
     return trainees;
+}
+
+QString courseNumbersProblem(const Course &course)
+{
+    if (!forms::amountValue(course.cost))
+        return QStringLiteral("培训经费") + forms::notAnAmountText(course.cost.trimmed());
+    if (!forms::amountValue(course.score))
+        return QStringLiteral("考试成绩“%1”不是数字，请输入数字。").arg(course.score.trimmed());
+    return {};
 }
 
 TraineeFailed::TraineeFailed(const Trainee &trainee, const QString &why)

@@ -49,6 +49,10 @@ const QStringList &trainingResults();
 // trainees from.
 std::vector<Trainee> traineesInService(data::Connection &c);
 
+// Why the typed cost or score cannot be stored (empty when both can): each
+// is empty or an amount as a clerk types it ("1200元", "3,500").
+QString courseNumbersProblem(const Course &course);
+
 // A course for a failed trainee: which employee's row could not be written.
 // Nothing was written for anyone.
 class TraineeFailed : public std::runtime_error {

@@ -28,6 +28,12 @@ TEST(FieldValues, TypedAmountsAndLeadingNumbers)
     EXPECT_EQ(forms::amountValue(QString()), Value());
     EXPECT_FALSE(forms::amountValue(u"****"_qs).has_value());
     EXPECT_FALSE(forms::amountValue(u"3千"_qs).has_value());
+    // The contract dialog's salary boxes and the other amount boxes read
+    // what a clerk types.
+    EXPECT_EQ(forms::amountValue(u"3,500"_qs), Value(3500.0));
+    EXPECT_EQ(forms::amountValue(u"３７００"_qs), Value(3700.0));
+    EXPECT_EQ(forms::amountValue(u"¥3500"_qs), Value(3500.0));
+    EXPECT_EQ(forms::amountValue(u"\u3000"_qs), Value());
     EXPECT_EQ(forms::notAnAmountText(u"abc"_qs), u"“abc”不是有效的金额，请输入数字。"_qs);
 
     const struct {

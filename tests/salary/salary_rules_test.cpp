@@ -301,7 +301,7 @@ TEST_P(Salary, ASheetThatFailsACheckIsRefusedWithItsMessageAndNothingIsWritten)
         {"dates typed as texts",
          Sheet(kAdjustmentColumns, {adjustment("000001", 1, 2, 3, 4, u"明年一月"_s),
                                     adjustment("000002", 1, 2, 3, 4, u"下月"_s)}),
-         salary::dateColumnText()},
+         u"名单第1条记录（员工编号 000001）的“变动日期”不是日期：明年一月\n"_s + salary::dateColumnText()},
         {"an amount that is no number",
          Sheet(kAdjustmentColumns, {adjustment("000001", u"1000"_s, 0, 0, 0, QDate(2006, 1, 1)),
                                     adjustment("000002", u"一千"_s, 0, 0, 0, QDate(2006, 1, 1))}),
@@ -315,6 +315,72 @@ TEST_P(Salary, ASheetThatFailsACheckIsRefusedWithItsMessageAndNothingIsWritten)
         EXPECT_EQ(changes(), 0) << k.what;
     }
     EXPECT_EQ(current("000001"), u"111/22/3/4"_s);
+}
+
+TEST_P(Salary, AmountsAndDatesTypedAsTextAmongNumbersAreReadAsAClerkMeantThem)
+{
+    // Each typed cell stands among number and date cells, where a reader
+    // going by the column's majority would drop it to empty (and the import
+    // would take 0 for it).
+    const struct {
+        Value basic;
+        Value date;
+        const char16_t *current; // 000002 afterwards
+        const char *dated;       // its change's date
+    } cases[] = {
+        {u"３７００"_s, QDate(2006, 3, 1), u"3700/0/0/0", "2006-03-01"},
+        {u"3,500"_s, QDate(2006, 3, 1), u"3500/0/0/0", "2006-03-01"},
+        {u"¥3500"_s, QDate(2006, 3, 1), u"3500/0/0/0", "2006-03-01"},
+        {u"￥1,200.50"_s, QDate(2006, 3, 1), u"1200.5/0/0/0", "2006-03-01"},
+        {2500, u"2006年3月1日"_s, u"2500/0/0/0", "2006-03-01"},
+        {2500, u"2006/3/2"_s, u"2500/0/0/0", "2006-03-02"},
+        {2500, u"20060303"_s, u"2500/0/0/0", "2006-03-03"},
+        {2500, 20060304.0, u"2500/0/0/0", "2006-03-04"},
+    };
+    for (const auto &k : cases) {
+        const Sheet sheet(kAdjustmentColumns, {adjustment("000001", 1000, 10, 0, 0, QDate(2006, 3, 1)),
+                                               adjustment("000002", k.basic, Value(), Value(), 0, k.date),
+                                               adjustment("000003", 3000, 30, 0, 0, QDate(2006, 3, 1))});
+        QDir().mkpath(data::reportFolder());
+        reports::writeWorkbook(salary::adjustmentWorkbookPath(), sheet);
+        const salary::ImportOutcome out =
+            salary::importSalaryAdjustments(*c, salary::readAdjustmentSheet(salary::adjustmentWorkbookPath()));
+        const QString what = k.basic.toText() + u' ' + k.date.toText();
+        EXPECT_EQ(out.imported, 3) << what.toStdString();
+        EXPECT_EQ(ui.messageTexts(), QStringList{salary::importedText(3)}) << what.toStdString();
+        ui.clear();
+        EXPECT_EQ(current("000002"), QString::fromUtf16(k.current)) << what.toStdString();
+        EXPECT_EQ(changes((u"员工编号 = '000002' AND 变动日期 = '"_s + QString::fromLatin1(k.dated) + u"'"_s)
+                              .toUtf8()
+                              .constData()),
+                  1)
+            << what.toStdString();
+        c->execute(data::Query("DELETE FROM 工资变动表"));
+    }
+}
+
+TEST_P(Salary, AnAmountTypedAsTextThatIsNoAmountRefusesTheSheetNamingTheEmployee)
+{
+    const struct {
+        Value basic;
+        const char16_t *shown;
+    } cases[] = {{u"一千"_s, u"一千"}, {u"35,00"_s, u"35,00"}, {u"3500元整"_s, u"3500元整"}};
+    for (const auto &k : cases) {
+        const Sheet sheet(kAdjustmentColumns, {adjustment("000001", 1000, 0, 0, 0, QDate(2006, 3, 1)),
+                                               adjustment("000002", k.basic, 0, 0, 0, QDate(2006, 3, 1)),
+                                               adjustment("000003", 3000, 0, 0, 0, QDate(2006, 3, 1))});
+        QDir().mkpath(data::reportFolder());
+        reports::writeWorkbook(salary::adjustmentWorkbookPath(), sheet);
+        const salary::ImportOutcome out =
+            salary::importSalaryAdjustments(*c, salary::readAdjustmentSheet(salary::adjustmentWorkbookPath()));
+        EXPECT_EQ(out.ending, salary::ImportOutcome::Ending::Refused);
+        EXPECT_EQ(ui.messageTexts(),
+                  QStringList{u"名单第2条记录（员工编号 000002）的“基本工资”不是数字："_s + QString::fromUtf16(k.shown)
+                              + u"\n现在退出导入操作。请修改工资调整名单。"_s});
+        ui.clear();
+        EXPECT_EQ(changes(), 0);
+        EXPECT_EQ(current("000002"), u"111/22/3/4"_s);
+    }
 }
 
 TEST_P(Salary, RowsWithoutADateTakeTodayOnlyWhenThePersonAgrees)
@@ -490,6 +556,24 @@ TEST_P(Salary, AWorkbookOfNumberCellsFromLibreOfficeKeepsEveryDigit)
     EXPECT_EQ(accounts[0].fundBase.toNumber(), 3500.5);
     EXPECT_EQ(accounts[1].account.toText(), u"1234567890123"_s);
     EXPECT_EQ(accounts[1].fund.toText(), u"HF-0042"_s);
+}
+
+TEST_P(Salary, AHousingFundBaseIsReadAsAClerkTypedIt)
+{
+    const struct {
+        Value base;
+        double read;
+    } cases[] = {{u"3,500"_s, 3500}, {u"３５００"_s, 3500}, {u"¥3500.5"_s, 3500.5}, {u"￥1,200"_s, 1200}};
+    for (const auto &k : cases) {
+        const Sheet sheet(kBankColumns, {{Value(), u"000001"_s, u"某人"_s, Value(), u"1"_s, Value(), Value(), 100},
+                                         {Value(), u"000002"_s, u"某人"_s, Value(), u"2"_s, Value(), Value(), k.base}});
+        QString problem;
+        const std::vector<salary::BankAccount> accounts =
+            salary::bankAccountsFromSheet(sheet.roundTrip(reports::ColumnKinds::AllText), &problem);
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        ASSERT_EQ(accounts.size(), 2u);
+        EXPECT_EQ(accounts[1].fundBase.toNumber(), k.read) << k.base.toText().toStdString();
+    }
 }
 
 TEST_P(Salary, AHousingFundBaseThatIsNoNumberRefusesTheWholeSheetNamingTheRow)

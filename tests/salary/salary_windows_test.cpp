@@ -14,7 +14,9 @@
 #include "shell/app_context.h"
 #include "shell/commands.h"
 #include "shell/interaction.h"
+#include "reports/ui/workbook_progress.h"
 #include "shell/ui/date_box.h"
+#include "shell/ui/qt_interaction.h"
 #include "shell/ui/list_grid.h"
 #include "shell/ui/tool_bar.h"
 #include "salary_support.h"
@@ -25,7 +27,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using namespace pelora;
 using namespace Qt::StringLiterals;
@@ -163,6 +169,24 @@ TEST_F(SalaryWindows, AChangeAddedInTheDialogBecomesTheCurrentSalaryAndTheListSh
     EXPECT_EQ(w.listGrid()->currentRowIndex(), 1);
     EXPECT_EQ(w.listGrid()->cellText(1, 3), u"1500"_s);
     EXPECT_EQ(w.changeGrid()->rowCount(), 2);
+}
+
+TEST_F(SalaryWindows, TheDialogsAmountBoxesReadWhatAClerkTypes)
+{
+    forEmployee("000002", u"李四", u"AddNew");
+    const struct {
+        const char16_t *basic;
+        const char16_t *current; // after 新增保存
+    } cases[] = {{u"3,500", u"3500/200/0/0"}, {u"¥1,200.50", u"1200.5/200/0/0"}, {u"３７００", u"3700/200/0/0"}};
+    int day = 1;
+    for (const auto &k : cases) {
+        salary::dlgSaraly d;
+        d.findChild<shell::DateBox *>(u"txt变动日期"_s)->setDate(QDate(2006, 6, day++));
+        box(&d, u"txt基本工资")->setText(QString::fromUtf16(k.basic));
+        box(&d, u"txt岗位工资")->setText(u"200"_s);
+        d.saveNew();
+        EXPECT_EQ(current("000002"), QString::fromUtf16(k.current)) << QString::fromUtf16(k.basic).toStdString();
+    }
 }
 
 TEST_F(SalaryWindows, DeletingTheLastChangeAsksAboutTheSalaryAndThenTheRegularisation)
@@ -394,6 +418,119 @@ TEST_F(SalaryWindows, AnImportWithoutItsWorkbookSaysSoAndAnImportCancelledAtTheI
     w.importAdjustments();
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].text, u"供导入的文件文件不存在"_s);
+}
+
+// --- progress windows and questions, through the real event loop -----------------------------
+
+TEST_F(SalaryWindows, EveryQuestionAndMessageOfTheImportIsTheActiveWindowWithNoProgressOverIt)
+{
+    salary::frmSalary w;
+    ui.answer(shell::Answer::No); // do not open the sheet
+    w.exportAdjustmentSheet();    // its dates are empty: the import asks about them
+    ui.clear();
+
+    // The real message boxes; each is looked at once it has been up longer
+    // than a progress dialog waits before it shows itself, then answered.
+    shell::QtInteraction real;
+    shell::setInteraction(&real);
+    struct Seen {
+        QString text;
+        bool active;
+        bool progressShown;
+    };
+    std::vector<Seen> seen;
+    int ticks = 0;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QMessageBox *box = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(top); b && b->isVisible())
+                box = b;
+        if (!box) {
+            ticks = 0;
+            return;
+        }
+        if (++ticks < 14) // 700 ms
+            return;
+        ticks = 0;
+        bool progressShown = false;
+        for (QProgressDialog *p : w.findChildren<QProgressDialog *>())
+            progressShown = progressShown || p->isVisible();
+        const bool active = QApplication::activeModalWidget() == box;
+        seen.push_back({box->text(), active, progressShown});
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        // A real click reaches the box only when nothing covers it; a box
+        // under another window is closed all the same, to report it.
+        if (active)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            ok->click();
+    });
+    watch.start();
+    w.importAdjustments();
+    watch.stop();
+    shell::setInteraction(&ui);
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].text, salary::adjustmentInstructions());
+    EXPECT_EQ(seen[1].text, salary::missingDatesQuestion());
+    EXPECT_EQ(seen[2].text, salary::importedText(3));
+    for (const Seen &k : seen) {
+        EXPECT_TRUE(k.active) << k.text.toStdString();
+        EXPECT_FALSE(k.progressShown) << k.text.toStdString();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 工资变动表 WHERE 变动日期 = '2006-06-15'"), 3);
+}
+
+TEST_F(SalaryWindows, TheProgressWindowsCancelStopsTheWorkWhenClicked)
+{
+    salary::frmSalary w;
+    reports::WorkbookProgress progress(&w, u"正在导入工资调整记录……"_s, reports::WorkbookProgress::Cancel::Allowed);
+    QProgressDialog *dialog = progress.dialog();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    auto *cancel = dialog->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), u"取消"_s);
+    QTimer::singleShot(0, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
+    const reports::Progress report = progress.callback();
+    int calls = 0;
+    EXPECT_THROW(
+        {
+            for (; calls < 1000; ++calls) {
+                report(calls, 1000);
+                QTest::qWait(1);
+            }
+        },
+        reports::WorkCancelled);
+    EXPECT_LT(calls, 1000);
+}
+
+TEST_F(SalaryWindows, AnImportCancelledWhileWritingWritesNothing)
+{
+    const data::ResultSet sheet = [&] {
+        salary::frmSalary w;
+        ui.answer(shell::Answer::No);
+        w.exportAdjustmentSheet();
+        ui.clear();
+        return salary::readAdjustmentSheet(salary::adjustmentWorkbookPath());
+    }();
+    ui.answer(shell::Answer::Ok); // today for the missing dates
+    salary::AdjustmentPlan plan = salary::planSalaryAdjustments(*c, sheet);
+    ASSERT_EQ(plan.adjustments.size(), 3u);
+    const QString before1 = current("000001"), before2 = current("000002");
+    int calls = 0;
+    const reports::Progress cancelAtTheEnd = [&](qint64 done, qint64 total) {
+        ++calls;
+        if (done == total && calls > 1)
+            throw reports::WorkCancelled{};
+    };
+    EXPECT_THROW(salary::writeSalaryAdjustments(*c, plan, cancelAtTheEnd), reports::WorkCancelled);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 工资变动表"), 3); // the three of the fixture
+    EXPECT_EQ(current("000001"), before1);
+    EXPECT_EQ(current("000002"), before2);
 }
 
 // --- frmBankAccountNum ------------------------------------------------------------------------

@@ -144,6 +144,10 @@ TEST(ListGridModelEditing, TypedTextIsReadByTheColumnKind)
         {Kind::Number, u"", true, Value()},
         {Kind::Number, u"三千", false, Value()},
         {Kind::Number, u"12a", false, Value()},
+        {Kind::Number, u"３７００", true, Value(3700.0)},
+        {Kind::Number, u"¥3,500", true, Value(3500.0)},
+        {Kind::Number, u"35,00", false, Value()}, // not a thousands separator
+        {Kind::Integer, u"１，２００", true, Value(qint64(1200))},
         {Kind::Integer, u"42", true, Value(qint64(42))},
         {Kind::Integer, u"42.0", true, Value(qint64(42))},
         {Kind::Integer, u"4.5", false, Value()},

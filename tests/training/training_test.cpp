@@ -173,6 +173,40 @@ TEST_F(Records, TheTrainingDialogAddsACourseForTheChosenTrainees)
     EXPECT_EQ(rows("SELECT sum(培训经费) FROM 培训管理").value(0, 0).toNumber(), 1500.0);
 }
 
+TEST_F(Records, TheTrainingDialogReadsTheCostAsAClerkTypedItAndRefusesAnythingElse)
+{
+    const struct {
+        const char16_t *cost;
+        std::optional<double> stored; // nothing: refused, nothing written
+    } cases[] = {
+        {u"3,500", 3500}, {u"３５００", 3500}, {u"¥1,200.50", 1200.5}, {u"1200元", 1200},
+        {u"约1200", std::nullopt}, {u"三千", std::nullopt},
+    };
+    for (const auto &k : cases) {
+        const QString cost = QString::fromUtf16(k.cost);
+        training::dlgtrain d(std::nullopt);
+        ASSERT_TRUE(d.load());
+        d.findChild<QLineEdit *>(u"txt课程"_qs)->setText(u"安全生产"_qs);
+        d.findChild<QLineEdit *>(u"txt经费"_qs)->setText(cost);
+        d.available()->item(0)->setSelected(true);
+        d.addSelected();
+        d.save();
+        ASSERT_FALSE(ui.messages.empty()) << cost.toStdString();
+        if (k.stored) {
+            EXPECT_EQ(ui.messages.back().text, u"培训资料添加成功"_qs) << cost.toStdString();
+            const data::ResultSet stored = rows("SELECT 培训经费 FROM 培训管理");
+            ASSERT_EQ(stored.rowCount(), 1) << cost.toStdString();
+            EXPECT_EQ(stored.value(0, 0).toNumber(), *k.stored) << cost.toStdString();
+        } else {
+            EXPECT_EQ(ui.messages.back().text, u"培训经费“"_qs + cost + u"”不是有效的金额，请输入数字。"_qs);
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            EXPECT_EQ(rows("SELECT count(*) FROM 培训管理").value(0, 0).toInteger(), 0) << cost.toStdString();
+        }
+        ui.clear();
+        c->execute(data::Query("DELETE FROM 培训管理"));
+    }
+}
+
 TEST_F(Records, TheTrainingWindowListsChangesAndDeletes)
 {
     test::TrainingRow("000001").name(u"张三").course(u"甲"_qs).to(QDate(2004, 3, 1)).insert(*c);
@@ -243,6 +277,7 @@ TEST_F(Records, TheTrainingQueryConditions)
         {"default cost range drops a record without a cost", {{}, {}, false, {}, {}, u"0"_qs, u"99999.99"_qs, {}, {}}, 2},
         {"an emptied lower cost takes them all", {{}, {}, false, {}, {}, {}, u"99999.99"_qs, {}, {}}, 3},
         {"a lower cost alone is an equality", {{}, {}, false, {}, {}, u"500元"_qs, {}, {}, {}}, 1},
+        {"a cost range typed with separators", {{}, {}, false, {}, {}, u"600"_qs, u"1,000"_qs, {}, {}}, 1},
         {"the company is every department", {company, u"J"_qs, false, {}, {}, {}, {}, {}, {}}, 3},
         {"a department by its name only", {u"行政部"_qs, u"J001"_qs, false, {}, {}, {}, {}, {}, {}}, 0},
         {"a department with its sub-departments", {u"行政部"_qs, u"J001"_qs, true, {}, {}, {}, {}, {}, {}}, 2},

@@ -5,6 +5,8 @@
 #include "shell/app_context.h"
 #include "shell/interaction.h"
 
+#include <optional>
+
 namespace pelora::reports {
 
 GridTable::GridTable(const shell::ListGrid &grid)
@@ -84,11 +86,11 @@ void exportGridToExcel(shell::ListGrid &grid, const ExportFile &file, const QStr
 
 void ExportQueryToExcel(QWidget *parent, const data::Query &select, const QString &fileName)
 {
-    bool written;
-    {
-        WorkbookProgress progress(parent, QStringLiteral("正在导出到 Excel 工作簿……"));
-        written = writeQueryExport(select, fileName, progress.callback());
-    }
+    // A failure is told after the progress dialog has gone, not under it.
+    std::optional<WorkbookProgress> progress;
+    progress.emplace(parent, QStringLiteral("正在导出到 Excel 工作簿……"));
+    const bool written = writeQueryExport(select, fileName, progress->callback(), [&] { progress.reset(); });
+    progress.reset();
     if (written)
         offerToOpenQueryExport(fileName);
 }

@@ -1,15 +1,22 @@
 #include "reports/ui/workbook_progress.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 namespace pelora::reports {
 
-WorkbookProgress::WorkbookProgress(QWidget *parent, const QString &label)
+WorkbookProgress::WorkbookProgress(QWidget *parent, const QString &label, Cancel cancel)
 {
     dialog_ = new QProgressDialog(label, QString(), 0, 0, parent);
     dialog_->setObjectName(QStringLiteral("workbookProgress"));
     dialog_->setWindowTitle(QStringLiteral("请稍候"));
-    dialog_->setCancelButton(nullptr);
+    if (cancel == Cancel::Allowed) {
+        auto *button = new QPushButton(QStringLiteral("取消"), dialog_);
+        button->setObjectName(QStringLiteral("cancel"));
+        dialog_->setCancelButton(button);
+    } else {
+        dialog_->setCancelButton(nullptr);
+    }
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setMinimumDuration(400);
     dialog_->setAutoClose(false);
@@ -36,7 +43,13 @@ void WorkbookProgress::update(qint64 done, qint64 total)
     if (dialog_->maximum() != max)
         dialog_->setMaximum(max);
     dialog_->setValue(static_cast<int>(std::min<qint64>(max ? std::min(done, total) : 0, 1 << 30)));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // With a 取消 button the person's clicks are taken (the dialog is
+    // window-modal, so they reach nothing else); without one none is.
+    QCoreApplication::processEvents(dialog_->findChild<QPushButton *>(QStringLiteral("cancel"))
+                                        ? QEventLoop::AllEvents
+                                        : QEventLoop::ExcludeUserInputEvents);
+    if (dialog_ && dialog_->wasCanceled())
+        throw WorkCancelled{};
 }
 
 } // namespace pelora::reports

@@ -11,10 +11,17 @@ namespace pelora::reports {
 
 // The hourglass and, when the work takes long enough to be noticed, a
 // progress dialog while a workbook is read or written. The workbook code
-// reports through callback(); the dialog goes with this object.
+// reports through callback(); the dialog goes with this object. A flow asks
+// nothing while one is alive: the dialog is window-modal and would cover the
+// question, so each flow ends its progress before it asks or tells.
+//
+// Work that may stop halfway without leaving anything behind gets a 取消
+// button (Cancel::Allowed): once it is pressed the callback throws
+// WorkCancelled, which the flow catches after the progress has gone.
 class WorkbookProgress {
 public:
-    WorkbookProgress(QWidget *parent, const QString &label);
+    enum class Cancel { NotAllowed, Allowed };
+    WorkbookProgress(QWidget *parent, const QString &label, Cancel cancel = Cancel::NotAllowed);
     ~WorkbookProgress();
     WorkbookProgress(const WorkbookProgress &) = delete;
     WorkbookProgress &operator=(const WorkbookProgress &) = delete;

@@ -163,12 +163,16 @@ void frmBankAccountNum::importAccounts()
         return;
     data::ResultSet sheet;
     try {
-        reports::WorkbookProgress progress(this, QStringLiteral("正在读取员工银行帐号……"));
+        reports::WorkbookProgress progress(this, QStringLiteral("正在读取员工银行帐号……"),
+                                           reports::WorkbookProgress::Cancel::Allowed);
         // Every column as text: an account typed as text in a column of
         // numbers is kept.
         sheet = reports::readWorkbook(bankWorkbookPath(), {}, progress.callback(), reports::ColumnKinds::AllText).rows;
     } catch (const reports::WorkbookError &e) {
         shell::say(e.condition() == reports::WorkbookCondition::Missing ? bankWorkbookMissingText() : e.description());
+        return;
+    } catch (const reports::WorkCancelled &) {
+        shell::say(QStringLiteral("导入已取消：没有导入任何帐号。"), {}, shell::Icon::Information);
         return;
     }
     QString problem;

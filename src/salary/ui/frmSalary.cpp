@@ -324,20 +324,41 @@ void frmSalary::importAdjustments()
         afterItem();
         return;
     }
+    // The progress windows live only while the workbook is read and while
+    // the records are written: every question and message comes between or
+    // after them, never underneath.
     data::ResultSet sheet;
     try {
-        reports::WorkbookProgress progress(this, QStringLiteral("正在读取工资调整名单……"));
-        sheet = reports::readWorkbook(adjustmentWorkbookPath(), {}, progress.callback()).rows;
+        reports::WorkbookProgress progress(this, QStringLiteral("正在读取工资调整名单……"),
+                                           reports::WorkbookProgress::Cancel::Allowed);
+        sheet = readAdjustmentSheet(adjustmentWorkbookPath(), progress.callback());
     } catch (const reports::WorkbookError &e) {
         shell::say(e.condition() == reports::WorkbookCondition::Missing ? QString::fromUtf16(WorkbookMissingText)
                                                                         : e.description());
         afterItem();
         return;
+    } catch (const reports::WorkCancelled &) {
+        shell::say(importCancelledText(), {}, shell::Icon::Information);
+        afterItem();
+        return;
     }
     try {
         auto c = data::openConnection();
-        reports::WorkbookProgress progress(this, QStringLiteral("正在导入工资调整记录……"));
-        importSalaryAdjustments(*c, sheet, progress.callback());
+        AdjustmentPlan plan = planSalaryAdjustments(*c, sheet);
+        bool cancelled = false;
+        if (plan.outcome.ending == ImportOutcome::Ending::Finished) {
+            try {
+                reports::WorkbookProgress progress(this, QStringLiteral("正在导入工资调整记录……"),
+                                                   reports::WorkbookProgress::Cancel::Allowed);
+                writeSalaryAdjustments(*c, plan, progress.callback());
+            } catch (const reports::WorkCancelled &) {
+                cancelled = true; // rolled back: nothing written
+            }
+        }
+        if (cancelled)
+            shell::say(importCancelledText(), {}, shell::Icon::Information);
+        else
+            tellAdjustmentOutcome(plan.outcome);
     } catch (const data::DbError &e) {
         shell::reportDbError(e);
     }

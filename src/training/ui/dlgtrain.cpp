@@ -1,5 +1,7 @@
 #include "training/ui/dlgtrain.h"
 
+#include "forms/field_values.h"
+
 #include "data/dates.h"
 #include "data/db_error.h"
 #include "shell/db_step.h"
@@ -235,6 +237,11 @@ void dlgtrain::save()
     if (!txtStart_->check() || !txtEnd_->check())
         return;
     const Course typed = course();
+    if (const QString problem = courseNumbersProblem(typed); !problem.isEmpty()) {
+        shell::say(problem, {}, shell::Icon::Warning);
+        (forms::amountValue(typed.cost) ? txtScore_ : txtCost_)->setFocus();
+        return;
+    }
     if (recordId_) {
         if (!shell::runOnConnection([&](data::Connection &c) { updateCourse(c, *recordId_, typed); }))
             return; // told; the dialog keeps what was typed
