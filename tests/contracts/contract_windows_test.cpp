@@ -305,9 +305,10 @@ protected:
     static void typeIntoCell(const ShownRenewals &r, int row, int column, const QString &text)
     {
         r.fg->setCurrentIndex(r.m->index(row, column));
-        QTest::keyClicks(r.fg, text);
+        QTest::keyClicks(r.fg, text.left(1));
         auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr) << "typing opens the cell's editor";
+        QTest::keyClicks(editor, text.mid(1));
         ASSERT_EQ(editor->text(), text);
         QTest::keyClick(editor, Qt::Key_Return);
     }

@@ -233,9 +233,11 @@ TEST_F(ListGridWidgetTest, AWindowToldOfAnEditMayShowAMessage)
     for (const auto &k : cases) {
         SCOPED_TRACE(row);
         moveTo(row, k.column);
-        QTest::keyClicks(&grid, k.typed);
+        // The first key opens the editor, the others go into it.
+        QTest::keyClicks(&grid, k.typed.left(1));
         QLineEdit *editor = openLineEditor();
         ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, k.typed.mid(1));
         ASSERT_EQ(editor->text(), k.typed);
         switch (k.end) {
         case End::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
