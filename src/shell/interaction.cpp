@@ -37,6 +37,12 @@ bool askOkCancel(const QString &text, const QString &title, Icon icon)
     return interaction().message(Message{text, title, icon, Buttons::OkCancel, std::nullopt}) == Answer::Ok;
 }
 
+Answer askSaveChanges(const QString &title)
+{
+    return interaction().message(Message{QStringLiteral("记录已经改变，要保存吗？"), title, Icon::Question,
+                                         Buttons::YesNoCancel, Answer::Yes});
+}
+
 QString qtFileFilter(const QString &filter)
 {
     if (filter.isEmpty())

@@ -67,6 +67,9 @@ Answer say(const QString &text, const QString &title = {}, Icon icon = Icon::Non
 bool askYesNo(const QString &text, const QString &title = {}, Icon icon = Icon::Question,
               Answer defaultAnswer = Answer::No);
 bool askOkCancel(const QString &text, const QString &title = {}, Icon icon = Icon::Warning);
+// "记录已经改变，要保存吗？" with Yes (preselected), No and Cancel: what a
+// window asks before it drops unsaved edits.
+Answer askSaveChanges(const QString &title = {});
 
 // The Qt file-dialog filter for a filter in the system's "description|patterns" form.
 QString qtFileFilter(const QString &filter);

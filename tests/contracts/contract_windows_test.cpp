@@ -8,6 +8,7 @@
 #include "contracts/ui/dlgtransform.h"
 #include "contracts/ui/frmContract.h"
 #include "data/connection.h"
+#include "data/dates.h"
 #include "data/result_set.h"
 #include "lists/ui/dlgSelectperson.h"
 #include "organisation/ui/department_tree.h"
@@ -17,9 +18,13 @@
 #include "shell/ui/date_box.h"
 #include "shell/ui/list_grid.h"
 #include "shell/ui/tool_bar.h"
+#include "support/real_message_boxes.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,6 +32,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+
+#include <memory>
+#include <optional>
 
 using namespace pelora;
 using namespace Qt::StringLiterals;
@@ -192,7 +200,8 @@ TEST_F(ContractWindows, RenewingOpensOnANewRowThatCancellingDrops)
     EXPECT_EQ(m->value(1, 0).toText(), u"000002"_s);
     EXPECT_EQ(m->value(1, contracts::RenewalFlagColumn).toInteger(), 0);
     m->setValue(1, contracts::RenewalStartColumn, QDate(2005, 2, 1));
-    d.reject();
+    trigger(d.toolBar(), u"取消返回");
+    EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(text(u"SELECT COUNT(*) FROM contractTable"_s), u"1"_s);
 }
 
@@ -257,7 +266,211 @@ TEST_F(ContractWindows, TheDatePickerOverADateCellWritesTheDateAndTheTerm)
     EXPECT_EQ(m->value(0, contracts::RenewalTermColumn).toInteger(), 3);
     fg->setCurrentIndex(m->index(0, contracts::RenewalTermColumn));
     EXPECT_FALSE(d.renewalDatePicker()->isVisible());
-    d.reject();
+    trigger(d.toolBar(), u"取消返回");
+}
+
+// The grid of a shown dialog, with the focus on a cell.
+struct ShownRenewals {
+    contracts::dlgContract *d;
+    shell::ListGrid *fg;
+    shell::ListGridModel *m;
+};
+
+class ShownContractDialog : public ContractWindows {
+protected:
+    // Employee 000001 (born 1970-05-06) with a contract to 2007-06-30 and,
+    // stored, a renewal of `flagged` (indefinite or one to 2010-06-30).
+    ShownRenewals open(const char16_t *mode, bool indefinite)
+    {
+        contract("000001", "2004070001", "2007-06-30", "J001");
+        test::RenewalRow("000001").from("2007-07-01").to(indefinite ? "2030-05-06" : "2010-06-30")
+            .years(indefinite ? 23 : 3).openEnded(indefinite).insert(*c);
+        openDialog(mode, "000001");
+        dialog = std::make_unique<contracts::dlgContract>();
+        EXPECT_TRUE(dialog->load());
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->tabs()->setCurrentIndex(1);
+        shell::ListGrid *fg = dialog->renewalGrid();
+        fg->setFocus();
+        return {dialog.get(), fg, fg->gridModel()};
+    }
+    // The centre of a cell of the grid's viewport.
+    static QPoint cellCentre(const ShownRenewals &r, int row, int column)
+    {
+        return r.fg->visualRect(r.m->index(row, column)).center();
+    }
+    // Types into the cell's editor and presses Enter, as the clerk does.
+    static void typeIntoCell(const ShownRenewals &r, int row, int column, const QString &text)
+    {
+        r.fg->setCurrentIndex(r.m->index(row, column));
+        QTest::keyClicks(r.fg, text.left(1));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "typing opens the cell's editor";
+        QTest::keyClicks(editor, text.mid(1));
+        ASSERT_EQ(editor->text(), text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        ContractWindows::TearDown();
+    }
+    std::unique_ptr<contracts::dlgContract> dialog;
+};
+
+TEST_F(ShownContractDialog, TheIndefiniteRuleIsToldAfterTheTypedTermIsStored)
+{
+    // In both modes: a term typed into an indefinite row and Enter. The rule
+    // message is a real box, shown once the editor has closed.
+    for (const char16_t *mode : {u"续签", u"修改"}) {
+        SCOPED_TRACE(QString::fromUtf16(mode).toStdString());
+        c->execute(data::Query("DELETE FROM contractTable"));
+        c->execute(data::Query("DELETE FROM 合同表"));
+        const ShownRenewals r = open(mode, true);
+        {
+            test::RealMessageBoxes boxes;
+            typeIntoCell(r, 0, contracts::RenewalTermColumn, u"5"_s);
+            ASSERT_TRUE(boxes.waitFor(1));
+            QTest::qWait(50); // anything still to come after the box
+            EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf16(contracts::IndefiniteRuleMessage)});
+        }
+        ASSERT_TRUE(r.d->isVisible());
+        EXPECT_FALSE(r.fg->isEditing());
+        EXPECT_EQ(r.m->value(0, contracts::RenewalEndColumn).toDate(), QDate(2030, 5, 6));
+        EXPECT_EQ(r.m->value(0, contracts::RenewalTermColumn).toInteger(), 23) << "the rule's term, not the typed one";
+        trigger(r.d->toolBar(), u"取消返回");
+    }
+}
+
+TEST_F(ShownContractDialog, ADateTypedIntoTheBoxOverACellIsTheCells)
+{
+    // How the clerk leaves the box after typing.
+    enum class Leave { Enter, ClickOnAnotherCell, Tab };
+    for (const Leave leave : {Leave::Enter, Leave::ClickOnAnotherCell, Leave::Tab}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        c->execute(data::Query("DELETE FROM contractTable"));
+        c->execute(data::Query("DELETE FROM 合同表"));
+        const ShownRenewals r = open(u"修改", false);
+        r.fg->setCurrentIndex(r.m->index(0, contracts::RenewalStartColumn));
+        shell::DateBox *box = r.d->renewalDatePicker();
+        ASSERT_TRUE(box->isVisible());
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, u"2008/7/1"_s);
+        switch (leave) {
+        case Leave::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+        case Leave::ClickOnAnotherCell:
+            QTest::mouseClick(r.fg->viewport(), Qt::LeftButton, {}, cellCentre(r, 0, contracts::RenewalTermColumn));
+            break;
+        case Leave::Tab: QTest::keyClick(box, Qt::Key_Tab); break;
+        }
+        QTest::qWait(20);
+        EXPECT_EQ(r.m->value(0, contracts::RenewalStartColumn).toDate(), QDate(2008, 7, 1));
+        EXPECT_EQ(r.m->value(0, contracts::RenewalTermColumn).toInteger(), 2) << "2008 to 2010";
+        trigger(r.d->toolBar(), u"取消返回");
+    }
+}
+
+TEST_F(ShownContractDialog, ATypedTextThatIsNoDateIsRefusedAndTheCellKeepsItsDate)
+{
+    const ShownRenewals r = open(u"修改", false);
+    r.fg->setCurrentIndex(r.m->index(0, contracts::RenewalStartColumn));
+    shell::DateBox *box = r.d->renewalDatePicker();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, u"2008-13-45"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(ui.messageTexts(), QStringList{data::notADateText(u"2008-13-45"_s)});
+    EXPECT_EQ(r.m->value(0, contracts::RenewalStartColumn).toDate(), QDate(2007, 7, 1));
+    EXPECT_TRUE(box->hasFocus());
+    trigger(r.d->toolBar(), u"取消返回");
+}
+
+TEST_F(ShownContractDialog, AStartPickedOnAnIndefiniteRowEndsItAtSixty)
+{
+    const ShownRenewals r = open(u"续签", false);
+    // The new row, made indefinite, gets its start from the calendar.
+    const int row = 1;
+    r.m->setValue(row, contracts::RenewalFlagColumn, true);
+    r.fg->setCurrentIndex(r.m->index(row, contracts::RenewalStartColumn));
+    shell::DateBox *box = r.d->renewalDatePicker();
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClick(box, Qt::Key_F4);
+    ASSERT_NE(box->calendar(), nullptr);
+    emit box->calendar()->clicked(QDate(2010, 7, 1));
+    EXPECT_EQ(r.m->value(row, contracts::RenewalStartColumn).toDate(), QDate(2010, 7, 1));
+    EXPECT_EQ(r.m->value(row, contracts::RenewalEndColumn).toDate(), QDate(2030, 5, 6));
+    EXPECT_EQ(r.m->value(row, contracts::RenewalTermColumn).toInteger(), 20);
+    EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf16(contracts::IndefiniteRuleMessage)});
+    trigger(r.d->toolBar(), u"取消返回");
+}
+
+TEST_F(ShownContractDialog, EscapeAndTheCloseBoxAskAboutUnsavedEdits)
+{
+    const QString ask = u"记录已经改变，要保存吗？"_s;
+    const auto remark = [&] { return text(u"SELECT 备注 FROM 合同表"_s); };
+    const auto renewals = [&] { return text(u"SELECT COUNT(*) FROM contractTable"_s); };
+    enum class Edit { ContractField, RenewalRow, Nothing };
+    enum class Close { Escape, CloseBox };
+    const struct {
+        Edit edit;
+        Close close;
+        std::optional<shell::Answer> answer; // none: no question
+        bool closes;
+        QString remark;   // 备注 stored afterwards
+        QString renewals; // renewal rows stored afterwards
+    } cases[] = {
+        {Edit::ContractField, Close::Escape, shell::Answer::Yes, true, u"改过的备注"_s, u"1"_s},
+        {Edit::ContractField, Close::CloseBox, shell::Answer::No, true, QString(), u"1"_s},
+        {Edit::ContractField, Close::Escape, shell::Answer::Cancel, false, QString(), u"1"_s},
+        {Edit::RenewalRow, Close::CloseBox, shell::Answer::Yes, true, QString(), u"2"_s},
+        {Edit::RenewalRow, Close::Escape, shell::Answer::No, true, QString(), u"1"_s},
+        {Edit::Nothing, Close::Escape, std::nullopt, true, QString(), u"1"_s},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(static_cast<int>(&k - cases));
+        c->execute(data::Query("DELETE FROM contractTable"));
+        c->execute(data::Query("DELETE FROM 合同表"));
+        const ShownRenewals r = open(u"续签", false);
+        if (k.edit == Edit::ContractField) {
+            r.d->tabs()->setCurrentIndex(0);
+            r.d->remarkBox()->setPlainText(u"改过的备注"_s);
+        } else if (k.edit == Edit::RenewalRow) {
+            typeIntoCell(r, 1, contracts::RenewalTermColumn, u"2"_s);
+            QTest::qWait(20);
+            r.m->setValue(1, contracts::RenewalStartColumn, QDate(2010, 7, 1));
+        }
+        if (k.answer)
+            ui.answer(*k.answer);
+        if (k.close == Close::Escape)
+            QTest::keyClick(r.d->tabs(), Qt::Key_Escape);
+        else
+            r.d->close();
+        EXPECT_EQ(ui.messageTexts(), k.answer ? QStringList{ask} : QStringList{});
+        ui.clear();
+        EXPECT_EQ(r.d->isVisible(), !k.closes);
+        EXPECT_EQ(remark(), k.remark);
+        EXPECT_EQ(renewals(), k.renewals);
+        if (!k.closes) {
+            EXPECT_EQ(r.d->remarkBox()->toPlainText(), u"改过的备注"_s) << "the edits stay";
+            trigger(r.d->toolBar(), u"取消返回");
+        }
+    }
+}
+
+TEST_F(ShownContractDialog, AYesWhoseSaveFailsKeepsTheDialogOpen)
+{
+    const ShownRenewals r = open(u"修改", false);
+    r.d->tabs()->setCurrentIndex(0);
+    r.d->box(u"首签期限"_s)->setText(u"三年"_s);
+    ui.answer(shell::Answer::Yes);
+    r.d->close();
+    EXPECT_EQ(ui.messageTexts(), (QStringList{u"记录已经改变，要保存吗？"_s, u"“三年”不是有效的数字，请输入数字。"_s}));
+    EXPECT_TRUE(r.d->isVisible());
+    EXPECT_EQ(r.d->box(u"首签期限"_s)->text(), u"三年"_s);
+    trigger(r.d->toolBar(), u"取消返回");
 }
 
 TEST_F(ContractWindows, TheMenuSignsAndRegularisesThroughThePicker)

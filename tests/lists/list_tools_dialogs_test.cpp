@@ -493,6 +493,45 @@ TEST_F(ListToolsDialogs, ThePickerFindsAsYouTypeInUpperCase)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(ListToolsDialogs, ATypedTextMatchingNobodyChoosesNobody)
+{
+    // An entry chosen first (by typing the start of its number, or by a
+    // click), then a number typed that is in no entry (an employee the
+    // operation does not list): Enter picks nobody.
+    enum class ChosenBy { Typing, Click };
+    for (const ChosenBy by : {ChosenBy::Typing, ChosenBy::Click}) {
+        SCOPED_TRACE(static_cast<int>(by));
+        test::ModalScript windows;
+        windows.expect(QStringLiteral("dlgSelectperson"), [&](QWidget *w) {
+            auto *d = static_cast<lists::dlgSelectperson *>(w);
+            auto *text = child<QLineEdit>(w, "Text1");
+            d->show();
+            const QString number = d->entries()[3].number;
+            const QString nobody = number + QStringLiteral("9");
+            for (const lists::PickerEntry &e : d->entries())
+                EXPECT_FALSE(e.text.contains(nobody));
+            if (by == ChosenBy::Typing) {
+                QTest::keyClicks(text, number);
+            } else {
+                auto *list = child<QListView>(w, "List1");
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualRect(list->model()->index(3, 0)).center());
+                text->setFocus();
+                text->end(false);
+            }
+            EXPECT_EQ(d->selectedEntry(), 3);
+            QTest::keyClick(text, Qt::Key_9);
+            EXPECT_EQ(text->text(), nobody);
+            EXPECT_EQ(d->selectedEntry(), -1);
+            QTest::keyClick(text, Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+            return d->result();
+        });
+        EXPECT_FALSE(lists::pickEmployee(lists::PickMode::Leave));
+        EXPECT_TRUE(shell::appContext().selectedEmployeeNo.isEmpty());
+    }
+}
+
 TEST_F(ListToolsDialogs, ThePickerTellsWhenNobodyQualifies)
 {
     c->execute(data::Query("UPDATE 基本表 SET 是否转正 = ?", {true}));

@@ -1,6 +1,8 @@
 #include "shell/ui/list_grid.h"
 
+#include "shell/interaction.h"
 #include "support/engines.h"
+#include "support/real_message_boxes.h"
 #include "support/row_builders.h"
 #include "support/test_installation.h"
 
@@ -199,6 +201,60 @@ TEST_F(ListGridWidgetTest, TypedTextIsStoredOrRefusedWithTheCellKeptInEdit)
     EXPECT_TRUE(grid.finishEditing());
     EXPECT_EQ(edited.count(), 1);
     EXPECT_EQ(grid.gridModel()->rowState(0), shell::ListGridModel::RowState::Stored);
+}
+
+TEST_F(ListGridWidgetTest, AWindowToldOfAnEditMayShowAMessage)
+{
+    // The window answers each edit with a real message box: it comes once
+    // the cell's editor has closed, however the clerk ended the edit.
+    grid.setResultSet(staff(4));
+    grid.setEditable(true);
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    test::RealMessageBoxes boxes;
+    QStringList editorsOpenWhenTold;
+    QObject::connect(&grid, &ListGrid::cellEdited, &grid, [&](int row, int column) {
+        if (grid.indexWidget(grid.gridModel()->index(row, column)))
+            editorsOpenWhenTold << grid.cellText(row, column);
+        shell::say(QStringLiteral("已改为 ") + grid.cellText(row, column));
+    });
+    enum class End { Enter, Tab, ClickOnAnotherCell };
+    const struct {
+        End end;
+        int column;
+        QString typed;
+    } cases[] = {
+        {End::Enter, 1, QStringLiteral("Zhang")},
+        {End::Enter, 2, QStringLiteral("4100")},
+        {End::Tab, 1, QStringLiteral("Li")},
+        {End::ClickOnAnotherCell, 2, QStringLiteral("5200")},
+    };
+    int row = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(row);
+        moveTo(row, k.column);
+        // The first key opens the editor, the others go into it.
+        QTest::keyClicks(&grid, k.typed.left(1));
+        QLineEdit *editor = openLineEditor();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, k.typed.mid(1));
+        ASSERT_EQ(editor->text(), k.typed);
+        switch (k.end) {
+        case End::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
+        case End::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+        case End::ClickOnAnotherCell:
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(3, 0));
+            break;
+        }
+        ASSERT_TRUE(boxes.waitFor(row + 1));
+        QTest::qWait(30);
+        EXPECT_EQ(boxes.texts().back(), QStringLiteral("已改为 ") + k.typed);
+        EXPECT_EQ(grid.cellText(row, k.column), k.typed);
+        grid.cancelEditing(); // Tab went on into the next cell
+        ++row;
+    }
+    EXPECT_EQ(boxes.texts().size(), 4);
+    EXPECT_TRUE(editorsOpenWhenTold.isEmpty()) << editorsOpenWhenTold.join(u' ').toStdString();
 }
 
 TEST_F(ListGridWidgetTest, ClickingAnotherCellEndsTheEditUnlessItIsRefused)

@@ -47,7 +47,6 @@ int stripIndex(int tab)
 }
 
 const QString kSaveRefused = QStringLiteral("修改档案资料要慎重，必须由人事主管亲自来做，您只能浏览。");
-const QString kAskSave = QStringLiteral("记录已经改变，要保存吗？");
 
 } // namespace
 
@@ -264,12 +263,7 @@ bool frmPersonDetail::AskUpdate()
         changed_ = false; // a viewer's typing is dropped
         return true;
     }
-    shell::Message m;
-    m.text = kAskSave;
-    m.icon = shell::Icon::Question;
-    m.buttons = shell::Buttons::YesNoCancel;
-    m.defaultAnswer = shell::Answer::Yes;
-    switch (shell::interaction().message(m)) {
+    switch (shell::askSaveChanges()) {
     case shell::Answer::Yes:
         if (!writePending())
             return false; // the edits stay, and so does the window

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -72,7 +73,7 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
                                              {u"新增续签", QStyle::SP_FileIcon, [this] { addRenewal(); }},
                                              {u"删除续签", QStyle::SP_TrashIcon, [this] { deleteRenewal(); }},
                                              {u"确定保存", QStyle::SP_DialogSaveButton, [this] { save(); }, true},
-                                             {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
+                                             {u"取消返回", QStyle::SP_DialogCancelButton, [this] { dropAndClose(); }},
                                          });
 
     const auto lineBox = [this](const char16_t *name, QWidget *owner) {
@@ -206,6 +207,7 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
     renewalLayout->addWidget(fg_);
     dtpCell_ = new shell::DateBox(fg_->viewport());
     dtpCell_->setObjectName(QStringLiteral("dtpCell"));
+    dtpCell_->setEmptyAllowed(true); // erasing the date empties the cell
     dtpCell_->hide();
     SSTab1_->addTab(renewals, kRenewalTab);
 
@@ -231,6 +233,7 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
             appendRenewalRow();
     });
     connect(dtpCell_, &shell::DateBox::datePicked, this, &dlgContract::cellPicked);
+    connect(dtpCell_, &QLineEdit::editingFinished, this, [this] { cellTyped(); });
 
     enableRenewalButtons(false);
     shell::fixSize(this);
@@ -263,6 +266,7 @@ bool dlgContract::load()
     }
     showSalaries();
     enableRenewalButtons(mode_ == kRenewMode);
+    loadedFields_ = shownFields();
     return opens;
 }
 
@@ -460,6 +464,7 @@ void dlgContract::loadRenewals()
     if (!rows)
         return;
     renewalsLoaded_ = true;
+    storedRenewals_ = rows->rowCount();
     fg_->setResultSet(*rows);
     shell::ListGridModel *m = fg_->gridModel();
     shell::SaveTarget target;
@@ -498,12 +503,29 @@ void dlgContract::deleteRenewal()
     if (row < 0 || row >= m->rowCount())
         return;
     dtpCell_->hide();
+    pickerRow_ = pickerColumn_ = -1;
     m->deleteRow(row);
     lastAdded_ = -1;
 }
 
 void dlgContract::placeCellPicker(int row, int column)
 {
+    if (pickerRow_ >= 0 && dtpCell_->text() != cellShown_) {
+        // A date typed over the cell left: it is the cell's, or, when it
+        // is none, the cell stays current with what was typed and the box
+        // tells why once the focus has settled.
+        if (row == pickerRow_ && column == pickerColumn_)
+            return;
+        if (!cellTyped()) {
+            const QPersistentModelIndex back(fg_->gridModel()->index(pickerRow_, pickerColumn_));
+            QTimer::singleShot(0, this, [this, back] {
+                if (back.isValid())
+                    fg_->setCurrentIndex(back);
+                dtpCell_->setFocus();
+            });
+            return;
+        }
+    }
     if (row < 0 || (column != RenewalStartColumn && column != RenewalEndColumn)) {
         dtpCell_->hide();
         pickerRow_ = pickerColumn_ = -1;
@@ -513,6 +535,7 @@ void dlgContract::placeCellPicker(int row, int column)
     pickerColumn_ = column;
     const QDate d = fg_->gridModel()->value(row, column).toDate();
     dtpCell_->setDate(d.isValid() ? d : data::today());
+    cellShown_ = dtpCell_->text();
     const QRect cell = fg_->visualRect(fg_->gridModel()->index(row, column));
     const int width = std::min(cell.width(), 118);
     dtpCell_->setGeometry(cell.right() - width + 1, cell.top(), width, cell.height());
@@ -524,15 +547,56 @@ void dlgContract::cellPicked(const QDate &d)
 {
     if (pickerRow_ < 0 || pickerRow_ >= fg_->gridModel()->rowCount())
         return;
-    const int row = pickerRow_;
-    shell::ListGridModel *m = fg_->gridModel();
-    m->setValue(row, pickerColumn_, d);
-    const QDate start = m->value(row, RenewalStartColumn).toDate();
-    const QDate end = m->value(row, RenewalEndColumn).toDate();
-    if (start.isValid() && end.isValid())
-        m->setValue(row, RenewalTermColumn, data::calendarYearsBetween(start, end));
-    dtpCell_->hide();
+    writeCellDate(d, true);
+    // Done with before the box goes: hiding it takes its focus, which is no
+    // second edit.
+    cellShown_ = dtpCell_->text();
     pickerRow_ = pickerColumn_ = -1;
+    dtpCell_->hide();
+}
+
+bool dlgContract::cellTyped()
+{
+    if (pickerRow_ < 0 || pickerRow_ >= fg_->gridModel()->rowCount() || dtpCell_->text() == cellShown_)
+        return true;
+    const QString text = dtpCell_->text().trimmed();
+    const QDate d = data::parseTypedDate(text);
+    if (!text.isEmpty() && !d.isValid()) {
+        // Enter in the box: told at once; leaving it: the box tells.
+        if (dtpCell_->hasFocus())
+            dtpCell_->check();
+        return false;
+    }
+    // Enter in the box settles the row at once; leaving the box, once the
+    // focus has settled.
+    const bool settleNow = dtpCell_->hasFocus();
+    dtpCell_->setDate(d);
+    cellShown_ = dtpCell_->text();
+    writeCellDate(d, settleNow);
+    return true;
+}
+
+void dlgContract::writeCellDate(const QDate &d, bool settleNow)
+{
+    shell::ListGridModel *m = fg_->gridModel();
+    m->setValue(pickerRow_, pickerColumn_, d.isValid() ? data::Value(d) : data::Value());
+    // The row's other cells follow as after an edit of the cell (an
+    // indefinite row gets its end); a message box may not open while the
+    // focus moves.
+    pendingCell_ = QPersistentModelIndex(m->index(pickerRow_, pickerColumn_));
+    if (settleNow)
+        settlePickedCell();
+    else
+        QTimer::singleShot(0, this, &dlgContract::settlePickedCell);
+}
+
+void dlgContract::settlePickedCell()
+{
+    if (!pendingCell_.isValid())
+        return;
+    const QPersistentModelIndex cell = pendingCell_;
+    pendingCell_ = QPersistentModelIndex();
+    renewalEdited(cell.row(), cell.column());
 }
 
 void dlgContract::renewalEdited(int row, int column)
@@ -606,17 +670,36 @@ bool dlgContract::contractFields(ContractFields *f)
 
 void dlgContract::save()
 {
-    if (SSTab1_->currentIndex() == 1) {
-        if (!fg_->finishEditing())
-            return;
-        shell::BusyCursor busy;
-        if (shell::runOnConnection([&](data::Connection &c) { fg_->gridModel()->saveAll(c); }))
-            accept();
-        return;
+    if (SSTab1_->currentIndex() == 1 ? saveRenewals() : saveContract())
+        accept();
+}
+
+bool dlgContract::settleRenewalEdits()
+{
+    if (!fg_->finishEditing())
+        return false;
+    if (!dtpCell_->isHidden() && !cellTyped()) {
+        dtpCell_->setFocus();
+        dtpCell_->check();
+        return false;
     }
+    settlePickedCell();
+    return true;
+}
+
+bool dlgContract::saveRenewals()
+{
+    if (!settleRenewalEdits())
+        return false;
+    shell::BusyCursor busy;
+    return shell::runOnConnection([&](data::Connection &c) { fg_->gridModel()->saveAll(c); });
+}
+
+bool dlgContract::saveContract()
+{
     ContractFields f;
     if (!contractFields(&f))
-        return;
+        return false;
     try {
         shell::BusyCursor busy;
         auto c = data::openConnection();
@@ -628,18 +711,78 @@ void dlgContract::save()
         shell::say(ContractNumberTaken::message(), QStringLiteral("保存出错"), shell::Icon::Critical);
         txtNumber_->setReadOnly(false);
         txtNumber_->setFocus();
-        return;
+        return false;
     } catch (const data::DbError &e) {
         shell::reportDbError(e);
-        return;
+        return false;
     }
-    accept();
+    loadedFields_ = shownFields();
+    return true;
+}
+
+QStringList dlgContract::shownFields() const
+{
+    return {txtNumber_->text(),        cboKind_->currentText(),      dtpStart_->text(),
+            dtpEnd_->text(),           txtFirstYears_->text(),       txtProbation_->text(),
+            txtProbationPay_->text(),  txtRegularPay_->text(),       txtRemark_->toPlainText()};
+}
+
+bool dlgContract::renewalsChanged() const
+{
+    if (!renewalsLoaded_)
+        return false;
+    if (fg_->isEditing() || (!dtpCell_->isHidden() && dtpCell_->text() != cellShown_))
+        return true;
+    const shell::ListGridModel *m = fg_->gridModel();
+    int stored = 0;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        switch (m->rowState(r)) {
+        case shell::ListGridModel::RowState::Modified: return true;
+        case shell::ListGridModel::RowState::Stored: ++stored; break;
+        case shell::ListGridModel::RowState::Added:
+            // The row the dialog added for the clerk is no change until
+            // something is put into it.
+            for (int c : {RenewalStartColumn, RenewalEndColumn, RenewalTermColumn})
+                if (!m->value(r, c).isNull())
+                    return true;
+            if (m->value(r, RenewalFlagColumn).toYesNo())
+                return true;
+            break;
+        }
+    }
+    return stored < storedRenewals_; // a stored row deleted
 }
 
 void dlgContract::reject()
 {
+    // An edit in progress is part of what is asked about.
+    if (fg_->isEditing())
+        fg_->finishEditing();
+    const bool contract = shownFields() != loadedFields_;
+    const bool renewals = renewalsChanged();
+    if (contract || renewals) {
+        switch (shell::askSaveChanges()) {
+        case shell::Answer::Yes:
+            // What was changed is saved, each part as 确定保存 saves it; the
+            // window closes only when all of it was saved.
+            if (contract && !saveContract())
+                return;
+            if (renewals && !saveRenewals())
+                return;
+            accept();
+            return;
+        case shell::Answer::No: break;
+        default: return; // the edits stay, and so does the window
+        }
+    }
+    dropAndClose();
+}
+
+void dlgContract::dropAndClose()
+{
     if (fg_->isEditing())
         fg_->cancelEditing();
+    pendingCell_ = QPersistentModelIndex();
     fg_->gridModel()->discardAll();
     QDialog::reject();
 }

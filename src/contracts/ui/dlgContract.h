@@ -3,7 +3,9 @@
 #include "contracts/contract_store.h"
 
 #include <QDialog>
+#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStringList>
 
 class QComboBox;
 class QLineEdit;
@@ -40,7 +42,10 @@ public:
     void addRenewal();      // 新增续签
     void deleteRenewal();   // 删除续签
     void save();            // 确定保存
-    void reject() override; // 取消返回 and the close box: nothing is saved
+    // Escape and the close box: unsaved edits are asked about (saved, dropped,
+    // or the dialog stays).
+    void reject() override;
+    void dropAndClose();    // 取消返回: nothing is saved
     void allowNumberEdit(); // the pop-up item 修改合同编号
 
     // --- parts (tests, the tour) -------------------------------------------------------
@@ -71,6 +76,16 @@ private:
     void termLeft();
     void placeCellPicker(int row, int column);
     void cellPicked(const QDate &d);
+    // A date typed into the box over a date cell goes into the cell; false
+    // when the text is no date (the cell keeps its value).
+    bool cellTyped();
+    void writeCellDate(const QDate &d, bool settleNow);
+    void settlePickedCell();
+    bool settleRenewalEdits();
+    bool saveRenewals();
+    bool saveContract();
+    QStringList shownFields() const;
+    bool renewalsChanged() const;
     void enableRenewalButtons(bool on);
     void showSalaries();
     bool contractFields(ContractFields *out);
@@ -88,6 +103,10 @@ private:
     int pickerRow_ = -1;
     int pickerColumn_ = -1;
     bool renewalsLoaded_ = false;
+    int storedRenewals_ = 0;
+    QStringList loadedFields_;         // the contract tab as read or last saved
+    QString cellShown_;                // the box over a date cell, as placed
+    QPersistentModelIndex pendingCell_; // a date written, its row not yet adjusted
 
     QToolBar *Toolbar1_;
     QLineEdit *txtEmployeeNo_;

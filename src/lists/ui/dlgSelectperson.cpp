@@ -109,9 +109,9 @@ void dlgSelectperson::typed(const QString &text)
         Text1_->setText(upper);
         Text1_->setCursorPosition(upper.size());
     }
-    const int found = firstEntryContaining(entries_, upper);
-    if (found >= 0)
-        selectEntry(found);
+    // A text that matches nobody chooses nobody: 确定 then picks no one
+    // rather than the entry a shorter text had found.
+    selectEntry(firstEntryContaining(entries_, upper));
 }
 
 void dlgSelectperson::entryClicked(const QModelIndex &index)

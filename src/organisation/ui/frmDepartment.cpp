@@ -25,7 +25,6 @@ namespace pelora::organisation {
 namespace {
 
 const QString kTitle = QStringLiteral("部门设置");
-const QString kAskSave = QStringLiteral("记录已经改变，要保存吗？");
 
 QLabel *label(const QString &text, QWidget *parent)
 {
@@ -209,9 +208,7 @@ bool frmDepartment::settleDetails()
 {
     if (!detailsPending())
         return true;
-    const shell::Message question{kAskSave, kTitle, shell::Icon::Question, shell::Buttons::YesNoCancel,
-                                  shell::Answer::Yes};
-    switch (shell::interaction().message(question)) {
+    switch (shell::askSaveChanges(kTitle)) {
     case shell::Answer::Yes: {
         const DepartmentDetails typed = shownDetails();
         if (!shell::runOnConnection([&](data::Connection &c) { storeDepartmentDetails(c, lastClicked_, typed); }))

@@ -482,9 +482,22 @@ void ListGrid::commitData(QWidget *editor)
         refused_ = true;
         return;
     }
-    // The edit is stored: the editor now holds the stored text.
+    // The edit is stored: the editor now holds the stored text. The window
+    // hears of it once the editor has closed: what it does then (a message
+    // box, a question) takes the focus from the editor, which would close it
+    // under the commit still running.
     ListGridDelegate::rememberText(editor, text);
-    emit cellEdited(editorIndex_.row(), editorIndex_.column());
+    editedCell_ = editorIndex_;
+    QMetaObject::invokeMethod(this, &ListGrid::tellEdited, Qt::QueuedConnection);
+}
+
+void ListGrid::tellEdited()
+{
+    if (!editedCell_.isValid())
+        return;
+    const QPersistentModelIndex cell = editedCell_;
+    editedCell_ = QPersistentModelIndex();
+    emit cellEdited(cell.row(), cell.column());
 }
 
 void ListGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
@@ -509,6 +522,11 @@ void ListGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         editorIndex_ = QPersistentModelIndex();
     }
     QTableView::closeEditor(editor, hint);
+    // Enter or a picked date: the editor is gone and the close is done. An
+    // editor closed by losing the focus is told on the next turn instead,
+    // once the focus has settled.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        tellEdited();
 }
 
 bool ListGrid::finishEditing()
@@ -525,6 +543,9 @@ bool ListGrid::finishEditing()
         return false;
     }
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // Whoever finishes the edit goes on with the cells as the window left
+    // them after it.
+    tellEdited();
     return true;
 }
 

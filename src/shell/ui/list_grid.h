@@ -132,7 +132,10 @@ signals:
     // The user ends an edit that changed the text; set *cancel to keep the
     // cell in edit (the window tells the user why).
     void validateEdit(int row, int column, const QString &text, bool *cancel);
-    // A cell was changed by the user (stored as a pending change).
+    // A cell was changed by the user (stored as a pending change). Told once
+    // the cell's editor has closed (at once when finishEditing() ends the
+    // edit, else on the next turn of the event loop), so a window may show
+    // a message from it.
     void cellEdited(int row, int column);
     // The grid refused a typed text (not a number, not a date, ...).
     void editRefused(int row, int column, const QString &reason);
@@ -155,6 +158,8 @@ protected:
 private:
     friend class ListGridDelegate;
     void editorOpened(QWidget *editor, const QModelIndex &index);
+    // Emits cellEdited for the edit stored last, when not told yet.
+    void tellEdited();
     bool toggleCheck(const QModelIndex &index);
     void aboutToReset();
     void afterReset();
@@ -190,6 +195,8 @@ private:
     bool explicitCommit_ = false; // finishEditing() asks
     bool deferred_ = false;      // left to the mouse press that took the focus
     bool swallowRelease_ = false;
+    // A stored edit cellEdited has not told yet.
+    QPersistentModelIndex editedCell_;
 
     // Kept over a reset of the model.
     QStringList namesBeforeReset_;

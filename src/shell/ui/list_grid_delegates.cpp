@@ -87,7 +87,7 @@ QWidget *ListGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         auto *self = const_cast<ListGridDelegate *>(this);
         d->onPicked = [self, d] {
             emit self->commitData(d);
-            emit self->closeEditor(d, QAbstractItemDelegate::NoHint);
+            emit self->closeEditor(d, QAbstractItemDelegate::SubmitModelCache);
         };
         editor = d;
     } else {
