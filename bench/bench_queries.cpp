@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     data::Query query;
     {
         auto c = data::openConnection();
-        auto built = queries::archiveCondition(benchConditions(*c));
+        auto built = queries::archiveCondition(benchConditions(*c), true);
         if (auto *problem = std::get_if<queries::ConditionProblem>(&built)) {
             std::fprintf(stderr, "%s\n", qPrintable(problem->text));
             return 2;
