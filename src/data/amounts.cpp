@@ -1,28 +1,14 @@
 #include "data/amounts.h"
 
+#include "data/half_width.h"
+
 #include <cmath>
 
 namespace pelora::data {
 
-QString halfWidthText(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E) // full-width forms of ASCII
-            out += QChar(char16_t(u - 0xFEE0));
-        else if (u == 0x3000) // ideographic space
-            out += u' ';
-        else
-            out += c;
-    }
-    return out.trimmed();
-}
-
 std::optional<double> parseTypedAmount(QStringView typed)
 {
-    QString t = halfWidthText(typed);
+    QString t = halfWidth(typed).trimmed();
     // The currency: a sign before (after a minus too) or 元 after.
     bool negative = false;
     if (t.startsWith(u'-') || t.startsWith(u'+')) {

@@ -16,8 +16,4 @@ namespace pelora::data {
 // text (no amount) from a refused one by trimming it first.
 std::optional<double> parseTypedAmount(QStringView text);
 
-// The text with full-width digits, signs and blanks turned into their
-// ordinary forms, and the ordinary and full-width blanks around it removed.
-QString halfWidthText(QStringView text);
-
 } // namespace pelora::data

@@ -1,6 +1,7 @@
 #include "forms/field_values.h"
 
 #include "data/amounts.h"
+#include "data/half_width.h"
 
 #include <QRegularExpression>
 
@@ -30,7 +31,7 @@ QString amountText(const Value &amount, bool visible)
 
 std::optional<Value> amountValue(const QString &text)
 {
-    if (data::halfWidthText(text).isEmpty())
+    if (data::halfWidth(text).trimmed().isEmpty())
         return Value();
     const std::optional<double> d = data::parseTypedAmount(text);
     if (!d)

@@ -1,6 +1,7 @@
 #include "salary/bank_accounts.h"
 
 #include "data/amounts.h"
+#include "data/half_width.h"
 #include "data/paths.h"
 #include "salary/salary_import.h"
 
@@ -81,7 +82,7 @@ std::vector<BankAccount> bankAccountsFromSheet(const data::ResultSet &sheet, QSt
             bool ok = v.kind() == data::Kind::Number || v.kind() == data::Kind::Integer;
             if (ok) {
                 a.fundBase = Value(v.toNumber());
-            } else if (v.kind() == data::Kind::Text && data::halfWidthText(v.toText()).isEmpty()) {
+            } else if (v.kind() == data::Kind::Text && data::halfWidth(v.toText()).trimmed().isEmpty()) {
                 ok = true;
                 a.fundBase = Value();
             } else if (const std::optional<double> d = data::parseTypedAmount(v.toText())) {

@@ -1,6 +1,7 @@
 #include "salary/salary_import.h"
 
 #include "data/amounts.h"
+#include "data/half_width.h"
 #include "data/dates.h"
 #include "data/dialect.h"
 #include "data/paths.h"
@@ -31,7 +32,7 @@ bool readAmount(const Value &v, double *out)
         return true;
     }
     if (v.kind() == data::Kind::Text) {
-        const QString t = data::halfWidthText(v.toText());
+        const QString t = data::halfWidth(v.toText()).trimmed();
         if (t.isEmpty()) {
             *out = 0;
             return true;

@@ -1,6 +1,7 @@
 #include "shell/list_grid_model.h"
 
 #include "data/amounts.h"
+#include "data/half_width.h"
 
 #include "shell/text_widths.h"
 
@@ -368,7 +369,7 @@ bool ListGridModel::parseText(Kind kind, const QString &text, Value *out, QStrin
     case Kind::Number: {
         // As people write amounts: 1,234.5, ３７００, ¥3500.
         const std::optional<double> typed = data::parseTypedAmount(t);
-        QString digits = data::halfWidthText(t);
+        QString digits = data::halfWidth(t).trimmed();
         digits.remove(u',');
         bool ok = false;
         const double d = typed.value_or(0);
