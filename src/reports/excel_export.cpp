@@ -2,6 +2,7 @@
 
 #include "data/data_source.h"
 #include "data/paths.h"
+#include "data/work_tables.h"
 #include "reports/workbook_interchange.h"
 #include "shell/app_context.h"
 #include "shell/db_step.h"
@@ -74,8 +75,10 @@ bool openInSpreadsheet(const QString &path)
 bool writeQueryExport(const data::Query &select, const QString &fileName, const Progress &progress)
 {
     try {
-        return shell::runOnConnection([&](data::Connection &c) {
-            queryIntoWorkbook(c, select, data::reportFolder() + u'/' + fileName, progress);
+        // Mexcel stays in the export's work session until the next export.
+        return shell::runDbStep([&] {
+            queryIntoWorkbook(*data::workSession(QString::fromUtf16(QueryExportSession)), select,
+                              data::reportFolder() + u'/' + fileName, progress);
         });
     } catch (const WorkbookError &e) {
         shell::say(e.description());
