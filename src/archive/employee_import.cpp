@@ -473,7 +473,7 @@ qint64 openWorkbookIntoWorkTable(data::Connection &c, const QString &workbook, c
 
 QStringList workTableColumns(data::Connection &c)
 {
-    if (!c.tableExists(QString::fromUtf16(ImportTable)))
+    if (!c.workTableExists(QString::fromUtf16(ImportTable)))
         return {};
     return c.select(Query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table()))).columnNames();
 }

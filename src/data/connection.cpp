@@ -2,6 +2,7 @@
 
 #include "data/pg_connection.h"
 #include "data/sqlite_connection.h"
+#include "data/work_tables.h"
 
 namespace pelora::data {
 
@@ -12,6 +13,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionTarget &target)
 
 void Connection::closeKeptConnections()
 {
+    closeWorkSessions();
     closeKeptFileConnections();
     closeKeptServerConnections();
 }

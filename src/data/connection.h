@@ -72,8 +72,8 @@ public:
     // open transaction or statement; a file that was replaced since (restore)
     // is opened anew.
     static std::unique_ptr<Connection> openKept(const ConnectionTarget &target);
-    // Closes the connections kept, to files and to servers (before the
-    // database file is replaced, and for tests).
+    // Closes the connections kept, to files and to servers, and the work
+    // sessions (before the database file is replaced, and for tests).
     static void closeKeptConnections();
 
     virtual ~Connection() = default;
@@ -97,8 +97,18 @@ public:
     virtual qint64 lastInsertId() const = 0;
 
     virtual bool tableExists(const QString &name) = 0;
-    // Drops a work table; that it did not exist is no failure.
+    // Drops a table of the database; that it did not exist is no failure.
     virtual void dropTableIfExists(const QString &name) = 0;
+    // Drops this connection's work table of that name (a temporary table,
+    // data/work_tables.h); that it did not exist is no failure. A table of
+    // the database with the same name, and the work tables of other
+    // connections, stay.
+    virtual void dropWorkTableIfExists(const QString &name) = 0;
+    // Whether this connection has a work table of that name.
+    virtual bool workTableExists(const QString &name) = 0;
+    // Whether the engine lost the connection (a server that ended it); a
+    // work session holding it opens a new one.
+    virtual bool lost() const { return false; }
 
     virtual void begin() = 0;
     virtual void commit() = 0;

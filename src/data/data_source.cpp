@@ -247,7 +247,9 @@ QByteArray readDatabasePassword(const QString &databaseFile)
     return pw;
 }
 
-std::unique_ptr<Connection> openDatabaseFile(const QString &databaseFile)
+namespace {
+
+ConnectionTarget databaseFileTarget(const QString &databaseFile)
 {
     if (hasDriveLetter(databaseFile) && driveFolder(databaseFile[0]).isEmpty()) {
         throw DbError(DbCondition::CantOpen,
@@ -262,12 +264,19 @@ std::unique_ptr<Connection> openDatabaseFile(const QString &databaseFile)
                       QStringLiteral("找不到数据库文件“%1”。").arg(QDir::toNativeSeparators(t.file)));
     }
     t.password = readDatabasePassword(databaseFile);
-    return Connection::openKept(t);
+    return t;
+}
+
+} // namespace
+
+std::unique_ptr<Connection> openDatabaseFile(const QString &databaseFile)
+{
+    return Connection::openKept(databaseFileTarget(databaseFile));
 }
 
 namespace {
 
-std::unique_ptr<Connection> openServer(const QString &address)
+std::unique_ptr<Connection> openServer(const QString &address, bool own)
 {
     const ParsedServerAddress parsed = parseServerAddress(address);
     if (!parsed.target) {
@@ -276,18 +285,35 @@ std::unique_ptr<Connection> openServer(const QString &address)
     }
     // The password file is read only when a connection must be made; a
     // connection kept from an earlier operation needs none.
-    return PostgresConnection::openKept(*parsed.target, [] { return readServerPassword(); });
+    const PasswordSource password = [] { return readServerPassword(); };
+    if (own)
+        return PostgresConnection::openOwn(*parsed.target, password);
+    return PostgresConnection::openKept(*parsed.target, password);
+}
+
+const DataSourceRecord &webdata()
+{
+    if (!g_webdata)
+        registerDataSourceForCurrentMode();
+    return *g_webdata;
 }
 
 } // namespace
 
 std::unique_ptr<Connection> openConnection()
 {
-    if (!g_webdata)
-        registerDataSourceForCurrentMode();
-    if (isServerAddress(g_webdata->dbq))
-        return openServer(g_webdata->dbq);
-    return openDatabaseFile(g_webdata->dbq);
+    const QString &dbq = webdata().dbq;
+    if (isServerAddress(dbq))
+        return openServer(dbq, false);
+    return openDatabaseFile(dbq);
+}
+
+std::unique_ptr<Connection> openOwnConnection()
+{
+    const QString &dbq = webdata().dbq;
+    if (isServerAddress(dbq))
+        return openServer(dbq, true);
+    return Connection::open(databaseFileTarget(dbq));
 }
 
 } // namespace pelora::data

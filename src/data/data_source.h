@@ -108,6 +108,9 @@ ParsedServerAddress parseServerAddress(const QString &address);
 // registration for the current mode is made first when there is none yet).
 // Throws DbError with a description that names the file and the cause.
 std::unique_ptr<Connection> openConnection();
+// The same as a connection of its own, outside the connection keeping: it
+// closes when let go (a work session's, data/work_tables.h).
+std::unique_ptr<Connection> openOwnConnection();
 // Opens a given database file of an installation (tools and tests).
 std::unique_ptr<Connection> openDatabaseFile(const QString &databaseFile);
 

@@ -528,6 +528,14 @@ std::unique_ptr<PostgresConnection> PostgresConnection::openKept(const ServerTar
     return c;
 }
 
+std::unique_ptr<PostgresConnection> PostgresConnection::openOwn(const ServerTarget &target,
+                                                                const PasswordSource &password)
+{
+    std::unique_ptr<PostgresConnection> c(new PostgresConnection(connectWith(target, password, &connect), target));
+    c->setUpSession();
+    return c;
+}
+
 void closeKeptServerConnections()
 {
     std::vector<std::pair<QByteArray, std::unique_ptr<PostgresConnection>>> idle;
@@ -814,6 +822,30 @@ void PostgresConnection::dropTableIfExists(const QString &name)
 {
     execute(Query(QStringLiteral("DROP TABLE IF EXISTS ") + quoteIdentifier(name)));
     origins_.clear();
+}
+
+void PostgresConnection::dropWorkTableIfExists(const QString &name)
+{
+    // pg_temp is this session's own schema of temporary tables: a table of
+    // the database with the same name is never reached.
+    execute(Query(QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + quoteIdentifier(name)));
+    origins_.clear();
+}
+
+bool PostgresConnection::workTableExists(const QString &name)
+{
+    // pg_my_temp_schema() is 0 while the session has made no temporary table.
+    return scalar(Query("SELECT count(*) FROM pg_catalog.pg_class "
+                        "WHERE relnamespace = pg_catalog.pg_my_temp_schema() AND relkind = 'r' "
+                        "AND lower(relname) = lower(?)",
+                        {name}))
+               .toInteger()
+           > 0;
+}
+
+bool PostgresConnection::lost() const
+{
+    return !conn_ || PQstatus(conn_) == CONNECTION_BAD;
 }
 
 void PostgresConnection::begin()

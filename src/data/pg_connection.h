@@ -51,6 +51,9 @@ public:
     // `target` carries no password; `password` gives it whenever a connection
     // must be made.
     static std::unique_ptr<PostgresConnection> openKept(const ServerTarget &target, const PasswordSource &password);
+    // A connection of its own, outside the keeping and never connected again
+    // unseen: a work session's, whose temporary tables go with it.
+    static std::unique_ptr<PostgresConnection> openOwn(const ServerTarget &target, const PasswordSource &password);
     ~PostgresConnection() override;
 
     ResultSet select(const Query &q) override;
@@ -65,6 +68,9 @@ public:
     qint64 lastInsertId() const override;
     bool tableExists(const QString &name) override;
     void dropTableIfExists(const QString &name) override;
+    void dropWorkTableIfExists(const QString &name) override;
+    bool workTableExists(const QString &name) override;
+    bool lost() const override;
     void begin() override;
     void commit() override;
     void rollback() override;

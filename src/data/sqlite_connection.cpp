@@ -204,7 +204,11 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const ConnectionTarget 
     // decrypted in memory between operations on a kept connection, and an
     // update of the whole archive stays in memory until it is written once.
     // The engine takes the memory only as pages are read.
-    c->executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -262144;"));
+    // Temporary tables (the work tables) stay in memory: the engine would
+    // otherwise page them out to a plain temporary file, personal data
+    // unencrypted on disk.
+    c->executeScript(
+        QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -262144; PRAGMA temp_store = MEMORY;"));
     return c;
 }
 
@@ -614,7 +618,13 @@ qint64 SqliteConnection::lastInsertId() const
 
 bool SqliteConnection::tableExists(const QString &name)
 {
-    return scalar(Query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)",
+    return hasTable(QStringLiteral("sqlite_master"), name);
+}
+
+bool SqliteConnection::hasTable(const QString &catalogue, const QString &name)
+{
+    return scalar(Query(QStringLiteral("SELECT count(*) FROM %1 WHERE type = 'table' AND lower(name) = lower(?)")
+                            .arg(catalogue),
                         {name}))
                .toInteger()
            > 0;
@@ -622,17 +632,29 @@ bool SqliteConnection::tableExists(const QString &name)
 
 void SqliteConnection::dropTableIfExists(const QString &name)
 {
+    dropTable(quoteIdentifier(name));
+}
+
+void SqliteConnection::dropWorkTableIfExists(const QString &name)
+{
+    // The schema temp holds this connection's temporary tables only: a table
+    // of the database file with the same name is never reached.
+    dropTable(QStringLiteral("temp.") + quoteIdentifier(name));
+}
+
+bool SqliteConnection::workTableExists(const QString &name)
+{
+    return hasTable(QStringLiteral("sqlite_temp_master"), name);
+}
+
+void SqliteConnection::dropTable(const QString &qualifiedName)
+{
     // The statement cache may hold statements on the table; they would keep
     // it locked against the drop.
     for (auto &[s, st] : cache_)
         sqlite3_finalize(st);
     cache_.clear();
-    try {
-        execute(Query(QStringLiteral("DROP TABLE ") + quoteIdentifier(name)));
-    } catch (const DbError &e) {
-        if (e.condition() != DbCondition::NoSuchTable)
-            throw;
-    }
+    execute(Query(QStringLiteral("DROP TABLE IF EXISTS ") + qualifiedName));
 }
 
 void SqliteConnection::begin()

@@ -26,6 +26,8 @@ public:
     qint64 lastInsertId() const override;
     bool tableExists(const QString &name) override;
     void dropTableIfExists(const QString &name) override;
+    void dropWorkTableIfExists(const QString &name) override;
+    bool workTableExists(const QString &name) override;
     void begin() override;
     void commit() override;
     void rollback() override;
@@ -46,6 +48,9 @@ private:
     ResultSet readAll(const Query &q, bool firstIsRowId);
     Kind columnKind(sqlite3_stmt *stmt, int i, const QString &table, const QString &origin);
     [[noreturn]] void fail(int rc, const QString &sql = {});
+    void dropTable(const QString &qualifiedName);
+    // Whether the catalogue (sqlite_master, sqlite_temp_master) lists the table.
+    bool hasTable(const QString &catalogue, const QString &name);
     // Whether the connection can go back to the keeping when let go.
     bool reusable() const;
 

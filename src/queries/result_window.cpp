@@ -1,5 +1,7 @@
 #include "queries/result_window.h"
 
+#include "training/training_queries.h"
+
 #include <vector>
 
 namespace pelora::queries {
@@ -35,7 +37,9 @@ const ResultFamily *resultFamily(const QString &requester)
 
 void registerResultFamilies()
 {
-    registerResultFamily({QStringLiteral("培训经费查询"), false, {}});
+    // The summary is a work table of the session it was made in.
+    registerResultFamily({QString::fromUtf16(training::TrainingCostRequester), false, {},
+                          QString::fromUtf16(training::TrainingCostSession)});
 }
 
 bool printsContractExpiry(const QString &queryTitle)

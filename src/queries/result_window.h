@@ -22,6 +22,9 @@ struct ResultFamily {
     // was handed (a summary that first fills its work table); may throw
     // data::DbError.
     std::function<data::Query()> openingQuery;
+    // When set, the work session (data/work_tables.h) whose work table the
+    // query reads: the window reads its list on that session's connection.
+    QString workSession;
 };
 
 // A row of the same requester replaces the one before.

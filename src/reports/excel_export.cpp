@@ -2,6 +2,7 @@
 
 #include "data/data_source.h"
 #include "data/paths.h"
+#include "data/work_tables.h"
 #include "reports/workbook_interchange.h"
 #include "shell/app_context.h"
 #include "shell/db_step.h"
@@ -75,8 +76,9 @@ bool writeQueryExport(const data::Query &select, const QString &fileName, const 
                       const std::function<void()> &beforeTelling)
 {
     try {
-        auto c = data::openConnection();
-        queryIntoWorkbook(*c, select, data::reportFolder() + u'/' + fileName, progress);
+        // Mexcel stays in the export's work session until the next export.
+        queryIntoWorkbook(*data::workSession(QString::fromUtf16(QueryExportSession)), select,
+                          data::reportFolder() + u'/' + fileName, progress);
         return true;
     } catch (const data::DbError &e) {
         if (beforeTelling)

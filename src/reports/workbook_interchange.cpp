@@ -1,5 +1,6 @@
 #include "reports/workbook_interchange.h"
 
+#include "data/work_tables.h"
 #include "reports/xls_reader.h"
 #include "reports/xls_writer.h"
 
@@ -56,19 +57,19 @@ qint64 sheetIntoWorkTable(data::Connection &c, const QString &workbook, const QS
     }
 
     data::Transaction t(c);
-    c.dropTableIfExists(table);
+    c.dropWorkTableIfExists(table);
     if (names.isEmpty()) {
         // A sheet without any column still gives a table (of one empty column).
-        c.execute(data::Query(QStringLiteral("CREATE TABLE %1 (%2 %3)")
-                                  .arg(quotedTable, data::quoteIdentifier(QStringLiteral("F1")),
-                                       c.dialect().columnType(data::Kind::Text))));
+        data::createWorkTable(c, table,
+                              {data::quoteIdentifier(QStringLiteral("F1")) + u' '
+                               + c.dialect().columnType(data::Kind::Text)});
         t.commit();
         return 0;
     }
     // The rows keep the sheet's order through the table's row identity.
     if (const QString identity = c.dialect().rowIdentityColumn(); !identity.isEmpty())
         definitions << identity;
-    c.execute(data::Query(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, columnList(definitions))));
+    data::createWorkTable(c, table, definitions);
     // Each row's identity is its row number in the sheet, so that what is
     // said of a row names the row the clerk sees (the identity column is the
     // last part of the dialect's row identity: the file's rowid, the
@@ -94,7 +95,7 @@ qint64 queryIntoWorkbook(data::Connection &c, const data::Query &select, const Q
     const QString quotedTable = data::quoteIdentifier(table);
     data::Transaction t(c);
     // The old work table goes first: the query may not be about it.
-    c.dropTableIfExists(table);
+    c.dropWorkTableIfExists(table);
     data::Cursor rows = c.cursor(select);
     const int n = rows.columnCount();
     QStringList definitions, names, captions;
@@ -107,7 +108,7 @@ qint64 queryIntoWorkbook(data::Connection &c, const data::Query &select, const Q
         names << data::quoteIdentifier(info.name);
         definitions << (kind == data::Kind::Null ? names.last() : names.last() + u' ' + c.dialect().columnType(kind));
     }
-    c.execute(data::Query(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, columnList(definitions))));
+    data::createWorkTable(c, table, definitions);
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(quotedTable, columnList(names), placeholders(n));
 

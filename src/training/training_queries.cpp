@@ -2,6 +2,7 @@
 
 #include "data/amounts.h"
 #include "data/result_set.h"
+#include "data/work_tables.h"
 #include "forms/field_values.h"
 
 #include <algorithm>
@@ -157,7 +158,19 @@ void summariseTrainingCosts(data::Connection &c, const QDate &start, const QDate
                     {QString::number(std::clamp(depth, 1, 5))}));
 
     data::Transaction work(c);
-    c.execute(data::Query("DELETE FROM 培训经费"));
+    // The summary is a work table of the connection: another clerk's summary
+    // never replaces it. A table of that name in the database (older
+    // databases fill it) is left alone.
+    const QString table = QString::fromUtf16(TrainingCostTable);
+    c.dropWorkTableIfExists(table);
+    const std::pair<const char16_t *, data::Kind> columns[] = {
+        {u"部门名称", data::Kind::Text},    {u"经费小计", data::Kind::Number}, {u"培训人数", data::Kind::Integer},
+        {u"及格人数", data::Kind::Integer}, {u"平均成绩", data::Kind::Number}, {u"部门级码", data::Kind::Text},
+    };
+    QStringList definitions;
+    for (const auto &[name, kind] : columns)
+        definitions << QString::fromUtf16(name) + u' ' + c.dialect().columnType(kind);
+    data::createWorkTable(c, table, definitions);
     Figures total;
     bool totalWritten = false;
     for (int d = 0; d < departments.rowCount(); ++d) {

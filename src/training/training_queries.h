@@ -32,16 +32,22 @@ data::Query trainingQuery(const TrainingConditions &conditions, const QString &c
 QStringList trainedEmployeeNames(data::Connection &c);
 QStringList trainingCourses(data::Connection &c);
 
-// The training-cost summary: empties the work table 培训经费 and fills it,
-// in one transaction, with a row per department of the levels 1 to `depth`
+// The training-cost summary: makes the connection's work table 培训经费
+// (data/work_tables.h) anew and fills it, in one transaction, with a row per department of the levels 1 to `depth`
 // holding records started between `start` and `end` (by the department code
 // stored with each record, sub-departments included): the cost, the number
 // of records, those not failed (培训结果 "不及格") and the average of the
 // scores above 0 (one decimal); and the total row "公司所有部门" ("J"), the
 // sum of the level-1 rows.
 void summariseTrainingCosts(data::Connection &c, const QDate &start, const QDate &end, int depth);
-// What the result window shows of the work table (ordered by the caller).
+// What the result window shows of the work table (ordered by the caller),
+// read on the connection that made it.
 data::Query trainingCostSummaryQuery();
+
+inline constexpr char16_t TrainingCostTable[] = u"培训经费";
+// The work session the summary is made in and the result window reads it
+// through (data/work_tables.h).
+inline constexpr char16_t TrainingCostSession[] = u"培训经费汇总";
 
 inline constexpr char16_t TrainingQueryRequester[] = u"普通培训查询";
 inline constexpr char16_t TrainingCostRequester[] = u"培训经费查询";

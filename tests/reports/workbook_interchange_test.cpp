@@ -6,6 +6,7 @@
 #include "reports/xls_writer.h"
 
 #include "data/paths.h"
+#include "data/work_tables.h"
 #include "shell/app_context.h"
 #include "support/scripted_interaction.h"
 #include "support/test_installation.h"
@@ -116,8 +117,10 @@ TEST_F(InterchangeTest, TheQueryExportAsksWithItsOwnTextAndKeepsMexcel)
     EXPECT_TRUE(cells.contains(QStringLiteral("3\t0\ttext\t销售部")));
     EXPECT_TRUE(cells.contains(QStringLiteral("2\t3\tnumber\t4200.5")));
 
+    // Kept in the export's work session.
     c = inst.connect();
-    const data::ResultSet kept = c->select(Query("SELECT * FROM Mexcel"));
+    const data::ResultSet kept =
+        data::workSession(QString::fromUtf16(reports::QueryExportSession))->select(Query("SELECT * FROM Mexcel"));
     EXPECT_EQ(kept.rowCount(), 3);
     EXPECT_EQ(kept.column(7).kind, Kind::Date);
 
@@ -140,8 +143,10 @@ TEST_F(InterchangeTest, ASecondQueryExportDropsTheFirstMexcel)
                                 QStringLiteral("加薪.xls"));
     EXPECT_EQ(ui.opened, QStringList{data::reportFolder() + QStringLiteral("/加薪.xls")});
 
+    // Kept in the export's work session.
     c = inst.connect();
-    const data::ResultSet kept = c->select(Query("SELECT * FROM Mexcel ORDER BY 员工编号"));
+    const data::ResultSet kept =
+        data::workSession(QString::fromUtf16(reports::QueryExportSession))->select(Query("SELECT * FROM Mexcel ORDER BY 员工编号"));
     EXPECT_EQ(kept.columnNames(), (QStringList{QStringLiteral("员工编号"), QStringLiteral("新工资")}));
     ASSERT_EQ(kept.rowCount(), 2);
     EXPECT_EQ(kept.value(1, 1).toNumber(), 8401.0);

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/result_set.h"
+#include "data/work_tables.h"
 #include "lists/list_tools.h"
 #include "rewards/list_rows.h"
 #include "rewards/reward_records.h"
@@ -325,6 +326,27 @@ TEST_F(Records, TheCostSummaryPerDepartmentDownToTheChosenLevel)
     EXPECT_TRUE(none.value(0, 2).isNull());
 }
 
+TEST_F(Records, TwoClerksSummingUpAtOnceEachKeepTheirOwnFigures)
+{
+    test::TrainingRow("000001").cost(100).department(u"J001001"_qs).from(QDate(2005, 1, 10)).insert(*c);
+    test::TrainingRow("000002").cost(7).department(u"J002"_qs).from(QDate(2004, 1, 10)).insert(*c);
+    const auto figures = [](data::Connection &on) {
+        data::Query q = training::trainingCostSummaryQuery();
+        q.append(u" ORDER BY 部门级码"_qs);
+        const data::ResultSet rs = on.select(q);
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.text(r, 0) + u'=' + QString::number(rs.value(r, 1).toNumber());
+        return out;
+    };
+    auto a = inst.connect();
+    auto b = inst.connect();
+    training::summariseTrainingCosts(*a, QDate(2005, 1, 1), QDate(2005, 1, 31), 2);
+    training::summariseTrainingCosts(*b, QDate(2004, 1, 1), QDate(2004, 12, 31), 1);
+    EXPECT_EQ(figures(*a), (QStringList{u"公司所有部门=100"_qs, u" 行政部=100"_qs, u"  文秘科=100"_qs}));
+    EXPECT_EQ(figures(*b), (QStringList{u"公司所有部门=7"_qs, u" 生产部=7"_qs}));
+}
+
 TEST_F(Records, TheTrainingQueryDialogHandsOverOrLeavesNothing)
 {
     test::TrainingRow("000001").name(u"张三").course(u"安全"_qs).cost(500).from(QDate(2005, 1, 3))
@@ -347,7 +369,9 @@ TEST_F(Records, TheTrainingQueryDialogHandsOverOrLeavesNothing)
         EXPECT_EQ(ctx.requestingWindow, u"培训经费查询"_qs);
         EXPECT_EQ(ctx.queryTitle, u"2005-01-01至2005-02-10 培训经费查询"_qs);
         EXPECT_EQ(ctx.currentOrderBy, u" ORDER BY 部门级码"_qs);
-        EXPECT_EQ(c->select(ctx.currentQuery).rowCount(), 2); // the total and 行政部 (一级部门)
+        // Read where the result window reads it: the summary's work session.
+        EXPECT_EQ(data::workSession(QString::fromUtf16(training::TrainingCostSession))->select(ctx.currentQuery).rowCount(),
+                  2); // the total and 行政部 (一级部门)
     }
     {
         training::dlgTrainquery d(false);

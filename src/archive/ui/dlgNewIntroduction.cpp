@@ -2,6 +2,7 @@
 
 #include "data/data_source.h"
 #include "data/paths.h"
+#include "data/work_tables.h"
 #include "reports/ui/workbook_progress.h"
 #include "shell/db_step.h"
 #include "shell/interaction.h"
@@ -33,6 +34,27 @@ QPushButton *button(QWidget *parent, const QString &caption, const char *name)
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
+}
+
+// The dialog's steps (open, check, import: separate button presses) reach
+// the workbook they staged through this work session: the staged sheet is a
+// work table no other workstation sees.
+constexpr char16_t ImportSession[] = u"员工导入";
+
+std::shared_ptr<data::Connection> importSession()
+{
+    return data::workSession(QString::fromUtf16(ImportSession));
+}
+
+// A step after the opening that finds the staged sheet gone (the connection
+// to the database was lost meanwhile) says so in the clerk's words.
+void reportStepFailure(const data::DbError &e)
+{
+    if (e.condition() == data::DbCondition::NoSuchTable) {
+        shell::say(QStringLiteral("打开的Excel文件的数据已不在（与数据库的连接中断过），请重新打开文件。"));
+        return;
+    }
+    shell::reportDbError(e);
 }
 
 } // namespace
@@ -158,7 +180,7 @@ void dlgNewIntroduction::cmdOpen_Click()
     qint64 rowCount = 0;
     try {
         reports::WorkbookProgress progress(this, QStringLiteral("正在读取工作簿……"));
-        auto c = data::openConnection();
+        const auto c = importSession();
         rowCount = openWorkbookIntoWorkTable(*c, data::resolvePath(path), progress.callback());
         columns = workTableColumns(*c);
     } catch (const reports::WorkbookError &e) {
@@ -180,6 +202,9 @@ void dlgNewIntroduction::cmdOpen_Click()
         }
     }
     cmdCheck_->setEnabled(true);
+    // The import reads the workbook it checked: a workbook opened after a
+    // check is checked before it can be imported.
+    cmdImport_->setEnabled(false);
 }
 
 void dlgNewIntroduction::cmdCheck_Click()
@@ -195,10 +220,9 @@ void dlgNewIntroduction::cmdCheck_Click()
     std::vector<ImportFinding> findings;
     try {
         shell::BusyCursor busy;
-        auto c = data::openConnection();
-        findings = checkImport(*c, m);
+        findings = checkImport(*importSession(), m);
     } catch (const data::DbError &e) {
-        shell::reportDbError(e);
+        reportStepFailure(e);
         return;
     }
     for (const ImportFinding &f : findings) {
@@ -225,11 +249,10 @@ void dlgNewIntroduction::cmdImport_Click()
     ImportOutcome outcome;
     try {
         reports::WorkbookProgress progress(this, QStringLiteral("正在导入……"));
-        auto c = data::openConnection();
-        outcome = importEmployees(*c, mapping(), progress.callback());
+        outcome = importEmployees(*importSession(), mapping(), progress.callback());
     } catch (const data::DbError &e) {
         // The import is one transaction: nothing of it was kept.
-        shell::reportDbError(e);
+        reportStepFailure(e);
         return;
     }
     shell::say(importOutcomeText(outcome), {}, shell::Icon::Information);

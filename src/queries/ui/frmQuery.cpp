@@ -3,6 +3,7 @@
 #include "archive/ui/archive_windows.h"
 #include "data/dates.h"
 #include "data/db_error.h"
+#include "data/work_tables.h"
 #include "lists/ui/list_tools_ui.h"
 #include "queries/list_rows.h"
 #include "queries/result_window.h"
@@ -68,6 +69,8 @@ frmQuery::frmQuery(QWidget *parent, std::optional<data::ResultSet> firstRows)
         fifth->hide();
     const ResultFamily *family = resultFamily(ctx.requestingWindow);
     query_ = ctx.currentQuery;
+    if (family)
+        workSession_ = family->workSession;
     // Rows read before are this query's only in its own order.
     if (ctx.currentOrderBy.isEmpty())
         firstRows_ = std::move(firstRows);
@@ -94,6 +97,15 @@ data::Query frmQuery::listQuery() const
 
 void frmQuery::rerunList()
 {
+    if (!firstRows_ && !workSession_.isEmpty()) {
+        // The list is a work table of the session that made it.
+        shell::AppContext &ctx = shell::appContext();
+        ctx.currentQuery = query_;
+        data::Query q = query_;
+        q.append(ctx.currentOrderBy);
+        listGrid()->setResultSet(data::workSession(workSession_)->select(q));
+        return;
+    }
     if (!firstRows_) {
         ListWindowBase::rerunList();
         return;

@@ -56,6 +56,7 @@ private:
     void showPanels();
 
     data::Query query_;
+    QString workSession_; // the family's work session, when its list is a work table
     std::optional<data::ResultSet> firstRows_;
 };
 

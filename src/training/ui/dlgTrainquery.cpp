@@ -1,6 +1,7 @@
 #include "training/ui/dlgTrainquery.h"
 
 #include "data/dates.h"
+#include "data/work_tables.h"
 #include "organisation/ui/dlgSelectDeppartment.h"
 #include "shell/app_context.h"
 #include "shell/db_step.h"
@@ -201,7 +202,10 @@ void dlgTrainquery::run()
     const QDate start = Text1_->date().isValid() ? Text1_->date() : today;
     const QDate end = Text4_->date().isValid() ? Text4_->date() : today;
     const int depth = Combo3_->currentIndex() + 1;
-    if (!shell::runOnConnection([&](data::Connection &c) { summariseTrainingCosts(c, start, end, depth); }))
+    // Made in the work session the result window reads it through.
+    if (!shell::runDbStep([&] {
+            summariseTrainingCosts(*data::workSession(QString::fromUtf16(TrainingCostSession)), start, end, depth);
+        }))
         return; // told; nothing was changed and the dialog stays
     ctx.requestingWindow = QString::fromUtf16(TrainingCostRequester);
     ctx.queryTitle = data::dateText(start) + QStringLiteral("至") + data::dateText(end) + QStringLiteral(" 培训经费查询");
