@@ -127,11 +127,13 @@ TEST_P(OfficeCorpus, EverySalaryAdjustmentSheetImportsWhatWasMeantOrIsRefusedNam
         const salary::ImportOutcome out = salary::importSalaryAdjustments(*c, sheet);
         shell::setInteraction(&ui);
 
-        // A sheet made to be refused is refused; the typed ones import.
-        if (file.contains(u"_bad_"))
+        // A sheet made to be refused is refused; the typed ones (full-width
+        // dates among them) import.
+        if (file.contains(u"_bad_")) {
             EXPECT_EQ(out.ending, salary::ImportOutcome::Ending::Refused);
-        if (file.contains(u"_typed"))
+        } else if (file.contains(u"_typed") || file.contains(u"_fullwidth_")) {
             EXPECT_EQ(out.ending, salary::ImportOutcome::Ending::Finished) << clerk.texts.join(u'\n').toStdString();
+        }
         if (out.ending == salary::ImportOutcome::Ending::Refused) {
             ASSERT_EQ(clerk.texts.size(), 1);
             expectNamesAnEmployee(clerk.texts[0], sheet, noColumn, file);
