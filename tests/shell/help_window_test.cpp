@@ -95,7 +95,7 @@ TEST_F(HelpWindow, PagesTellWhatTheProgramDoes)
     const struct {
         const char16_t *page;
         const char16_t *says;
-        const char16_t *never;
+        const char16_t *never; // null: nothing in particular
     } cases[] = {
         {u"maintenance.html", u"当前数据库没有改变。", u"恢复失败时没有提示"},
         {u"maintenance.html", u"不写任何临时文件", u"temp.mdb"},
@@ -103,14 +103,20 @@ TEST_F(HelpWindow, PagesTellWhatTheProgramDoes)
         {u"salary.html", u"（工资修改权）", u"且没有浏览权"},
         {u"login.html", u"同时有浏览权也一样", u"只在用户没有浏览权时"},
         {u"install.html", u"网页版", u"会提示帮助文件不存在"},
-        {u"changes.html", u"刚保存的记录总能在列表中看到", u"\x01"},
+        {u"changes.html", u"刚保存的记录总能在列表中看到", nullptr},
+        {u"excel.html", u"文字形式的日期", u"必须是真正的日期"},
+        {u"excel.html", u"新增和更新了多少名员工", nullptr},
+        {u"queries.html", u"没有工资修改权和浏览权的用户", u"所有条件都被取消"},
+        {u"lan.html", u"几个人可以同时导入或导出", u"不要同时进行同一种导入或导出"},
     };
     for (const auto &k : cases) {
         const QString text = pageText(QString::fromUtf16(k.page));
         SCOPED_TRACE(QString::fromUtf16(k.page).toStdString());
         ASSERT_FALSE(text.isEmpty());
         EXPECT_TRUE(text.contains(QString::fromUtf16(k.says))) << QString::fromUtf16(k.says).toStdString();
-        EXPECT_FALSE(text.contains(QString::fromUtf16(k.never))) << QString::fromUtf16(k.never).toStdString();
+        if (k.never) {
+            EXPECT_FALSE(text.contains(QString::fromUtf16(k.never))) << QString::fromUtf16(k.never).toStdString();
+        }
     }
 }
 
