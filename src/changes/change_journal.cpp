@@ -243,6 +243,20 @@ data::Query changeListQuery(const QString &kindFilter, const QStringList &leaveK
     return q;
 }
 
+qint64 lastChangeRecordId(data::Connection &c)
+{
+    return c.scalar(data::Query("SELECT MAX(ID) FROM 调动记录")).toInteger();
+}
+
+std::pair<QDate, QDate> changeDatesOf(data::Connection &c, qint64 firstId, qint64 lastId)
+{
+    const data::ResultSet rs =
+        c.select(data::Query("SELECT MIN(变动日期), MAX(变动日期) FROM 调动记录 WHERE ID >= ? AND ID <= ?", {firstId, lastId}));
+    if (rs.rowCount() == 0 || rs.isNull(0, 0))
+        return {};
+    return {rs.value(0, 0).toDate(), rs.value(0, 1).toDate()};
+}
+
 bool deleteChangeRecord(data::Connection &c, qint64 id)
 {
     return c.execute(data::Query("DELETE FROM 调动记录 WHERE ID = ?", {id})) > 0;

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace pelora::data {
 class Connection;
@@ -156,6 +157,14 @@ data::Query changeListQuery(const QString &kindFilter, const QStringList &leaveK
 // Deletes the record with the ID; the archive is not changed back. False when
 // there was none. Throws data::DbError.
 bool deleteChangeRecord(data::Connection &c, qint64 id);
+
+// The greatest record ID of the journal (0 when it is empty): what a window
+// notes before a dialog adds records, to find them afterwards.
+qint64 lastChangeRecordId(data::Connection &c);
+
+// The earliest and the latest 变动日期 of the records with an ID from
+// `firstId` to `lastId`, both included; invalid dates when there is none.
+std::pair<QDate, QDate> changeDatesOf(data::Connection &c, qint64 firstId, qint64 lastId);
 
 // The question asked before a record is deleted.
 QString deleteChangeRecordQuestion(const QString &name);

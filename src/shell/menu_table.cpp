@@ -113,7 +113,9 @@ const Row kRows[] = {
     {u"mGZ_sql", u"单项目工资统计报表", u"mGz", u"", D, 0},
     {u"mGz_print", u"工资高级统计报表", u"mGz", u"", D, 0},
     {u"mgz2", u"-", u"mGz", u"", N, 0},
-    {u"mnuBankNum", u"员工银行帐号", u"mGz", u"", EnableRule::SalaryNotBrowse, 0},
+    // Bank accounts: the salary right opens them (a viewer, who holds only right 4,
+    // stays out; the administrator, who holds every right, gets in).
+    {u"mnuBankNum", u"员工银行帐号", u"mGz", u"", R, 1},
     {u"mGz_bank", u"银行代发工资", u"mGz", u"", D, 0},
     {u"mGz_month", u"月工资报表封帐", u"mGz", u"", D, 0},
     {u"mGz3", u"-", u"mGz", u"", N, 0},
@@ -158,7 +160,6 @@ std::optional<bool> menuItemEnabled(const MenuItem &item, const AppContext &ctx,
     case EnableRule::Right: return ctx.hasRight(item.right);
     case EnableRule::RightNotLan: return ctx.hasRight(item.right) && !lanMode;
     case EnableRule::SalaryOrBrowse: return ctx.hasRight(SalaryRight) || ctx.hasRight(BrowseRight);
-    case EnableRule::SalaryNotBrowse: return ctx.hasRight(SalaryRight) && !ctx.hasRight(BrowseRight);
     case EnableRule::Disabled: return false;
     }
     return std::nullopt;

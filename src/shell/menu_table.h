@@ -17,7 +17,6 @@ enum class EnableRule {
     Right,            // the right given in MenuItem::right
     RightNotLan,      // the right, and never in LAN mode (compaction)
     SalaryOrBrowse,   // right 1 or right 4 (the 工资管理 menu)
-    SalaryNotBrowse,  // right 1 and not right 4 (员工银行帐号)
     Disabled,         // the payroll-ledger commands: always disabled
 };
 

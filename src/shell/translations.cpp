@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace pelora::shell {
@@ -37,6 +38,11 @@ QString installQtTranslations(QCoreApplication &app, const QStringList &folders)
                          QStringLiteral("%1.qm not found in %2; standard dialogs keep Qt's English texts")
                              .arg(QLatin1String(kCatalogue), folders.join(QStringLiteral(", "))));
     return {};
+}
+
+void useChineseLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 }
 
 } // namespace pelora::shell

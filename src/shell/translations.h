@@ -20,4 +20,9 @@ QStringList qtTranslationFolders();
 // log category "pelora.passed-over" names the folders searched.
 QString installQtTranslations(QCoreApplication &app, const QStringList &folders = qtTranslationFolders());
 
+// Makes Simplified Chinese (China) the locale of every number, date and size
+// Qt writes for the program, whatever the desktop's language; called at
+// start-up before any window.
+void useChineseLocale();
+
 } // namespace pelora::shell

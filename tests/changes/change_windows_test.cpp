@@ -206,6 +206,63 @@ TEST_F(ChangeWindows, LeaveModeNumbersByThePickedDateAndIgnoresATypedNumber)
     EXPECT_EQ(employee("000001", "状态"), u"请辞"_qs);
 }
 
+// Every box of the dialogs the clerk may not type into looks so: pale, in the
+// window's colour, unless it is one to fill through its picker (pale yellow).
+// The leave dialog's 所在部门 once looked editable.
+TEST_F(ChangeWindows, ReadOnlyBoxesLookReadOnly)
+{
+    auto expectLockedLook = [](const QWidget &d) {
+        int readOnly = 0;
+        for (const QLineEdit *box : d.findChildren<QLineEdit *>()) {
+            if (!box->isReadOnly())
+                continue;
+            ++readOnly;
+            const QColor base = box->palette().color(QPalette::Base);
+            EXPECT_TRUE(base == box->palette().color(QPalette::Window) || base == QColor(255, 255, 192))
+                << d.objectName().toStdString() << " " << box->objectName().toStdString() << " "
+                << base.name().toStdString();
+        }
+        EXPECT_GT(readOnly, 0) << d.objectName().toStdString();
+    };
+    shell::appContext().selectedEmployeeNo = u"000001"_qs;
+    dlgLeaveEnter leave(false);
+    ASSERT_TRUE(leave.load());
+    ASSERT_EQ(leave.mode(), dlgLeaveEnter::Mode::Leave);
+    EXPECT_TRUE(field(leave, u"txt部门")->isReadOnly());
+    expectLockedLook(leave);
+
+    dlgjobChange transfer(dlgjobChange::Mode::New);
+    ASSERT_TRUE(transfer.load());
+    expectLockedLook(transfer);
+}
+
+// The loading steps by mode: iniNew an employee as he stands, iniUpdate a
+// record with what it says.
+TEST_F(ChangeWindows, TheLoadingStepsReadTheEmployeeOrTheRecord)
+{
+    test::ChangeRecordRow("000001").number("TZ2005030001").department(u"生产部").departmentCode("J002")
+        .on("2005-03-10").insert(*c);
+    test::ChangeRecordRow("000002").number("LZ2005030001").says(u"退休").on("2005-03-10").department(u"生产部")
+        .departmentCode("J002").insert(*c);
+    shell::AppContext &ctx = shell::appContext();
+    ctx.selectedEmployeeNo = u"000001"_qs;
+    ctx.selectedRecordKey = u"TZ2005030001"_qs;
+    dlgjobChange transfer(dlgjobChange::Mode::Edit);
+    ASSERT_TRUE(transfer.iniUpdate());
+    EXPECT_EQ(field(transfer, u"txt变动日期")->text(), u"2005-03-10"_qs);
+    ASSERT_TRUE(transfer.iniNew());
+    EXPECT_EQ(field(transfer, u"txt变动日期")->text(), u"2005-04-02"_qs);
+
+    ctx.selectedRecordKey = u"LZ2005030001"_qs;
+    dlgLeaveEnter leave(true);
+    ASSERT_TRUE(leave.iniUpdate());
+    EXPECT_EQ(field(leave, u"txt记录编号")->text(), u"LZ2005030001"_qs);
+    EXPECT_EQ(field(leave, u"txt部门")->text(), u"生产部"_qs);
+    ASSERT_TRUE(leave.iniNew());
+    EXPECT_EQ(field(leave, u"txt记录编号")->text(), u"LZ2005040001"_qs);
+    EXPECT_EQ(field(leave, u"txt部门")->text(), u"行政部"_qs);
+}
+
 TEST_F(ChangeWindows, ReinstatementTakesThePickedDepartmentIntoTheRecordOnly)
 {
     shell::appContext().selectedEmployeeNo = u"000002"_qs;
@@ -489,9 +546,35 @@ TEST_F(ChangeBrowse, ALeaveFromTheNewMenuIsListedAfterward)
     });
     trigger(w, u"新增", u"离职登记");
     EXPECT_EQ(employee("000001", "状态"), u"外调"_qs);
-    // Rebuilt for the same period: the new record (dated today) lies beyond it.
-    EXPECT_EQ(w.panelText(3), u"记录数=4"_qs);
+    // The period widens to the new record (dated today, after the journal's
+    // last date when the window opened), so the clerk sees what he saved.
+    EXPECT_EQ(w.panelText(5), u"统计时段=2004-01-05至2005-04-02止"_qs);
+    EXPECT_EQ(w.panelText(3), u"记录数=5"_qs);
+    EXPECT_TRUE(numbers(w).contains(u"LZ2005040001"_qs));
     EXPECT_EQ(ui.messages.back().text, u"员工离职/修改离职 操作完成。"_qs);
+}
+
+TEST_F(ChangeBrowse, ARecordWhoseDateAnEditMovesOutOfThePeriodStaysListed)
+{
+    frmchangeBrowse w;
+    selectNumber(w, u"TZ2004060001"_qs);
+    ModalScript windows;
+    windows.expect(u"dlgjobChange"_qs, [](QWidget *p) {
+        auto *d = static_cast<dlgjobChange *>(p);
+        d->findChild<shell::DateBox *>(u"txt变动日期"_qs)->setText(u"2005-03-20"_qs);
+        d->save();
+        return d->result();
+    });
+    w.modify();
+    EXPECT_EQ(w.panelText(5), u"统计时段=2004-01-05至2005-03-20止"_qs);
+    EXPECT_TRUE(numbers(w).contains(u"TZ2004060001"_qs));
+    EXPECT_FALSE(ui.messages.empty());
+
+    // Nothing saved: the period stays.
+    selectNumber(w, u"TZ2004060001"_qs);
+    windows.expect(u"dlgjobChange"_qs, [](QWidget *) { return int(QDialog::Rejected); });
+    w.modify();
+    EXPECT_EQ(w.panelText(5), u"统计时段=2004-01-05至2005-03-20止"_qs);
 }
 
 } // namespace

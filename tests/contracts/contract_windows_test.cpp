@@ -154,6 +154,28 @@ TEST_F(ContractWindows, ATakenNumberIsRefusedAndTheDialogKeepsWhatWasTyped)
     EXPECT_EQ(d.box(u"合同编号"_s)->text(), u"2004070009"_s);
     EXPECT_EQ(d.remarkBox()->toPlainText(), u"续约谈判中"_s);
     EXPECT_EQ(text(u"SELECT 合同编号 FROM 合同表 WHERE 员工编号 = '000002'"_s), u"2003020001"_s);
+
+    // The update step itself, with a number nobody holds.
+    d.box(u"合同编号"_s)->setText(u"2004070010"_s);
+    EXPECT_TRUE(d.contractUpdate());
+    EXPECT_EQ(text(u"SELECT 合同编号 FROM 合同表 WHERE 员工编号 = '000002'"_s), u"2004070010"_s);
+}
+
+// The number box looks locked while it is, and editable once unlocked.
+TEST_F(ContractWindows, TheNumberBoxLooksAsLockedAsItIs)
+{
+    contract("000002", "2003020001", "2004-01-31");
+    openDialog(u"修改", "000002");
+    contracts::dlgContract d;
+    ASSERT_TRUE(d.load());
+    QLineEdit *number = d.box(u"合同编号"_s);
+    ASSERT_TRUE(number->isReadOnly());
+    EXPECT_EQ(number->palette().color(QPalette::Base), number->palette().color(QPalette::Window));
+    d.allowNumberEdit();
+    EXPECT_NE(number->palette().color(QPalette::Base), number->palette().color(QPalette::Window));
+    emit number->editingFinished();
+    EXPECT_TRUE(number->isReadOnly());
+    EXPECT_EQ(number->palette().color(QPalette::Base), number->palette().color(QPalette::Window));
 }
 
 TEST_F(ContractWindows, BoxesThatAreNoNumbersAreRefusedBeforeWriting)

@@ -94,6 +94,28 @@ TEST_F(FieldBinderTest, ShowsARowAndGivesItBack)
     EXPECT_TRUE(b.values(FieldBinder::Which::Changed)->empty());
 }
 
+// A long address or e-mail read into a narrow box shows its beginning, in
+// every kind of box the binder fills with text.
+TEST_F(FieldBinderTest, LongTextsShowTheirStart)
+{
+    FieldBinder b;
+    b.setAmountsVisible(true);
+    bind(b);
+    const QString longText = u"北京市海淀区中关村南大街二十七号院三号楼五单元一千二百零一室"_qs;
+    Row row = record();
+    row[u"姓名"_qs] = longText;
+    row[u"年龄"_qs] = longText;
+    row[u"工资级别"_qs] = longText;
+    row[u"工资待遇"_qs] = 123456789012.0;
+    b.read(row);
+    for (const char16_t *name : {u"txt姓名", u"txt年龄", u"txt工资级别", u"txt工资待遇"}) {
+        QLineEdit *box = field(name);
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->text().isEmpty()) << QString::fromUtf16(name).toStdString();
+        EXPECT_EQ(box->cursorPosition(), 0) << QString::fromUtf16(name).toStdString();
+    }
+}
+
 TEST_F(FieldBinderTest, TellsWhatThePersonChanged)
 {
     FieldBinder b;

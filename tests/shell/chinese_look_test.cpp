@@ -8,11 +8,17 @@
 #include "shell/ui/app_style.h"
 #include "shell/ui/list_grid.h"
 #include "shell/ui/qt_interaction.h"
+#include "support/real_message_boxes.h"
 
 #include <QApplication>
 #include <QCommonStyle>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -25,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +108,98 @@ TEST(QtTexts, InputBoxesSayOkAndCancelInChinese)
     EXPECT_FALSE(ui.input({QStringLiteral("员工编号的长度"), QStringLiteral("朔岚人事管理"), QStringLiteral("6")}));
     captions.sort();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("取消"), QStringLiteral("确定")}));
+}
+
+// The file dialog a clerk opens to import or export: every text Qt shows in
+// it is Chinese (no "unknown", "bytes", "KiB", month names), and the columns
+// show their texts whole.
+TEST(QtTexts, TheFileDialogShowsOnlyChineseInColumnsWideEnough)
+{
+    ASSERT_FALSE(shell::installQtTranslations(*qApp).isEmpty());
+    shell::useChineseLocale();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char16_t *name;
+        qint64 bytes;
+    } files[] = {{u"员工名单.xls", 35000}, {u"说明.txt", 120}, {u"数据.qzx", 2'500'000}, {u"无后缀", 10}};
+    for (const auto &f : files) {
+        QFile file(dir.filePath(QString::fromUtf16(f.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(f.bytes, 'a'));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("备份")));
+
+    shell::FileRequest request;
+    request.title = QStringLiteral("打开员工名单");
+    request.startFolder = dir.path();
+    request.filter = QStringLiteral("所有文件|*");
+    const std::unique_ptr<QFileDialog> d = shell::makeFileDialog(request, nullptr);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    auto *view = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible()) << "the detail view";
+    const QAbstractItemModel *model = view->model();
+    // The folder is read in the background, sizes and types after the names.
+    for (int waited = 0; waited < 5000 && model->rowCount(view->rootIndex()) < 5; waited += 20)
+        QTest::qWait(20);
+    QTest::qWait(300);
+    ASSERT_EQ(model->rowCount(view->rootIndex()), 5);
+
+    // Latin letters allowed: the size units, a product name, the suffixes of
+    // the files shown.
+    const QRegularExpression allowed(QStringLiteral("\\b(KB|MB|GB|TB|Excel|XLS|TXT|QZX)\\b"));
+    auto expectChinese = [&](QString text, const std::string &where) {
+        text.remove(allowed);
+        EXPECT_FALSE(hasEnglishWords(text)) << where << ": " << text.toStdString();
+    };
+    const QFontMetrics fm(view->font());
+    for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+        expectChinese(model->headerData(column, Qt::Horizontal).toString(), "column head");
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 1; column < model->columnCount(view->rootIndex()); ++column) {
+            const QString text = model->index(row, column, view->rootIndex()).data().toString();
+            const std::string where = "row " + std::to_string(row) + " column " + std::to_string(column);
+            expectChinese(text, where);
+            EXPECT_LT(fm.horizontalAdvance(text), view->columnWidth(column) - 8) << where << ": " << text.toStdString();
+        }
+    }
+    for (const QLabel *l : d->findChildren<QLabel *>())
+        if (l->isVisible())
+            expectChinese(l->text(), "label");
+    for (const QAbstractButton *b : d->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible())
+            continue;
+        expectChinese(b->text(), "button");
+        expectChinese(b->toolTip(), "button tip");
+    }
+    for (const QComboBox *box : d->findChildren<QComboBox *>())
+        if (box->objectName() != u"lookInCombo") // folders by their paths
+            for (int i = 0; i < box->count(); ++i)
+                expectChinese(box->itemText(i), "drop-down");
+}
+
+// A message box is wide enough for its whole title, however short its text.
+TEST(QtTexts, AMessageBoxShowsItsWholeTitle)
+{
+    test::RealMessageBoxes boxes;
+    const struct {
+        const char16_t *title;
+        const char16_t *text;
+    } cases[] = {
+        {u"入职单修改", u"入职单修改完成。"},
+        {u"取消批量导入的调整工资记录", u"完成。"},
+    };
+    for (const auto &k : cases) {
+        const QString title = QString::fromUtf16(k.title);
+        shell::say(QString::fromUtf16(k.text), title);
+        ASSERT_FALSE(boxes.widths().isEmpty());
+        EXPECT_GE(boxes.widths().back(), shell::messageBoxWidthForTitle(title)) << title.toStdString();
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        EXPECT_GT(boxes.widths().back(), QFontMetrics(titleFont).horizontalAdvance(title) + 100) << title.toStdString();
+    }
 }
 
 // A style under the program's that notes which arrows it is asked to draw.

@@ -7,12 +7,15 @@
 #include "shell/menu_table.h"
 #include "shell/startup.h"
 #include "shell/ui/MDIForm1.h"
+#include "shell/ui/frmHelp.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +53,9 @@ TEST(MenuTable, EachItemFollowsItsRule)
         {"mGz", {2}, false, false},
         {"mnuBankNum", {4}, false, false},
         {"mnuBankNum", {1}, false, true},
-        {"mnuBankNum", {1, 4}, false, false},
+        {"mnuBankNum", {1, 4}, false, true},
+        {"mnuBankNum", {1, 2, 3, 4, 5, 6}, false, true},
+        {"mnuBankNum", {2, 3, 5, 6}, false, false},
         {"mnuToformal", {1}, false, true},
         {"mnuContractBrowse", {}, false, true},
         {"mzt", {1, 2, 3, 4, 5, 6}, false, false},
@@ -245,16 +250,29 @@ TEST_F(MainWindowTest, APictureChosenFromTheMenuLaysTheWindowOutAnew)
     }
 }
 
-TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysItIsMissing)
+// The .chm with the desktop's viewer; without one (or without the file) the
+// program's own help window with the same pages, never a dead end.
+TEST_F(MainWindowTest, HelpOpensTheHelpFileOrTheHelpWindow)
 {
     MDIForm1 w;
     w.trigger(QStringLiteral("mnuHelp"));
     EXPECT_EQ(ui.opened, QStringList{inst.folder() + QStringLiteral("/tarvichelp.chm")});
     EXPECT_TRUE(ui.messages.empty());
     ui.failOpening();
-    w.trigger(QStringLiteral("mnuHelp"));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("帮助文件:") + inst.folder() + QStringLiteral("/tarvichelp.chm 不存在！"));
+    bool shown = false;
+    {
+        test::ModalScript windows;
+        windows.expect(QStringLiteral("frmHelp"), [&](QWidget *window) {
+            auto *help = static_cast<frmHelp *>(window);
+            shown = true;
+            EXPECT_GT(help->contents()->topLevelItemCount(), 5);
+            EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("朔岚人事管理")));
+            return int(QDialog::Rejected);
+        });
+        w.trigger(QStringLiteral("mnuHelp"));
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(MainWindowTest, ExitRecomputesAgesAndTheCloseBoxDoesNot)

@@ -43,8 +43,9 @@ public:
     RealMessageBoxes(const RealMessageBoxes &) = delete;
     RealMessageBoxes &operator=(const RealMessageBoxes &) = delete;
 
-    // The texts of the boxes closed so far.
+    // The texts of the boxes closed so far, and their widths as shown.
     const QStringList &texts() const { return texts_; }
+    const QList<int> &widths() const { return widths_; }
 
     // Runs the event loop until `count` boxes have been closed (false when
     // they do not come within a few seconds).
@@ -73,6 +74,7 @@ private:
             return;
         closing_ = box;
         texts_ << box->text();
+        widths_ << box->width();
         QAbstractButton *button = box->defaultButton();
         if (!button && !box->buttons().isEmpty())
             button = box->buttons().front();
@@ -87,6 +89,7 @@ private:
     shell::QtInteraction qt_;
     QTimer closer_;
     QStringList texts_;
+    QList<int> widths_;
     QMessageBox *closing_ = nullptr;
 };
 

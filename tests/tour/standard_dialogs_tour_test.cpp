@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,14 +37,38 @@ TEST(StandardDialogsTour, FileInputFontAndMenu)
 {
     tour::installLook();
 
-    QFileDialog files(nullptr, QStringLiteral("调入照片"), QDir::homePath(), QStringLiteral("图片(*.bmp *.jpg *.jpeg)"));
-    files.setOption(QFileDialog::DontUseNativeDialog);
-    tour::snap(&files, QStringLiteral("08-调入照片"), QSize(640, 420));
-    files.hide();
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setWindowTitle(QStringLiteral("打印到 PDF"));
-    tour::snap(&files, QStringLiteral("09-打印到PDF"), QSize(640, 420));
-    files.hide();
+    // The program's file dialog on a report folder with a few workbooks, a
+    // picture and a folder, its columns read in.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::pair<const char16_t *, qint64> files[] = {
+        {u"员工银行帐号.xls", 48'640}, {u" 人事基本信息表.xls", 1'284'096}, {u"工资调整名单.xls", 900}, {u"张三.jpg", 65'000}};
+    for (const auto &[name, bytes] : files) {
+        QFile f(folder.filePath(QString::fromUtf16(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, 'a'));
+    }
+    QDir(folder.path()).mkdir(QStringLiteral("备份"));
+    shell::FileRequest open;
+    open.title = QStringLiteral("调入照片");
+    open.startFolder = folder.path();
+    open.filter = QStringLiteral("所有文件|*");
+    {
+        const std::unique_ptr<QFileDialog> d = shell::makeFileDialog(open, nullptr);
+        d->show();
+        QTest::qWait(600); // the folder is read in the background
+        tour::snap(d.get(), QStringLiteral("08-调入照片"));
+    }
+    {
+        shell::FileRequest save = open;
+        save.mode = shell::FileMode::Save;
+        save.title = QStringLiteral("打印到 PDF");
+        save.suggestedName = QStringLiteral("人事变动统计.pdf");
+        const std::unique_ptr<QFileDialog> d = shell::makeFileDialog(save, nullptr);
+        d->show();
+        QTest::qWait(600);
+        tour::snap(d.get(), QStringLiteral("09-打印到PDF"));
+    }
 
     shell::QtInteraction ui;
     snapNextModal(QStringLiteral("10-输入框"));

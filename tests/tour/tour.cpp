@@ -45,6 +45,7 @@ const QString kCompany = QStringLiteral("朔岚示范有限公司");
 void installLook()
 {
     shell::installFonts();
+    shell::useChineseLocale();
     shell::installQtTranslations(*qApp);
     shell::installAppStyle(*qApp);
 }

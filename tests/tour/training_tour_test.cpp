@@ -11,6 +11,7 @@
 #include "training/ui/frmTrain.h"
 
 #include <QListWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,8 @@ TEST_F(TrainingTour, TrainingAndRewardWindows)
     {
         training::dlgtrain d(std::nullopt);
         ASSERT_TRUE(d.load());
-        for (int r = 0; r < 3 && r < d.available()->count(); ++r)
-            d.available()->item(r)->setSelected(true);
+        for (int r = 0; r < 3 && r < d.available()->topLevelItemCount(); ++r)
+            d.available()->topLevelItem(r)->setSelected(true);
         d.addSelected();
         tour::snap(&d, QStringLiteral("111-培训记录-新增"));
     }

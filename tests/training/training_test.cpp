@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -150,7 +151,7 @@ TEST_F(Records, TheTrainingDialogAddsACourseForTheChosenTrainees)
     ASSERT_TRUE(d.load());
     EXPECT_EQ(d.windowTitle(), u"培训记录  新增/修改"_qs);
     // Those in service only.
-    ASSERT_EQ(d.available()->count(), 2);
+    ASSERT_EQ(d.available()->topLevelItemCount(), 2);
     d.findChild<QLineEdit *>(u"txt课程"_qs)->setText(u"安全生产"_qs);
     d.findChild<QLineEdit *>(u"txt经费"_qs)->setText(u"500"_qs);
 
@@ -159,19 +160,45 @@ TEST_F(Records, TheTrainingDialogAddsACourseForTheChosenTrainees)
     d.save();
     EXPECT_NE(d.result(), QDialog::Accepted);
 
-    d.available()->item(0)->setSelected(true);
-    d.available()->item(1)->setSelected(true);
+    d.available()->topLevelItem(0)->setSelected(true);
+    d.available()->topLevelItem(1)->setSelected(true);
     d.addSelected();
     d.addSelected();
-    ASSERT_EQ(d.trainees()->count(), 4);
-    d.trainees()->setCurrentRow(3);
+    ASSERT_EQ(d.trainees()->topLevelItemCount(), 4);
+    d.trainees()->setCurrentItem(d.trainees()->topLevelItem(3));
     d.removeCurrent();
-    EXPECT_EQ(d.trainees()->currentRow(), 2); // the new last entry
+    EXPECT_EQ(d.trainees()->indexOfTopLevelItem(d.trainees()->currentItem()), 2); // the new last entry
     d.save();
     EXPECT_EQ(ui.messages.back().text, u"培训资料添加成功"_qs);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(rows("SELECT count(*) FROM 培训管理").value(0, 0).toInteger(), 3);
     EXPECT_EQ(rows("SELECT sum(培训经费) FROM 培训管理").value(0, 0).toNumber(), 1500.0);
+}
+
+// Number, name and department stand in columns of their own, so that a
+// three-character name does not push its department out of line.
+TEST_F(Records, TheTraineeListsShowTheirPartsInColumns)
+{
+    test::EmployeeRow("000004").name(u"欧阳明月").department("J002").insert(*c);
+    training::dlgtrain d(std::nullopt);
+    ASSERT_TRUE(d.load());
+    QTreeWidget *available = d.available();
+    ASSERT_EQ(available->topLevelItemCount(), 3);
+    ASSERT_EQ(available->columnCount(), 3);
+    EXPECT_EQ(available->headerItem()->text(2), u"部门"_qs);
+    for (int r = 0; r < available->topLevelItemCount(); ++r)
+        available->topLevelItem(r)->setSelected(true);
+    d.addSelected();
+    for (QTreeWidget *list : {available, d.trainees()}) {
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        const QTreeWidgetItem *four = list->topLevelItem(2);
+        EXPECT_EQ(four->text(0), u"000004"_qs);
+        EXPECT_EQ(four->text(1), u"欧阳明月"_qs);
+        EXPECT_EQ(four->text(2), u"生产部"_qs);
+        EXPECT_EQ(list->topLevelItem(0)->text(2), u"文秘科"_qs);
+        // The name column is wide enough for the longest name.
+        EXPECT_GE(list->columnWidth(1), list->fontMetrics().horizontalAdvance(u"欧阳明月"_qs));
+    }
 }
 
 TEST_F(Records, TheTrainingDialogReadsTheCostAsAClerkTypedItAndRefusesAnythingElse)
@@ -189,7 +216,7 @@ TEST_F(Records, TheTrainingDialogReadsTheCostAsAClerkTypedItAndRefusesAnythingEl
         ASSERT_TRUE(d.load());
         d.findChild<QLineEdit *>(u"txt课程"_qs)->setText(u"安全生产"_qs);
         d.findChild<QLineEdit *>(u"txt经费"_qs)->setText(cost);
-        d.available()->item(0)->setSelected(true);
+        d.available()->topLevelItem(0)->setSelected(true);
         d.addSelected();
         d.save();
         ASSERT_FALSE(ui.messages.empty()) << cost.toStdString();

@@ -157,7 +157,7 @@ RecordBasicPage::RecordBasicPage(QWidget *parent) : QWidget(parent)
         for (const QString &column : salaryFieldColumns()) {
             const forms::AmountRule rule = column == u"工资级别" ? forms::AmountRule::Text : forms::AmountRule::Number;
             forms::AmountBox *box = fields_.amount(salary, column, rule, true);
-            box->setReadOnly(true);
+            shell::showLocked(box);
             place(g, 2, slot, column, box);
         }
         auto *actions = new QWidget(salary);

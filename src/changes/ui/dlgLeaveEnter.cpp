@@ -123,39 +123,55 @@ bool dlgLeaveEnter::load()
     ctx.pickedDepartmentName.clear();
     ctx.pickedDepartmentCode.clear();
     fields_.fillChoices();
+    return edit_ ? iniUpdate() : iniNew();
+}
+
+bool dlgLeaveEnter::iniNew()
+{
+    const QString wanted = shell::appContext().selectedEmployeeNo;
     std::optional<EmployeeNow> employee;
-    std::optional<LeaveRecord> record;
-    const QString wanted = edit_ ? ctx.selectedRecordKey : ctx.selectedEmployeeNo;
-    if (!shell::runOnConnection([&](data::Connection &c) {
-            if (edit_) {
-                record = readLeaveRecord(c, wanted);
-                if (record)
-                    employee = readEmployeeNow(c, record->employeeNo);
-            } else {
-                employee = readEmployeeNow(c, wanted);
-            }
-        }))
+    if (!shell::runOnConnection([&](data::Connection &c) { employee = readEmployeeNow(c, wanted); }))
         return false;
-    if (edit_ && !record) {
-        shell::say(QStringLiteral("没有找到变动单 %1，它可能已被删除。").arg(wanted));
-        return false;
-    }
-    if (!edit_ && !employee) {
+    if (!employee) {
         shell::say(QStringLiteral("没有找到员工 %1，他可能已被删除。").arg(wanted));
         return false;
     }
-    const EmployeeNow person = employee.value_or(EmployeeNow{});
-    if (edit_) {
-        record_ = *record;
-        mode_ = isLeaveNumber(record_.recordNo) ? Mode::Leave : Mode::Reinstatement;
-    } else {
-        record_ = {0, person.number, person.name, person.department, person.departmentCode, person.post, {},
-                   data::today(), {}};
-        mode_ = person.status == QStringView(data::status::InService) ? Mode::Leave : Mode::Reinstatement;
+    record_ = {0, employee->number, employee->name, employee->department, employee->departmentCode, employee->post, {},
+               data::today(), {}};
+    mode_ = employee->status == QStringView(data::status::InService) ? Mode::Leave : Mode::Reinstatement;
+    showRecord(*employee);
+    drawNumber(record_.date);
+    return true;
+}
+
+bool dlgLeaveEnter::iniUpdate()
+{
+    const QString wanted = shell::appContext().selectedRecordKey;
+    std::optional<EmployeeNow> employee;
+    std::optional<LeaveRecord> record;
+    if (!shell::runOnConnection([&](data::Connection &c) {
+            record = readLeaveRecord(c, wanted);
+            if (record)
+                employee = readEmployeeNow(c, record->employeeNo);
+        }))
+        return false;
+    if (!record) {
+        shell::say(QStringLiteral("没有找到变动单 %1，它可能已被删除。").arg(wanted));
+        return false;
     }
+    record_ = *record;
+    mode_ = isLeaveNumber(record_.recordNo) ? Mode::Leave : Mode::Reinstatement;
+    EmployeeNow person = employee.value_or(EmployeeNow{});
+    person.name = record_.name;
+    showRecord(person);
+    return true;
+}
+
+void dlgLeaveEnter::showRecord(const EmployeeNow &person)
+{
     departmentCode_ = record_.departmentCode;
     fields_.read({{QStringLiteral("员工编号"), record_.employeeNo},
-                  {QStringLiteral("姓名"), edit_ ? record_.name : person.name},
+                  {QStringLiteral("姓名"), person.name},
                   {QStringLiteral("出生日期"), person.born},
                   {QStringLiteral("学历"), person.education},
                   {QStringLiteral("专业"), person.major},
@@ -167,10 +183,7 @@ bool dlgLeaveEnter::load()
                   {QStringLiteral("变动日期"), record_.date},
                   {QStringLiteral("记录编号"), record_.recordNo}});
     layOutForMode();
-    if (!edit_)
-        drawNumber(record_.date);
     (mode_ == Mode::Leave ? static_cast<QWidget *>(txtKind_) : txtDepartment_)->setFocus();
-    return true;
 }
 
 void dlgLeaveEnter::layOutForMode()

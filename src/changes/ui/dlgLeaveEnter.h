@@ -38,9 +38,11 @@ public:
     explicit dlgLeaveEnter(bool edit, QWidget *parent = nullptr);
     ~dlgLeaveEnter() override;
 
-    // Reads the employee or the record and lays the dialog out for its mode;
-    // false (told) when it cannot be read.
+    // Fills the lists, reads the employee (iniNew) or the record (iniUpdate)
+    // and lays the dialog out for its mode; false (told) when it cannot be read.
     bool load();
+    bool iniNew();    // a new record of AppContext::selectedEmployeeNo
+    bool iniUpdate(); // the record of AppContext::selectedRecordKey
 
     Mode mode() const { return mode_; }
     bool isEdit() const { return edit_; }
@@ -57,6 +59,7 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    void showRecord(const EmployeeNow &person);
     void layOutForMode();
     void drawNumber(const QDate &month);
     void showPickedDepartment();

@@ -91,33 +91,48 @@ dlgjobChange::~dlgjobChange() = default;
 
 bool dlgjobChange::load()
 {
-    shell::AppContext &ctx = shell::appContext();
     fields_.fillChoices();
-    if (mode_ == Mode::New) {
-        std::optional<EmployeeNow> employee;
-        if (!shell::runOnConnection([&](data::Connection &c) { employee = readEmployeeNow(c, ctx.selectedEmployeeNo); }))
-            return false;
-        if (!employee) {
-            shell::say(QStringLiteral("没有找到员工 %1，他可能已被删除。").arg(ctx.selectedEmployeeNo));
-            return false;
-        }
-        openedOn_ = data::today();
-        record_ = {employee->number, employee->name, employee->department, employee->post, {}, {}, {}, openedOn_};
-        ctx.pickedDepartmentName.clear();
-        ctx.pickedDepartmentCode.clear();
-    } else {
-        std::optional<TransferRecord> record;
-        if (!shell::runOnConnection([&](data::Connection &c) { record = readTransferRecord(c, ctx.selectedRecordKey); }))
-            return false;
-        if (!record) {
-            shell::say(QStringLiteral("没有找到调动单 %1，它可能已被删除。").arg(ctx.selectedRecordKey));
-            return false;
-        }
-        record_ = *record;
-        ctx.selectedEmployeeNo = record_.employeeNo;
-        ctx.pickedDepartmentName = record_.department;
-        ctx.pickedDepartmentCode = record_.departmentCode;
+    return mode_ == Mode::New ? iniNew() : iniUpdate();
+}
+
+bool dlgjobChange::iniNew()
+{
+    shell::AppContext &ctx = shell::appContext();
+    std::optional<EmployeeNow> employee;
+    if (!shell::runOnConnection([&](data::Connection &c) { employee = readEmployeeNow(c, ctx.selectedEmployeeNo); }))
+        return false;
+    if (!employee) {
+        shell::say(QStringLiteral("没有找到员工 %1，他可能已被删除。").arg(ctx.selectedEmployeeNo));
+        return false;
     }
+    openedOn_ = data::today();
+    record_ = {employee->number, employee->name, employee->department, employee->post, {}, {}, {}, openedOn_};
+    ctx.pickedDepartmentName.clear();
+    ctx.pickedDepartmentCode.clear();
+    showRecord();
+    return true;
+}
+
+bool dlgjobChange::iniUpdate()
+{
+    shell::AppContext &ctx = shell::appContext();
+    std::optional<TransferRecord> record;
+    if (!shell::runOnConnection([&](data::Connection &c) { record = readTransferRecord(c, ctx.selectedRecordKey); }))
+        return false;
+    if (!record) {
+        shell::say(QStringLiteral("没有找到调动单 %1，它可能已被删除。").arg(ctx.selectedRecordKey));
+        return false;
+    }
+    record_ = *record;
+    ctx.selectedEmployeeNo = record_.employeeNo;
+    ctx.pickedDepartmentName = record_.department;
+    ctx.pickedDepartmentCode = record_.departmentCode;
+    showRecord();
+    return true;
+}
+
+void dlgjobChange::showRecord()
+{
     fields_.read({{QStringLiteral("员工编号"), record_.employeeNo},
                   {QStringLiteral("姓名"), record_.name},
                   {QStringLiteral("原部门"), record_.formerDepartment},
@@ -125,7 +140,6 @@ bool dlgjobChange::load()
                   {QStringLiteral("职务"), mode_ == Mode::Edit ? data::Value(record_.post) : data::Value()},
                   {QStringLiteral("变动日期"), record_.date}});
     department_->refresh();
-    return true;
 }
 
 void dlgjobChange::chooseDepartment()

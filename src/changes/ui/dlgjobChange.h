@@ -35,8 +35,11 @@ public:
     explicit dlgjobChange(Mode mode, QWidget *parent = nullptr);
     ~dlgjobChange() override;
 
-    // Reads the employee or the record; false (told) when it cannot be read.
+    // Fills the lists and reads the employee (iniNew) or the record
+    // (iniUpdate) by the mode; false (told) when it cannot be read.
     bool load();
+    bool iniNew();    // the employee of AppContext::selectedEmployeeNo, as he stands
+    bool iniUpdate(); // the record of AppContext::selectedRecordKey
 
     Mode mode() const { return mode_; }
     QToolBar *toolBar() const { return Toolbar1_; }
@@ -46,6 +49,8 @@ public slots:
     void save();             // 保存
 
 private:
+    void showRecord();
+
     Mode mode_;
     QDate openedOn_; // a new transfer is numbered in this month
     TransferRecord record_;

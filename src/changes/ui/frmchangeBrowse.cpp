@@ -20,6 +20,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <limits>
 
 namespace pelora::changes {
 
@@ -175,24 +176,56 @@ void frmchangeBrowse::periodChanged()
     rebuild();
 }
 
+// --- what a dialog saved stays in view ----------------------------------------------
+
+namespace {
+
+qint64 lastRecordId()
+{
+    return shell::readDbStep([] { return lastChangeRecordId(*data::openConnection()); }).value_or(0);
+}
+
+} // namespace
+
+void frmchangeBrowse::keepInView(qint64 firstId, qint64 lastId)
+{
+    const auto dates = shell::readDbStep([&] { return changeDatesOf(*data::openConnection(), firstId, lastId); });
+    if (!dates || !dates->first.isValid())
+        return;
+    shell::AppContext &ctx = shell::appContext();
+    if (!ctx.periodStart.isValid() || dates->first < ctx.periodStart)
+        ctx.periodStart = dates->first;
+    if (!ctx.periodEnd.isValid() || dates->second > ctx.periodEnd)
+        ctx.periodEnd = dates->second;
+}
+
+void frmchangeBrowse::keepAddedInView(qint64 lastBefore)
+{
+    keepInView(lastBefore + 1, std::numeric_limits<qint64>::max());
+}
+
 // --- 新增 --------------------------------------------------------------------------
 
 void frmchangeBrowse::addNewEmployee()
 {
+    const qint64 before = lastRecordId();
     shell::AppContext &ctx = shell::appContext();
     ctx.changeDialogMode = kNewMode;
     ctx.selectedEmployeeNo.clear();
     // The card, then the record window of the employee it saved.
     shell::runWindowCommand(QString::fromUtf16(shell::NewEmployeeCommand));
     ctx.changeDialogMode.clear();
+    keepAddedInView(before);
     rebuild();
 }
 
 void frmchangeBrowse::addTransfer()
 {
+    const qint64 before = lastRecordId();
     if (lists::pickEmployee(lists::PickMode::Transfer)) {
         shell::appContext().changeDialogMode = kNewMode;
-        showTransferDialog();
+        if (showTransferDialog())
+            keepAddedInView(before);
         shell::appContext().changeDialogMode.clear();
     }
     rebuild();
@@ -200,9 +233,11 @@ void frmchangeBrowse::addTransfer()
 
 void frmchangeBrowse::addLeave()
 {
+    const qint64 before = lastRecordId();
     if (lists::pickEmployee(lists::PickMode::Leave)) {
         shell::appContext().changeDialogMode = kNewMode;
-        showLeaveDialog();
+        if (showLeaveDialog())
+            keepAddedInView(before);
         shell::appContext().changeDialogMode.clear();
     }
     rebuild();
@@ -210,9 +245,11 @@ void frmchangeBrowse::addLeave()
 
 void frmchangeBrowse::addReinstatement()
 {
+    const qint64 before = lastRecordId();
     if (lists::pickEmployee(lists::PickMode::Reinstatement)) {
         shell::appContext().changeDialogMode = kNewMode;
-        showLeaveDialog();
+        if (showLeaveDialog())
+            keepAddedInView(before);
         shell::appContext().changeDialogMode.clear();
     }
     rebuild();
@@ -232,6 +269,7 @@ void frmchangeBrowse::modify()
     ctx.changeDialogMode = kEditMode;
     ctx.selectedRecordKey = number;
     ctx.savedPosition = listGrid()->currentRowIndex();
+    const qint64 id = listGrid()->gridModel()->value(ctx.savedPosition, u"ID").toInteger();
     openThenActivate([&] {
         if (prefix == kindPrefix(ChangeKind::Transfer))
             showTransferDialog();
@@ -240,6 +278,8 @@ void frmchangeBrowse::modify()
         else
             showLeaveDialog();
         ctx.changeDialogMode.clear();
+        // A date moved out of the period keeps the record in view.
+        keepInView(id, id);
     });
 }
 

@@ -48,6 +48,11 @@ protected:
 private:
     // Becoming active with the leave kinds read again.
     void becomeActive();
+    // Widens the period so that it holds the records with an ID from
+    // `firstId` to `lastId` (what a dialog just saved), or all added after
+    // `lastBefore`.
+    void keepInView(qint64 firstId, qint64 lastId);
+    void keepAddedInView(qint64 lastBefore);
     // The list again without ordering, the panels and the rights.
     void rebuild();
     void showPanels();

@@ -117,7 +117,7 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
         grid->addWidget(l, row, column, Qt::AlignRight | Qt::AlignVCenter);
     };
     txtNumber_ = lineBox(u"合同编号", page);
-    txtNumber_->setReadOnly(true);
+    shell::showLocked(txtNumber_);
     txtNumber_->setToolTip(QStringLiteral(
         "合同编号框右外点右键，再点一下“修改合同编号”小按钮，就可以手工修改合同编号了。"));
     txtNumber_->installEventFilter(this);
@@ -224,7 +224,7 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
     connect(dtpEnd_, &QLineEdit::editingFinished, this, &dlgContract::endChanged);
     connect(dtpEnd_, &shell::DateBox::datePicked, this, &dlgContract::endChanged);
     connect(txtFirstYears_, &QLineEdit::editingFinished, this, &dlgContract::termLeft);
-    connect(txtNumber_, &QLineEdit::editingFinished, this, [this] { txtNumber_->setReadOnly(true); });
+    connect(txtNumber_, &QLineEdit::editingFinished, this, [this] { shell::showLocked(txtNumber_); });
     connect(SSTab1_, &QTabWidget::currentChanged, this, &dlgContract::tabChanged);
     connect(fg_, &shell::ListGrid::currentCellChanged, this, &dlgContract::placeCellPicker);
     connect(fg_, &shell::ListGrid::cellEdited, this, &dlgContract::renewalEdited);
@@ -422,7 +422,7 @@ void dlgContract::termLeft()
 
 void dlgContract::allowNumberEdit()
 {
-    txtNumber_->setReadOnly(false);
+    shell::showLocked(txtNumber_, false);
     txtNumber_->setFocus();
     txtNumber_->selectAll();
 }
@@ -697,19 +697,31 @@ bool dlgContract::saveRenewals()
 
 bool dlgContract::saveContract()
 {
+    return windowTitle() == kNewCaption ? NewContract() : contractUpdate();
+}
+
+bool dlgContract::NewContract()
+{
+    return writeContract(&insertContract);
+}
+
+bool dlgContract::contractUpdate()
+{
+    return writeContract(&updateContract);
+}
+
+bool dlgContract::writeContract(void (*write)(data::Connection &, const ContractFields &))
+{
     ContractFields f;
     if (!contractFields(&f))
         return false;
     try {
         shell::BusyCursor busy;
         auto c = data::openConnection();
-        if (windowTitle() == kNewCaption)
-            insertContract(*c, f);
-        else
-            updateContract(*c, f);
+        write(*c, f);
     } catch (const ContractNumberTaken &) {
         shell::say(ContractNumberTaken::message(), QStringLiteral("保存出错"), shell::Icon::Critical);
-        txtNumber_->setReadOnly(false);
+        shell::showLocked(txtNumber_, false);
         txtNumber_->setFocus();
         return false;
     } catch (const data::DbError &e) {

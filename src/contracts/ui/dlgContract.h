@@ -42,6 +42,10 @@ public:
     void addRenewal();      // 新增续签
     void deleteRenewal();   // 删除续签
     void save();            // 确定保存
+    // The contract tab's save, by the caption: a new contract (新增合同) or
+    // the employee's existing one (修改合同); false when told why not.
+    bool NewContract();
+    bool contractUpdate();
     // Escape and the close box: unsaved edits are asked about (saved, dropped,
     // or the dialog stays).
     void reject() override;
@@ -84,6 +88,7 @@ private:
     bool settleRenewalEdits();
     bool saveRenewals();
     bool saveContract();
+    bool writeContract(void (*write)(data::Connection &, const ContractFields &));
     QStringList shownFields() const;
     bool renewalsChanged() const;
     void enableRenewalButtons(bool on);

@@ -190,19 +190,31 @@ void FieldBinder::fillChoices(data::Connection &c)
 
 // --- reading ---------------------------------------------------------------------
 
+namespace {
+
+// A text read into a box shows its beginning: a long address or e-mail
+// would otherwise be scrolled to its end, its start hidden.
+void showFromStart(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
+} // namespace
+
 void FieldBinder::show(const Field &f, const Value &v)
 {
     switch (f.kind) {
     case Kind::Text:
-    case Kind::ReadOnly: static_cast<QLineEdit *>(f.widget)->setText(v.toText()); break;
+    case Kind::ReadOnly: showFromStart(static_cast<QLineEdit *>(f.widget), v.toText()); break;
     case Kind::Date: static_cast<shell::DateBox *>(f.widget)->setDate(v.toDate()); break;
     case Kind::List: setComboText(static_cast<QComboBox *>(f.widget), v.toText()); break;
     case Kind::YesNo: setComboText(static_cast<QComboBox *>(f.widget), yesNoText(v)); break;
     case Kind::Check: static_cast<QCheckBox *>(f.widget)->setChecked(v.toYesNo()); break;
     case Kind::Amount: {
         auto *box = static_cast<QLineEdit *>(f.widget);
-        box->setText(f.rule == AmountRule::LeadingNumber ? data::formatNumber(v.toNumber())
-                                                         : amountText(v, !hidden(f)));
+        showFromStart(box, f.rule == AmountRule::LeadingNumber ? data::formatNumber(v.toNumber())
+                                                               : amountText(v, !hidden(f)));
         if (hidden(f))
             shell::showLocked(box, true);
         break;

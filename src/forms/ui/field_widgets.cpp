@@ -51,6 +51,12 @@ QLineEdit *makeReadOnlyBox(QWidget *parent, const QString &objectName)
 
 void showToFill(QWidget *field, bool on)
 {
+    // A box the person may not type into keeps the locked look once it is
+    // no longer to be filled.
+    if (auto *box = qobject_cast<QLineEdit *>(field); !on && box && box->isReadOnly()) {
+        shell::showLocked(box, true);
+        return;
+    }
     QPalette p = field->palette();
     p.setColor(QPalette::Base, on ? QColor(255, 255, 192) : QApplication::palette(field).color(QPalette::Base));
     field->setPalette(p);

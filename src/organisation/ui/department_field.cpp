@@ -2,6 +2,7 @@
 
 #include "organisation/ui/dlgSelectDeppartment.h"
 #include "shell/app_context.h"
+#include "shell/ui/locked_box.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ DepartmentField::DepartmentField(std::function<bool()> keepsOnCancel, QWidget *p
 {
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("txt部门"));
-    box_->setReadOnly(true);
+    shell::showLocked(box_);
     box_->setCursor(Qt::PointingHandCursor);
     box_->setFocusPolicy(Qt::NoFocus); // the button beside it takes the keyboard
     box_->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include "organisation/ui/dlgSelectDeppartment.h"
 #include "queries/ui/frmQuery.h"
 #include "shell/app_context.h"
+#include "shell/ui/locked_box.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/ui/modal.h"
@@ -73,7 +74,7 @@ dlgQuery::dlgQuery(QWidget *parent) : QDialog(parent)
 
     txtDepartment_ = new QLineEdit(this);
     txtDepartment_->setObjectName(QStringLiteral("txt所属部门"));
-    txtDepartment_->setReadOnly(true);
+    shell::showLocked(txtDepartment_);
     txtDepartment_->setPlaceholderText(QStringLiteral("点击选择部门"));
     txtDepartment_->installEventFilter(this);
     basic->addWidget(new QLabel(QStringLiteral("所属部门"), this), r, 0);

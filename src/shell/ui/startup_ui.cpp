@@ -9,6 +9,7 @@
 #include "shell/interaction.h"
 #include "shell/startup.h"
 #include "shell/translations.h"
+#include "shell/ui/frmHelp.h"
 #include "shell/ui/MDIForm1.h"
 #include "shell/ui/app_style.h"
 #include "shell/ui/qt_interaction.h"
@@ -50,13 +51,18 @@ void registerShellCommands()
 
 void openHelpFile()
 {
-    if (!interaction().openExternally(helpFilePath()))
-        say(QStringLiteral("帮助文件:") + QDir::toNativeSeparators(helpFilePath()) + QStringLiteral(" 不存在！"));
+    // The .chm with the desktop's viewer where there is one; otherwise the
+    // same pages, built into the program, in its own help window.
+    if (interaction().openExternally(helpFilePath()))
+        return;
+    showHelpWindow();
 }
 
 int startUp(QApplication &app)
 {
     installFonts();
+    // Numbers, dates and sizes in Chinese, before the first window.
+    useChineseLocale();
     // Qt's standard dialogs, buttons and menus in Chinese; without the
     // catalogue the program still starts (see installQtTranslations).
     installQtTranslations(app);

@@ -4,6 +4,7 @@
 #include "data/work_tables.h"
 #include "organisation/ui/dlgSelectDeppartment.h"
 #include "shell/app_context.h"
+#include "shell/ui/locked_box.h"
 #include "shell/db_step.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
@@ -58,7 +59,7 @@ dlgTrainquery::dlgTrainquery(bool summary, QWidget *parent) : QDialog(parent)
 
     txtDepartment_ = new QLineEdit(fields);
     txtDepartment_->setObjectName(QStringLiteral("txt部门"));
-    txtDepartment_->setReadOnly(true);
+    shell::showLocked(txtDepartment_);
     txtDepartment_->setCursor(Qt::PointingHandCursor);
     txtDepartment_->setFocusPolicy(Qt::NoFocus);
     txtDepartment_->setToolTip(QStringLiteral("点击选择部门"));

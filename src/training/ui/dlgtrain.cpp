@@ -20,10 +20,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace pelora::training {
@@ -49,9 +50,9 @@ QLineEdit *textBox(QWidget *parent, const QString &name)
     return box;
 }
 
-Trainee traineeOf(const QListWidgetItem *item)
+Trainee traineeOf(const QTreeWidgetItem *item)
 {
-    const QStringList parts = item->data(TraineeRole).toStringList();
+    const QStringList parts = item->data(0, TraineeRole).toStringList();
     return {parts.value(0), parts.value(1), parts.value(2), parts.value(3)};
 }
 
@@ -109,14 +110,24 @@ dlgtrain::dlgtrain(std::optional<qint64> recordId, QWidget *parent) : QDialog(pa
     grid->setColumnStretch(3, 1);
 
     auto *people = new QGroupBox(QStringLiteral("选择参加培训的人员（多人或一人）"), this);
-    List1_ = new QListWidget(people);
+    // Number, name and department in columns of their own, so that the
+    // departments stand one under the other whatever the length of a name.
+    List1_ = new QTreeWidget(people);
     List1_->setObjectName(QStringLiteral("List1"));
     List1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    List2_ = new QListWidget(people);
+    List2_ = new QTreeWidget(people);
     List2_->setObjectName(QStringLiteral("List2"));
-    for (QListWidget *list : {List1_, List2_})
-        list->setMinimumSize(260, 220);
-    connect(List1_, &QListWidget::itemDoubleClicked, this, [this] { addSelected(); });
+    for (QTreeWidget *list : {List1_, List2_}) {
+        list->setMinimumSize(300, 220);
+        list->setColumnCount(3);
+        list->setHeaderLabels({QStringLiteral("员工编号"), QStringLiteral("姓名"), QStringLiteral("部门")});
+        list->setRootIsDecorated(false);
+        list->setUniformRowHeights(true);
+        list->setAllColumnsShowFocus(true);
+        list->header()->setSectionsMovable(false);
+        list->header()->setStretchLastSection(true);
+    }
+    connect(List1_, &QTreeWidget::itemDoubleClicked, this, [this] { addSelected(); });
     cmdAdd_ = new QPushButton(QStringLiteral(">"), people);
     cmdAdd_->setObjectName(QStringLiteral("cmdAdd"));
     cmdAdd_->setToolTip(QStringLiteral("加入选中的员工"));
@@ -159,12 +170,22 @@ dlgtrain::dlgtrain(std::optional<qint64> recordId, QWidget *parent) : QDialog(pa
     shell::placeOnOwner(this, parentWidget());
 }
 
-void dlgtrain::addEntry(QListWidget *list, const Trainee &t)
+void dlgtrain::addEntry(QTreeWidget *list, const Trainee &t)
 {
-    QStringList shown{t.employeeNo, t.name, t.departmentName};
-    auto *item = new QListWidgetItem(shown.join(QStringLiteral("    ")), list);
-    item->setData(TraineeRole, QStringList{t.employeeNo, t.name, t.departmentName, t.departmentCode});
+    auto *item = new QTreeWidgetItem(list, QStringList{t.employeeNo, t.name, t.departmentName});
+    item->setData(0, TraineeRole, QStringList{t.employeeNo, t.name, t.departmentName, t.departmentCode});
 }
+
+namespace {
+
+// The number and name columns as wide as what they show.
+void fitColumns(QTreeWidget *list)
+{
+    for (int column : {0, 1})
+        list->resizeColumnToContents(column);
+}
+
+} // namespace
 
 bool dlgtrain::load()
 {
@@ -174,6 +195,7 @@ bool dlgtrain::load()
             return false;
         for (const Trainee &t : people)
             addEntry(List1_, t);
+        fitColumns(List1_);
         return true;
     }
     std::optional<TrainingRecord> record;
@@ -185,6 +207,8 @@ bool dlgtrain::load()
     }
     addEntry(List1_, record->trainee);
     addEntry(List2_, record->trainee);
+    fitColumns(List1_);
+    fitColumns(List2_);
     for (QPushButton *b : {cmdAdd_, cmdRemove_, cmdClear_})
         b->setEnabled(false);
     const Course &c = record->course;
@@ -204,18 +228,19 @@ void dlgtrain::addSelected()
 {
     if (recordId_)
         return;
-    for (const QListWidgetItem *item : List1_->selectedItems())
+    for (const QTreeWidgetItem *item : List1_->selectedItems())
         addEntry(List2_, traineeOf(item));
+    fitColumns(List2_);
 }
 
 void dlgtrain::removeCurrent()
 {
-    const int row = List2_->currentRow();
+    const int row = List2_->indexOfTopLevelItem(List2_->currentItem());
     if (recordId_ || row < 0)
         return;
-    delete List2_->takeItem(row);
-    if (List2_->count() > 0)
-        List2_->setCurrentRow(std::min(row, List2_->count() - 1));
+    delete List2_->takeTopLevelItem(row);
+    if (const int left = List2_->topLevelItemCount(); left > 0)
+        List2_->setCurrentItem(List2_->topLevelItem(std::min(row, left - 1)));
 }
 
 void dlgtrain::removeAll()
@@ -250,8 +275,8 @@ void dlgtrain::save()
         return;
     }
     std::vector<Trainee> people;
-    for (int r = 0; r < List2_->count(); ++r)
-        people.push_back(traineeOf(List2_->item(r)));
+    for (int r = 0; r < List2_->topLevelItemCount(); ++r)
+        people.push_back(traineeOf(List2_->topLevelItem(r)));
     if (people.empty()) {
         shell::say(QStringLiteral("请先在左边的名单中选择参加培训的人员，再按“>”加入右边。"), {}, shell::Icon::Warning);
         List1_->setFocus();

@@ -8,7 +8,7 @@
 
 class QComboBox;
 class QLineEdit;
-class QListWidget;
+class QTreeWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
@@ -33,8 +33,10 @@ public:
     // Reads the employees or the record; false (told) when it cannot.
     bool load();
 
-    QListWidget *available() const { return List1_; }
-    QListWidget *trainees() const { return List2_; }
+    // The employees and the trainees, one row each in the columns 员工编号,
+    // 姓名 and 部门.
+    QTreeWidget *available() const { return List1_; }
+    QTreeWidget *trainees() const { return List2_; }
     QToolBar *toolBar() const { return Toolbar1_; }
 
 public slots:
@@ -45,7 +47,7 @@ public slots:
 
 private:
     Course course() const;
-    void addEntry(QListWidget *list, const Trainee &t);
+    void addEntry(QTreeWidget *list, const Trainee &t);
 
     std::optional<qint64> recordId_;
     QToolBar *Toolbar1_;
@@ -58,8 +60,8 @@ private:
     QLineEdit *txtCost_;
     QComboBox *Combo2_;
     QLineEdit *txtScore_;
-    QListWidget *List1_;
-    QListWidget *List2_;
+    QTreeWidget *List1_;
+    QTreeWidget *List2_;
     QPushButton *cmdAdd_;
     QPushButton *cmdRemove_;
     QPushButton *cmdClear_;
