@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <iterator>
 #include <memory>
 
@@ -749,8 +750,16 @@ ImportOutcome importEmployees(data::Connection &c, const ImportMapping &mapping,
             }
             c.execute(Query("RELEASE import_row"));
         } catch (const data::DbError &e) {
-            c.execute(Query("ROLLBACK TO import_row"));
-            c.execute(Query("RELEASE import_row"));
+            const std::exception_ptr first = std::current_exception();
+            try {
+                c.execute(Query("ROLLBACK TO import_row"));
+                c.execute(Query("RELEASE import_row"));
+            } catch (const data::DbError &) {
+                // The engine has ended the whole transaction (a full disk
+                // does): the import stops with nothing of it kept, and the
+                // first failure is the one told.
+                std::rethrow_exception(first);
+            }
             skip.reason = e.description();
             outcome.skipped.push_back(skip);
         }

@@ -247,6 +247,17 @@ QByteArray readDatabasePassword(const QString &databaseFile)
     return pw;
 }
 
+QByteArray readKeyFile(const QString &file)
+{
+    const QString whose = QStringLiteral("备份");
+    const QByteArray pw = readPasswordFile(file, whose);
+    if (pw.isEmpty()) {
+        throw DbError(DbCondition::NotADatabase, QStringLiteral("密钥文件“%1”是空的。")
+                                                     .arg(QDir::toNativeSeparators(file)));
+    }
+    return pw;
+}
+
 namespace {
 
 ConnectionTarget databaseFileTarget(const QString &databaseFile)

@@ -75,6 +75,10 @@ QByteArray generateDatabasePassword();
 void writePasswordFile(const QString &file, const QByteArray &password);
 // Throws DbError(NotADatabase) naming the file when there is none.
 QByteArray readDatabasePassword(const QString &databaseFile);
+// The database password kept in the key file of another installation (its
+// private/pelora.key), for a backup made there. Throws DbError(NotADatabase)
+// naming the file when it cannot be read or is empty.
+QByteArray readKeyFile(const QString &file);
 
 // --- the server of the server mode ------------------------------------------
 // Host, port, database and user live in the settings (section Data); the

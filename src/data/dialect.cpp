@@ -192,6 +192,61 @@ QString PostgresDialect::orderDirection(bool descending) const
     return descending ? QStringLiteral(" desc NULLS LAST") : QStringLiteral(" NULLS FIRST");
 }
 
+QString SqliteDialect::catalogObjectsSql() const
+{
+    return QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
+                          "WHERE type IN ('table', 'view', 'trigger') AND substr(name, 1, 7) <> 'sqlite_'");
+}
+
+// The engine's table pragmas take no bound values: the name is quoted as an
+// identifier.
+Query SqliteDialect::catalogColumns(const QString &table) const
+{
+    return Query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+}
+
+Query SqliteDialect::catalogReferences(const QString &table) const
+{
+    return Query(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(quoteIdentifier(table)));
+}
+
+QString PostgresDialect::catalogObjectsSql() const
+{
+    return QStringLiteral(
+        "SELECT CASE WHEN c.relkind IN ('v', 'm') THEN 'view' ELSE 'table' END, c.relname::text, c.relname::text "
+        "FROM pg_class c WHERE c.relnamespace = to_regnamespace(current_schema()) "
+        "AND c.relkind IN ('r', 'p', 'f', 'v', 'm') "
+        "UNION ALL SELECT 'trigger', t.tgname::text, c.relname::text FROM pg_trigger t "
+        "JOIN pg_class c ON c.oid = t.tgrelid "
+        "WHERE c.relnamespace = to_regnamespace(current_schema()) AND NOT t.tgisinternal "
+        "UNION ALL SELECT 'rule', r.rulename::text, r.tablename::text FROM pg_rules r "
+        "WHERE r.schemaname = current_schema()");
+}
+
+Query PostgresDialect::catalogColumns(const QString &table) const
+{
+    return Query(QStringLiteral(
+        "SELECT a.attnum, a.attname::text, '', 0, NULL, CASE WHEN EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid "
+        "AND i.indisprimary AND a.attnum = ANY (i.indkey)) THEN 1 ELSE 0 END "
+        "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+        "WHERE c.relnamespace = to_regnamespace(current_schema()) AND c.relname = ? "
+        "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                 {table});
+}
+
+Query PostgresDialect::catalogReferences(const QString &table) const
+{
+    return Query(QStringLiteral(
+        "SELECT 0, 0, rc.relname::text, a.attname::text, ra.attname::text, '', "
+        "CASE k.confdeltype WHEN 'c' THEN 'CASCADE' WHEN 'r' THEN 'RESTRICT' WHEN 'n' THEN 'SET NULL' "
+        "WHEN 'd' THEN 'SET DEFAULT' ELSE 'NO ACTION' END, '' "
+        "FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid JOIN pg_class rc ON rc.oid = k.confrelid "
+        "JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.conkey[1] "
+        "JOIN pg_attribute ra ON ra.attrelid = k.confrelid AND ra.attnum = k.confkey[1] "
+        "WHERE k.contype = 'f' AND c.relnamespace = to_regnamespace(current_schema()) AND c.relname = ?"),
+                 {table});
+}
+
 const Dialect &sqlDialect()
 {
     static const SqliteDialect file;

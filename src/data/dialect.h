@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/query.h"
 #include "data/value.h"
 
 #include <QString>
@@ -55,6 +56,22 @@ public:
     // Statements the schema runs before its tables (what the column types
     // name must exist first).
     virtual QStringList schemaPrelude() const { return {}; }
+
+    // The catalog, for comparing a database with the archive's schema.
+    // Every table, view, trigger and rewrite rule of the database's own
+    // schema (not the connection's temporary objects, not the engine's own
+    // bookkeeping): rows of kind ("table", "view", "trigger", "rule"), name,
+    // and the table it belongs to.
+    virtual QString catalogObjectsSql() const = 0;
+    // The columns of a table of the database, in the file engine's layout:
+    // rows of number, name, type, not null, default, and the place in the
+    // primary key (0: not in it).
+    virtual Query catalogColumns(const QString &table) const = 0;
+    // The references of a table of the database, in the file engine's
+    // layout: rows of number, place, referenced table, column, referenced
+    // column (may be null: its key), action on change, action on deletion
+    // ("CASCADE", "RESTRICT", "NO ACTION", "SET NULL", "SET DEFAULT"), match.
+    virtual Query catalogReferences(const QString &table) const = 0;
 };
 
 class SqliteDialect final : public Dialect {
@@ -73,6 +90,9 @@ public:
     QString textOrderSuffix() const override;
     QString orderDirection(bool descending) const override;
     QString containsText(const QString &haystack, const QString &needle) const override;
+    QString catalogObjectsSql() const override;
+    Query catalogColumns(const QString &table) const override;
+    Query catalogReferences(const QString &table) const override;
 };
 
 // The row number of server tables without a counter of their own.
@@ -96,6 +116,9 @@ public:
     QString textOrderSuffix() const override;
     QString orderDirection(bool descending) const override;
     QString containsText(const QString &haystack, const QString &needle) const override;
+    QString catalogObjectsSql() const override;
+    Query catalogColumns(const QString &table) const override;
+    Query catalogReferences(const QString &table) const override;
     QString rowIdentityColumn() const override;
     QStringList schemaPrelude() const override;
 };

@@ -3,6 +3,7 @@
 #include "data/archive_copy.h"
 #include "data/atomic_file.h"
 #include "data/data_source.h"
+#include "data/log.h"
 #include "data/paths.h"
 #include "data/pg_connection.h"
 #include "data/schema.h"
@@ -10,9 +11,16 @@
 #include "data/sqlite_connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelora::data {
 
@@ -91,6 +99,84 @@ QString localPathOf(const QString &databaseFile)
     return resolvePath(databaseFile);
 }
 
+// A lock a running backup holds on its part file, so that no other backup
+// takes the file for one an interruption left behind.
+class PartFileLock {
+public:
+    explicit PartFileLock(const QString &part)
+    {
+        fd_ = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~PartFileLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    PartFileLock(const PartFileLock &) = delete;
+    PartFileLock &operator=(const PartFileLock &) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// The part file of a backup, as a backup names it: hidden, the backup's name
+// and ".part".
+bool isBackupPartName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.\\d{10}pelora\\.mbk\\.part$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Removes the part files an interrupted backup left in the folder: only our
+// own (named as a backup's part, a plain file of this user) and only those no
+// running backup holds. False when the part file of `backupFile` itself is
+// held: a backup of that name is being written.
+bool removeLeftOverParts(const QString &backupFile)
+{
+    const QFileInfo target(backupFile);
+    const QString ownPart = QFileInfo(partFileFor(backupFile)).fileName();
+    const QDir folder = target.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isBackupPartName(name))
+            continue;
+        const QString path = folder.filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const PartFileLock lock(path);
+        if (!lock.held()) {
+            if (name == ownPart)
+                return false;
+            continue;
+        }
+        if (::unlink(native.constData()) != 0)
+            notePassedOver("removal of a left-over backup part:", path);
+    }
+    return true;
+}
+
+// Makes the part file of a backup and locks it for the backup's time.
+std::unique_ptr<PartFileLock> startPartFile(PartFile &part, const QString &backupFile)
+{
+    if (!removeLeftOverParts(backupFile)) {
+        throw MaintenanceError(MaintenanceError::Kind::WriteFailed,
+                               QStringLiteral("同一小时的另一次备份（%1）正在进行，请稍后再试。")
+                                   .arg(shown(QFileInfo(backupFile).fileName())));
+    }
+    if (const QString problem = part.open(); !problem.isEmpty())
+        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+    auto lock = std::make_unique<PartFileLock>(partFileFor(backupFile));
+    if (const QString problem = part.finishWriting(); !problem.isEmpty())
+        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+    return lock;
+}
+
 // The password a backup of the server is encrypted with: the installation's
 // database password (private/pelora.key), so that the ordinary restore of this
 // installation reads it; made when the installation has none yet (a
@@ -139,10 +225,7 @@ qint64 backupServerDatabase(const QString &address, const QString &backupFile, c
     const QByteArray password = serverBackupPassword();
 
     PartFile part(backupFile, true);
-    if (const QString problem = part.open(); !problem.isEmpty())
-        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
-    if (const QString problem = part.finishWriting(); !problem.isEmpty())
-        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+    const std::unique_ptr<PartFileLock> lock = startPartFile(part, backupFile);
     {
         std::unique_ptr<Connection> to = openPlain(partFileFor(backupFile), password, true);
         to->executeScript(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
@@ -172,28 +255,17 @@ void checkFilePagesAndReferences(Connection &c, DatabaseCheck &check)
     }
 }
 
-// A server looks after its pages itself; what a workstation can check is that
-// every table of the archive is there and that every reference the schema
-// declares finds its row. False when no table of the archive is there at all.
-bool checkServerTablesAndReferences(Connection &c, DatabaseCheck &check)
+// A server looks after its pages itself; what a workstation can check is
+// that every reference the schema declares finds its row.
+void checkServerReferences(Connection &c, DatabaseCheck &check)
 {
-    QStringList missing;
-    for (const TableDef &t : schemaTables())
-        if (!c.tableExists(t.name))
-            missing << t.name;
-    if (missing.size() == static_cast<qsizetype>(schemaTables().size())) {
-        check.problems << QStringLiteral("这不是本系统的数据库（没有员工档案或用户表）。");
-        return false;
-    }
-    if (!missing.isEmpty())
-        check.problems << QStringLiteral("数据库中缺少数据表（%1）。").arg(missing.join(QStringLiteral("、")));
     qint64 orphans = 0;
     QStringList tables;
     for (const TableDef &t : schemaTables()) {
-        if (missing.contains(t.name))
+        if (!c.tableExists(t.name))
             continue;
         for (const ColumnDef &col : t.columns) {
-            if (!col.references || missing.contains(col.references->table))
+            if (!col.references || !c.tableExists(col.references->table))
                 continue;
             const qint64 n =
                 c.scalar(Query(QStringLiteral("SELECT count(*) FROM %1 child WHERE child.%2 IS NOT NULL AND NOT EXISTS "
@@ -211,7 +283,6 @@ bool checkServerTablesAndReferences(Connection &c, DatabaseCheck &check)
     }
     if (orphans > 0)
         check.problems << QStringLiteral("%1 行引用了不存在的记录（%2）。").arg(orphans).arg(tables.join(QStringLiteral("、")));
-    return true;
 }
 
 } // namespace
@@ -238,12 +309,24 @@ QString backupPathIn(const QString &folder, const QString &fileName)
 DatabaseCheck checkDatabase(Connection &c)
 {
     DatabaseCheck check;
-    if (dynamic_cast<SqliteConnection *>(&c))
+    const QString notOurs = QStringLiteral("这不是本系统的数据库（没有员工档案或用户表）。");
+    const bool file = dynamic_cast<SqliteConnection *>(&c) != nullptr;
+    if (file)
         checkFilePagesAndReferences(c, check);
-    else if (!checkServerTablesAndReferences(c, check))
+    // The database must be the archive as this program makes it: a table
+    // missing fails every step that needs it, and objects of its own (a
+    // trigger, a view) would act on the data behind the program's back.
+    bool noArchiveTables = false;
+    const QStringList differences = schemaDifferences(c, &noArchiveTables);
+    if (noArchiveTables) {
+        check.problems << notOurs;
         return check;
+    }
+    check.problems << differences;
+    if (!file)
+        checkServerReferences(c, check);
     if (!c.tableExists(QStringLiteral("基本表")) || !c.tableExists(QStringLiteral("用户管理"))) {
-        check.problems << QStringLiteral("这不是本系统的数据库（没有员工档案或用户表）。");
+        check.problems << notOurs;
         return check;
     }
     if (c.scalar(Query("SELECT count(*) FROM 用户管理")).toInteger() == 0)
@@ -270,10 +353,7 @@ qint64 backupDatabase(const QString &databaseFile, const QString &backupFile, co
     // The part file is made owner-only and empty; the engine then writes the
     // encrypted pages into it.
     PartFile part(backupFile, true);
-    if (const QString problem = part.open(); !problem.isEmpty())
-        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
-    if (const QString problem = part.finishWriting(); !problem.isEmpty())
-        throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+    const std::unique_ptr<PartFileLock> lock = startPartFile(part, backupFile);
     {
         std::unique_ptr<Connection> from = openPlain(source, password);
         std::unique_ptr<Connection> to = openPlain(partFileFor(backupFile), password, true);
@@ -287,7 +367,65 @@ qint64 backupDatabase(const QString &databaseFile, const QString &backupFile, co
     return QFileInfo(backupFile).size();
 }
 
-void restoreDatabase(const QString &backupFile, const QString &databaseFile, const MaintenanceProgress &progress)
+namespace {
+
+// Whether a file that does not open with this installation's key may be a
+// database encrypted with another key: whole pages of random-looking bytes,
+// not a plain database nor text. (Anything else is not a backup at all.)
+bool mayBeEncryptedDatabase(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || f.size() % 512 != 0)
+        return false;
+    return !f.read(16).startsWith("SQLite format 3");
+}
+
+// The same file, whatever names lead to it (a link, another spelling).
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A copy of a backup of another installation, stored under this
+// installation's password: made beside the database (owner-only, hidden), the
+// engine changes its key page by page, and it goes when the restore is over.
+class RekeyedCopy {
+public:
+    RekeyedCopy(const QString &backupFile, const QString &databaseFile, const QByteArray &backupPassword,
+                const QByteArray &password)
+        : target_(QFileInfo(databaseFile).absolutePath() + QStringLiteral("/restore.mbk")), part_(target_, true)
+    {
+        if (const QString problem = part_.open(); !problem.isEmpty())
+            throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+        QFile from(backupFile);
+        if (!from.open(QIODevice::ReadOnly))
+            throw MaintenanceError(MaintenanceError::Kind::BackupUnusable,
+                                   QStringLiteral("不能读取备份文件“%1”。").arg(shown(backupFile)));
+        while (!from.atEnd()) {
+            const QByteArray block = from.read(1 << 20);
+            if (block.isEmpty() || part_.file().write(block) != block.size())
+                throw MaintenanceError(MaintenanceError::Kind::WriteFailed,
+                                       QStringLiteral("不能在“%1”中写入备份的副本（磁盘已满？）。")
+                                           .arg(shown(QFileInfo(databaseFile).absolutePath())));
+        }
+        if (const QString problem = part_.finishWriting(); !problem.isEmpty())
+            throw MaintenanceError(MaintenanceError::Kind::WriteFailed, problem);
+        std::unique_ptr<Connection> copy = openPlain(path(), backupPassword);
+        copy->executeScript(QStringLiteral("PRAGMA rekey = \"%1\";").arg(QString::fromLatin1(password)));
+    }
+    QString path() const { return partFileFor(target_); }
+
+private:
+    QString target_;
+    PartFile part_;
+};
+
+} // namespace
+
+void restoreDatabase(const QString &backupFile, const QString &databaseFile, const MaintenanceProgress &progress,
+                     const QString &keyFile)
 {
     if (isServerAddress(databaseFile)) {
         throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
@@ -300,18 +438,50 @@ void restoreDatabase(const QString &backupFile, const QString &databaseFile, con
         throw MaintenanceError(MaintenanceError::Kind::DatabaseMissing,
                                QStringLiteral("找不到数据库文件“%1”。").arg(shown(databaseFile)));
     }
-    if (!QFileInfo(backupFile).isFile()) {
+    const QFileInfo chosen(backupFile);
+    if (!chosen.exists()) {
         throw MaintenanceError(MaintenanceError::Kind::BackupUnusable,
                                QStringLiteral("找不到备份文件“%1”。").arg(shown(backupFile)));
     }
+    if (!chosen.isFile()) {
+        throw MaintenanceError(MaintenanceError::Kind::BackupUnusable,
+                               QStringLiteral("“%1”不是数据库文件。").arg(shown(chosen.absoluteFilePath())));
+    }
+    if (sameFile(backupFile, target)) {
+        throw MaintenanceError(MaintenanceError::Kind::BackupUnusable,
+                               QStringLiteral("“%1”就是当前的数据库文件，不是备份，没有恢复。").arg(shown(backupFile)));
+    }
     const QByteArray password = readDatabasePassword(databaseFile);
     std::unique_ptr<Connection> backup;
+    std::unique_ptr<RekeyedCopy> rekeyed;
     try {
         backup = openPlain(backupFile, password);
+        backup->scalar(Query("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError &e) {
-        throw MaintenanceError(MaintenanceError::Kind::BackupUnusable,
-                               QStringLiteral("备份文件“%1”不能用本数据库的密码打开：%2")
-                                   .arg(shown(backupFile), e.description()));
+        backup.reset();
+        if (keyFile.isEmpty() || e.condition() != DbCondition::NotADatabase) {
+            throw MaintenanceError(keyFile.isEmpty() && e.condition() == DbCondition::NotADatabase
+                                           && mayBeEncryptedDatabase(backupFile)
+                                       ? MaintenanceError::Kind::ForeignKeyNeeded
+                                       : MaintenanceError::Kind::BackupUnusable,
+                                   QStringLiteral("备份文件“%1”不能用本数据库的密码打开：%2")
+                                       .arg(shown(backupFile), e.description()));
+        }
+    }
+    if (!backup) {
+        // A backup of another installation: opened with its key, checked as
+        // a copy under this installation's password.
+        QByteArray backupPassword;
+        try {
+            backupPassword = readKeyFile(keyFile);
+            openPlain(backupFile, backupPassword)->scalar(Query("SELECT count(*) FROM sqlite_master"));
+        } catch (const DbError &e) {
+            throw MaintenanceError(MaintenanceError::Kind::BackupUnusable,
+                                   QStringLiteral("备份文件“%1”也不能用密钥文件“%2”打开，没有恢复：%3")
+                                       .arg(shown(backupFile), shown(keyFile), e.description()));
+        }
+        rekeyed = std::make_unique<RekeyedCopy>(backupFile, target, backupPassword, password);
+        backup = openPlain(rekeyed->path(), password);
     }
     // One read transaction over the check and the copy: what was checked is
     // what is copied, even if someone writes the backup file meanwhile.

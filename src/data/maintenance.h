@@ -47,6 +47,8 @@ public:
         FolderMissing,  // the backup folder does not exist
         DatabaseMissing, // the database file does not exist
         BackupUnusable, // the chosen backup does not open or is damaged
+        ForeignKeyNeeded, // the backup does not open with this installation's
+                          // key (made by another installation)
         WriteFailed,    // a file could not be written
     };
     MaintenanceError(Kind kind, QString description)
@@ -77,6 +79,12 @@ struct DatabaseCheck {
 // must be there and every reference the schema declares is looked up.
 DatabaseCheck checkDatabase(Connection &c);
 
+// A backup is written under a hidden part name (".…pelora.mbk.part") and
+// holds a lock on it while it writes. A backup removes the part files in its
+// folder that a backup interrupted earlier left (of any hour), never one a
+// running backup holds; a backup of the same hour that is still running is
+// refused (WriteFailed).
+//
 // Writes a backup of the database file (named as the system names it: the
 // local path or Z:\pelora.mdb) as `backupFile`, replacing an older file of
 // that name only when the new one is whole. A server database (its address,
@@ -92,13 +100,20 @@ qint64 backupDatabase(const QString &databaseFile, const QString &backupFile,
 // Puts the content of a backup into the database file. The backup must open
 // with the database's password and pass checkDatabase; otherwise
 // MaintenanceError(BackupUnusable) is thrown and the database is untouched.
+// A backup of another installation (another computer) opens with that
+// installation's key file (its private/pelora.key) given as `keyFile`: it is
+// checked with that key and stored under this installation's password. A
+// backup that does not open with this installation's key while no key file is
+// given is MaintenanceError(ForeignKeyNeeded); one that does not open with the
+// key file either is BackupUnusable. A directory, pipe or device, and the
+// database file itself (by any name), are refused before anything is read.
 // A server database is not replaced from a workstation
 // (MaintenanceError(DatabaseMissing)).
 // The connections the program keeps are let go, so the next operation reads
 // the restored data. Throws DbError when the database cannot be written (for
 // instance while another workstation holds it).
 void restoreDatabase(const QString &backupFile, const QString &databaseFile,
-                     const MaintenanceProgress &progress = {});
+                     const MaintenanceProgress &progress = {}, const QString &keyFile = {});
 
 // Compacts the database file in place (MaintenanceError(DatabaseMissing)
 // when there is none, or for a server database, which its server looks after;

@@ -1,9 +1,11 @@
 #include "data/schema.h"
 
 #include "data/connection.h"
+#include "data/dialect.h"
 #include "data/employment_status.h"
 
 #include <algorithm>
+#include <map>
 
 namespace pelora::data {
 
@@ -311,6 +313,142 @@ void createSchema(Connection &c)
     for (const TableDef &t : schemaTables())
         for (const QString &sql : createTableStatements(t, c.dialect()))
             c.execute(Query(sql));
+}
+
+
+namespace {
+
+// Tables older databases kept for the work of one operation; the program
+// now makes them as temporary tables, but an older file may still hold them.
+bool isOldWorkTable(const QString &name)
+{
+    for (const char16_t *t : {u"extable", u"SALARYUP", u"Mexcel", u"培训经费"})
+        if (name.compare(QString::fromUtf16(t), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString listed(const QStringList &names)
+{
+    return names.join(QStringLiteral("、"));
+}
+
+// The differences of one table of the archive that is there.
+void compareTable(Connection &c, const TableDef &t, const QString &actualName, QStringList &problems)
+{
+    const ResultSet columns = c.select(c.dialect().catalogColumns(actualName));
+    QStringList extra, keyColumns;
+    std::map<QString, bool> found; // archive column (its spelling) -> there
+    for (const ColumnDef &col : t.columns)
+        found[col.name] = false;
+    for (int r = 0; r < columns.rowCount(); ++r) {
+        const QString name = columns.text(r, 1);
+        const ColumnDef *def = t.column(name);
+        if (!def) {
+            if (name != QLatin1String(ServerRowIdColumn))
+                extra << name;
+            continue;
+        }
+        found[def->name] = true;
+        if (columns.value(r, 5).toInteger() > 0)
+            keyColumns << def->name;
+    }
+    QStringList missing, expectedKey;
+    for (const ColumnDef &col : t.columns) {
+        if (!found[col.name])
+            missing << col.name;
+        if (col.primaryKey)
+            expectedKey << col.name;
+    }
+    if (!missing.isEmpty())
+        problems << QStringLiteral("数据表“%1”缺少列（%2）。").arg(t.name, listed(missing));
+    if (!extra.isEmpty())
+        problems << QStringLiteral("数据表“%1”中有本系统没有的列（%2）。").arg(t.name, listed(extra));
+    keyColumns.sort();
+    expectedKey.sort();
+    if (keyColumns != expectedKey)
+        problems << QStringLiteral("数据表“%1”的主键与本系统的不同。").arg(t.name);
+
+    // References: each of the archive's, with its action on deletion, and no
+    // other.
+    QStringList wrong;
+    std::map<QString, bool> referenceFound;
+    const ResultSet refs = c.select(c.dialect().catalogReferences(actualName));
+    for (int r = 0; r < refs.rowCount(); ++r) {
+        const QString from = refs.text(r, 3);
+        const ColumnDef *def = t.column(from);
+        const TableDef *target = schemaTable(refs.text(r, 2));
+        QString toColumn = refs.text(r, 4);
+        if (toColumn.isEmpty() && target) {
+            for (const ColumnDef &k : target->columns)
+                if (k.primaryKey)
+                    toColumn = k.name;
+        }
+        const QString onDelete = refs.text(r, 6).toUpper();
+        const bool agrees = def && def->references && target
+                            && target->name == def->references->table
+                            && toColumn.compare(def->references->column, Qt::CaseInsensitive) == 0
+                            && (def->references->cascadeDelete
+                                    ? onDelete == u"CASCADE"
+                                    : (onDelete == u"RESTRICT" || onDelete == u"NO ACTION"));
+        if (agrees)
+            referenceFound[def->name] = true;
+        else if (!wrong.contains(from))
+            wrong << from;
+    }
+    for (const ColumnDef &col : t.columns)
+        if (col.references && found[col.name] && !referenceFound[col.name] && !wrong.contains(col.name))
+            wrong << col.name;
+    if (!wrong.isEmpty())
+        problems << QStringLiteral("数据表“%1”的引用与本系统的不同（%2）。").arg(t.name, listed(wrong));
+}
+
+} // namespace
+
+QStringList schemaDifferences(Connection &c, bool *noArchiveTables)
+{
+    QStringList problems;
+    std::map<QString, QString> present; // archive table -> its name in the database
+    QStringList foreignTables, views, triggers, rules;
+    const ResultSet objects = c.select(Query(c.dialect().catalogObjectsSql()));
+    for (int r = 0; r < objects.rowCount(); ++r) {
+        const QString kind = objects.text(r, 0);
+        const QString name = objects.text(r, 1);
+        if (kind == u"table") {
+            if (const TableDef *t = schemaTable(name))
+                present[t->name] = name;
+            else if (!isOldWorkTable(name))
+                foreignTables << name;
+        } else if (kind == u"view") {
+            views << name;
+        } else if (kind == u"trigger") {
+            triggers << name;
+        } else {
+            rules << name;
+        }
+    }
+    if (noArchiveTables)
+        *noArchiveTables = present.empty();
+    if (present.empty())
+        return problems;
+    QStringList missing;
+    for (const TableDef &t : schemaTables())
+        if (!present.count(t.name))
+            missing << t.name;
+    if (!missing.isEmpty())
+        problems << QStringLiteral("数据库中缺少数据表（%1）。").arg(listed(missing));
+    for (const TableDef &t : schemaTables())
+        if (const auto it = present.find(t.name); it != present.end())
+            compareTable(c, t, it->second, problems);
+    if (!foreignTables.isEmpty())
+        problems << QStringLiteral("数据库中有本系统没有的数据表（%1）。").arg(listed(foreignTables));
+    if (!views.isEmpty())
+        problems << QStringLiteral("数据库中有本系统没有的视图（%1）。").arg(listed(views));
+    if (!triggers.isEmpty())
+        problems << QStringLiteral("数据库中有本系统没有的触发器（%1）。").arg(listed(triggers));
+    if (!rules.isEmpty())
+        problems << QStringLiteral("数据库中有本系统没有的规则（%1）。").arg(listed(rules));
+    return problems;
 }
 
 namespace {

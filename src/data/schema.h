@@ -66,6 +66,16 @@ QStringList createTableStatements(const TableDef &t, const class Dialect &dialec
 // Creates every table of the archive in an empty database.
 void createSchema(Connection &c);
 
+// How a database differs from the archive's schema, in the clerk's words:
+// tables of the archive that are missing, columns missing or not the
+// archive's, primary keys and references that are not the archive's, and
+// objects of its own (tables, views, triggers, rules). The row number a server
+// gives tables without a counter and the work tables older databases kept
+// (extable, SALARYUP, Mexcel, 培训经费) are the program's own; indexes are not
+// compared. `noArchiveTables` is set when none of the archive's tables is
+// there at all (then nothing else is compared).
+QStringList schemaDifferences(Connection &c, bool *noArchiveTables = nullptr);
+
 // The content a new installation starts with: the root department (the
 // company), the administrator with all six rights and the given password hash,
 // the column choices of the two browse lists, the employment statuses and the

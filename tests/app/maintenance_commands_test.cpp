@@ -134,3 +134,52 @@ TEST_F(AdminMaintenance, ImportRunsTheWindowsChecksOverOfficeStaffLists)
                   .toInteger(),
               0);
 }
+
+// A backup from another computer's installation is restored with that
+// installation's key file and afterwards opens with this installation's
+// password; without the key the command says how to give it.
+TEST_F(AdminMaintenance, RestoreTakesTheKeyFileOfTheInstallationTheBackupCameFrom)
+{
+    test::insertStaff(*inst.connect(), 4);
+    ASSERT_EQ(runAdmin({"backup", "--to", out.path()}).rc, 0);
+    const QString backup = out.filePath(QDir(out.path()).entryList({QStringLiteral("*pelora.mbk")}, QDir::Files).at(0));
+    const QByteArray other = data::generateDatabasePassword();
+    {
+        auto b = data::Connection::open({backup, data::readDatabasePassword(inst.databaseFile()), false});
+        b->executeScript(QStringLiteral("PRAGMA rekey = \"%1\";").arg(QString::fromLatin1(other)));
+    }
+    const QString key = out.filePath(QStringLiteral("other/pelora.key"));
+    data::writePasswordFile(key, other);
+    inst.connect()->execute(data::Query("DELETE FROM 基本表"));
+
+    const AdminResult without = runAdmin({"restore", backup});
+    EXPECT_EQ(without.rc, 3);
+    EXPECT_TRUE(without.err.contains(QStringLiteral("--key-file"))) << without.err.toStdString();
+    EXPECT_EQ(employees(), 0);
+
+    const AdminResult with = runAdmin({"restore", backup, "--key-file", key});
+    EXPECT_EQ(with.rc, 0) << with.err.toStdString();
+    EXPECT_FALSE((with.out + with.err).contains(QString::fromLatin1(other)));
+    EXPECT_EQ(employees(), 4);
+    EXPECT_EQ(runAdmin({"check"}).rc, 0);
+}
+
+// The check holds the database to the archive's schema: a table missing or a
+// trigger of its own is told by name, and the command fails.
+TEST_F(AdminMaintenance, CheckFindsTablesMissingAndObjectsOfItsOwn)
+{
+    const struct {
+        const char *change;
+        const char *named;
+    } cases[] = {
+        {"CREATE TRIGGER 清空 AFTER INSERT ON 基本表 BEGIN DELETE FROM 用户管理; END;", "清空"},
+        {"DROP TABLE 工资表;", "工资表"},
+    };
+    ASSERT_EQ(runAdmin({"check"}).rc, 0);
+    for (const auto &c : cases) {
+        inst.connect()->executeScript(QStringLiteral("PRAGMA foreign_keys = OFF;") + QString::fromUtf8(c.change));
+        const AdminResult check = runAdmin({"check"});
+        EXPECT_EQ(check.rc, 1) << c.change;
+        EXPECT_TRUE(check.err.contains(QString::fromUtf8(c.named))) << check.err.toStdString();
+    }
+}

@@ -216,6 +216,31 @@ TEST_F(EmployeeImport, ColumnsMappedByHandFeedTheArchiveAndNoOtherNameReachesIt)
     EXPECT_GT(count("SELECT count(*) FROM 基本表"), 0);
 }
 
+// A failure that ends the whole transaction inside a row's savepoint (a full
+// disk does) stops the import with nothing of it kept, and the clerk is told
+// that failure, not the failure of the savepoint's rollback that follows it.
+TEST_F(EmployeeImport, AFailureThatEndsTheTransactionIsToldAsItself)
+{
+    // The engine's own rollback of the transaction, as on a full disk.
+    PELORA_FILE_ENGINE_ONLY();
+    const ImportMapping m = open("staff_libreoffice.xls");
+    const qint64 before = count("SELECT count(*) FROM 基本表");
+    c->executeScript(QStringLiteral("CREATE TEMP TRIGGER disk_full BEFORE INSERT ON main.基本表 "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END;"));
+    ImportMapping mapped = m;
+    mapped[RowNumber] = QStringLiteral("工号");
+    mapped[RowStatus] = QStringLiteral("在职状态");
+    try {
+        importEmployees(*c, mapped);
+        ADD_FAILURE() << "the import must fail";
+    } catch (const data::DbError &e) {
+        EXPECT_NE(e.description(), QStringLiteral("数据库操作失败"));
+        EXPECT_EQ(e.description(), QStringLiteral("数据不符合数据库的规则，不能保存"));
+    }
+    c->executeScript(QStringLiteral("DROP TRIGGER disk_full;"));
+    EXPECT_EQ(count("SELECT count(*) FROM 基本表"), before);
+}
+
 // Staff lists as an office keeps them (fixtures/office, make_employees.py):
 // what the check says of a row and what the import does with it agree, and
 // nothing is stored as something it is not.

@@ -9,10 +9,14 @@
 #include "support/test_installation.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -292,4 +296,208 @@ TEST_F(Maintenance, CheckNamesWhatIsWrong)
     ASSERT_EQ(check.problems.size(), 2) << check.problems.join(u'\n').toStdString();
     EXPECT_TRUE(check.problems[0].contains(QStringLiteral("工资表")));
     EXPECT_EQ(check.problems[1], QStringLiteral("数据库中没有用户。"));
+}
+
+namespace {
+
+// A backup of this installation changed by `change` on a connection of its
+// own (references not enforced, as another program would write it).
+QString alteredBackup(const QString &file, const QString &databaseFile, const QString &change)
+{
+    backupDatabase(databaseFile, file);
+    auto b = Connection::open({file, readDatabasePassword(databaseFile), false});
+    b->executeScript(QStringLiteral("PRAGMA foreign_keys = OFF;") + change);
+    return file;
+}
+
+} // namespace
+
+// A database that is not the archive as the program makes it is refused by
+// the restore and told by the check: a table missing (every import would
+// fail), a table, trigger or view of its own (acting behind the program's
+// back), a column missing or added, a key or a reference changed. What older
+// databases hold (their work tables, fewer indexes) still passes.
+TEST_F(Maintenance, RestoreAndCheckHoldTheDatabaseToTheArchivesSchema)
+{
+    const struct {
+        const char *what;
+        const char *change;
+        const char *named; // in the problems told; empty: the database passes
+    } cases[] = {
+        {"a table missing", "DROP TABLE 工资表;", "工资表"},
+        {"a table and a trigger of its own",
+         "CREATE TABLE 日志 (x TEXT); CREATE TRIGGER 清空 AFTER INSERT ON 基本表 BEGIN DELETE FROM 用户管理; END;",
+         "清空"},
+        {"a view", "CREATE VIEW 全部 AS SELECT * FROM 基本表;", "全部"},
+        {"a column of its own", "ALTER TABLE 工资表 ADD COLUMN 备用 TEXT;", "备用"},
+        {"a column missing",
+         "CREATE TABLE t AS SELECT IDD, 员工编号, 奖惩日期 FROM 奖惩表; DROP TABLE 奖惩表; ALTER TABLE t RENAME TO 奖惩表;",
+         "提案人"},
+        {"a reference dropped",
+         "CREATE TABLE t AS SELECT * FROM 家庭成员与社会关系表; DROP TABLE 家庭成员与社会关系表;"
+         "ALTER TABLE t RENAME TO 家庭成员与社会关系表;",
+         "家庭成员与社会关系表"},
+        {"an older database's work table", "CREATE TABLE extable (a TEXT); CREATE TABLE SALARYUP (b TEXT);", ""},
+        {"an older database without an index",
+         "DROP INDEX \"ix_奖惩表_奖惩日期\";", ""},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = alteredBackup(backupFolder + QStringLiteral("/20240517%1pelora.mbk").arg(n++, 2, 10, QChar(u'0')),
+                                           inst.databaseFile(), QString::fromUtf8(c.change));
+        const QString named = QString::fromUtf8(c.named);
+        {
+            auto b = Connection::open({file, readDatabasePassword(inst.databaseFile()), false});
+            const DatabaseCheck check = checkDatabase(*b);
+            EXPECT_EQ(check.ok(), named.isEmpty()) << check.problems.join(u'\n').toStdString();
+            if (!named.isEmpty()) {
+                EXPECT_TRUE(check.problems.join(u'\n').contains(named)) << check.problems.join(u'\n').toStdString();
+            }
+        }
+        if (named.isEmpty()) {
+            EXPECT_NO_THROW(restoreDatabase(file, inst.databaseFile()));
+        } else {
+            try {
+                restoreDatabase(file, inst.databaseFile());
+                ADD_FAILURE() << "the backup must be refused";
+            } catch (const MaintenanceError &e) {
+                EXPECT_EQ(e.kind(), MaintenanceError::Kind::BackupUnusable);
+                EXPECT_TRUE(e.description().contains(named)) << e.description().toStdString();
+            }
+        }
+        EXPECT_EQ(now(), before);
+    }
+}
+
+// What is not a backup file is refused before anything is read: a folder, a
+// pipe, a device are "not a database file", and the live database itself,
+// under another name, is refused at once instead of waiting for its own lock.
+TEST_F(Maintenance, RestoreRefusesWhatIsNotABackupFileAtOnce)
+{
+    const QString folder = backupFolder + QStringLiteral("/2024051709pelora.mbk");
+    QDir().mkpath(folder);
+    const QString fifo = backupFolder + QStringLiteral("/2024051710pelora.mbk");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = backupFolder + QStringLiteral("/2024051711pelora.mbk");
+    ASSERT_TRUE(QFile::link(inst.databaseFile(), link));
+    const QString missing = backupFolder + QStringLiteral("/2024051712pelora.mbk");
+
+    const struct {
+        QString file;
+        const char *told;
+    } cases[] = {
+        {folder, "不是数据库文件"},
+        {fifo, "不是数据库文件"},
+        {QStringLiteral("/dev/null"), "不是数据库文件"},
+        {link, "就是当前的数据库文件"},
+        {missing, "找不到备份文件"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QElapsedTimer t;
+        t.start();
+        try {
+            restoreDatabase(c.file, inst.databaseFile());
+            ADD_FAILURE() << "must be refused";
+        } catch (const MaintenanceError &e) {
+            EXPECT_EQ(e.kind(), MaintenanceError::Kind::BackupUnusable);
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.told))) << e.description().toStdString();
+        }
+        EXPECT_LT(t.elapsed(), 2000);
+        EXPECT_EQ(now(), before);
+    }
+}
+
+// A backup made by another installation opens with that installation's key
+// file: it is checked with it and stored under this installation's password;
+// without the key file the restore asks for it, and a key that does not open
+// the backup either is refused. Nothing is left beside the database.
+TEST_F(Maintenance, ABackupOfAnotherInstallationIsRestoredWithItsKeyFile)
+{
+    const QString backup = backupPath();
+    backupDatabase(inst.databaseFile(), backup);
+    const QByteArray other = generateDatabasePassword();
+    {
+        auto b = Connection::open({backup, readDatabasePassword(inst.databaseFile()), false});
+        b->executeScript(QStringLiteral("PRAGMA rekey = \"%1\";").arg(QString::fromLatin1(other)));
+    }
+    const QString otherKey = inst.folder() + QStringLiteral("/other/pelora.key");
+    writePasswordFile(otherKey, other);
+    const QString wrongKey = inst.folder() + QStringLiteral("/wrong/pelora.key");
+    writePasswordFile(wrongKey, generateDatabasePassword());
+    {
+        auto c = openConnection();
+        c->execute(Query("DELETE FROM 基本表 WHERE 员工编号 = '000003'"));
+    }
+    const QString after = now();
+    const QString databaseFolder = inst.folder() + QStringLiteral("/database");
+    const QStringList filesBefore = QDir(databaseFolder).entryList(QDir::Files | QDir::Hidden);
+
+    const struct {
+        QString keyFile;
+        MaintenanceError::Kind kind;
+    } refused[] = {
+        {QString(), MaintenanceError::Kind::ForeignKeyNeeded},
+        {wrongKey, MaintenanceError::Kind::BackupUnusable},
+        {inst.folder() + QStringLiteral("/nowhere.key"), MaintenanceError::Kind::BackupUnusable},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.keyFile.toStdString());
+        try {
+            restoreDatabase(backup, inst.databaseFile(), {}, r.keyFile);
+            ADD_FAILURE() << "must be refused";
+        } catch (const MaintenanceError &e) {
+            EXPECT_EQ(e.kind(), r.kind);
+            EXPECT_FALSE(e.description().contains(QString::fromLatin1(other)));
+        }
+        EXPECT_EQ(now(), after);
+    }
+
+    restoreDatabase(backup, inst.databaseFile(), {}, otherKey);
+    EXPECT_EQ(now(), before);
+    EXPECT_FALSE(isPlainDatabase(inst.databaseFile()));
+    auto c = Connection::open({inst.databaseFile(), readDatabasePassword(inst.databaseFile()), false});
+    EXPECT_TRUE(checkDatabase(*c).ok());
+    EXPECT_EQ(QDir(databaseFolder).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    // The chosen backup stays as it was: still the other installation's.
+    EXPECT_NO_THROW(Connection::open({backup, other, false})->scalar(Query("SELECT count(*) FROM 基本表")));
+}
+
+// A backup removes the part files interrupted backups left (of any hour), and
+// only those: not a running backup's, nor a file that is not a backup's part.
+// A backup of the same hour while one runs is refused.
+TEST_F(Maintenance, BackupRemovesThePartFilesInterruptedBackupsLeft)
+{
+    const auto make = [&](const char *name) {
+        const QString path = backupFolder + u'/' + QString::fromUtf8(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        return path;
+    };
+    const QString stale = make(".2023010100pelora.mbk.part");
+    const QString staleSameHour = make(".2024051709pelora.mbk.part");
+    const QString running = make(".2024051708pelora.mbk.part");
+    const QString notOurs = make(".notes.txt.part");
+    const QString plain = make("2023010100pelora.mbk");
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    backupDatabase(inst.databaseFile(), backupPath());
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_FALSE(QFileInfo::exists(staleSameHour));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(notOurs));
+    EXPECT_TRUE(QFileInfo::exists(plain));
+
+    try {
+        backupDatabase(inst.databaseFile(), backupPath("2024051708pelora.mbk"));
+        ADD_FAILURE() << "a backup of the hour of a running one must be refused";
+    } catch (const MaintenanceError &e) {
+        EXPECT_EQ(e.kind(), MaintenanceError::Kind::WriteFailed);
+    }
+    EXPECT_TRUE(QFileInfo::exists(running));
+    ::close(held);
 }

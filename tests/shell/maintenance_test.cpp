@@ -171,6 +171,52 @@ TEST_F(MaintenanceCommands, RestoreAsksTwiceAndPutsTheBackupBack)
     EXPECT_TRUE(ui.messages[2].text.endsWith(QStringLiteral("当前数据库没有改变。")));
 }
 
+// A backup made on another computer does not open with this installation's
+// key: the restore asks for that installation's key file and goes on with
+// it; no key chosen, or one that does not open it either, is told with the
+// database as it was.
+TEST_F(MaintenanceCommands, RestoreAsksForTheKeyFileOfABackupFromAnotherInstallation)
+{
+    PELORA_FILE_ENGINE_ONLY();
+    const QString backup = backupFolder() + QStringLiteral("/2024051709pelora.mbk");
+    data::backupDatabase(inst.databaseFile(), backup);
+    const QByteArray other = data::generateDatabasePassword();
+    {
+        auto b = data::Connection::open({backup, data::readDatabasePassword(inst.databaseFile()), false});
+        b->executeScript(QStringLiteral("PRAGMA rekey = \"%1\";").arg(QString::fromLatin1(other)));
+    }
+    const QString key = inst.folder() + QStringLiteral("/other/pelora.key");
+    data::writePasswordFile(key, other);
+    const QString wrongKey = inst.folder() + QStringLiteral("/wrong/pelora.key");
+    data::writePasswordFile(wrongKey, data::generateDatabasePassword());
+    inst.connect()->execute(Query("DELETE FROM 基本表"));
+
+    const struct {
+        std::optional<QString> keyFile;
+        const char *told;
+        qint64 employeesAfter;
+    } cases[] = {
+        {std::nullopt, "不能用本安装的密钥打开，没有恢复。", 0},
+        {wrongKey, "也不能用密钥文件", 0},
+        {key, "数据库已恢复，所用的备份文件是", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told);
+        ui.clear();
+        ui.answer(Answer::Ok);
+        ui.answerFile(backup);
+        ui.answer(Answer::Ok);
+        ui.answerFile(c.keyFile);
+        restoreDatabase();
+        EXPECT_EQ(employees(), c.employeesAfter);
+        ASSERT_EQ(ui.files.size(), 2u);
+        EXPECT_TRUE(ui.files[1].title.contains(QStringLiteral("pelora.key")));
+        ASSERT_EQ(ui.messages.size(), 3u);
+        EXPECT_TRUE(ui.messages[2].text.contains(QString::fromUtf8(c.told))) << ui.messages[2].text.toStdString();
+        EXPECT_FALSE(ui.messages[2].text.contains(QString::fromLatin1(other)));
+    }
+}
+
 TEST_F(MaintenanceCommands, CompactionTellsItsSuccessAndAMissingFile)
 {
     CompactDB();

@@ -1,6 +1,7 @@
 // pelora-admin: the administrator's command-line tool (no windows).
 
 #include "app/admin/admin_commands.h"
+#include "app/admin/terminal_output.h"
 #include "data/process_guard.h"
 
 #include <QGuiApplication>
@@ -13,8 +14,10 @@ namespace {
 // the session it runs in (no runtime folder, fonts, ...) are kept out of it.
 void keepLibraryNotesOut(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        static pelora::admin::PrintableOutput errors(stderr);
+        errors.write((message + u'\n').toUtf8());
+    }
 }
 
 } // namespace
@@ -26,8 +29,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(keepLibraryNotesOut);
     QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    // Everything printed passes the filter of control characters.
+    pelora::admin::PrintableOutput stdoutDevice(stdout);
+    pelora::admin::PrintableOutput stderrDevice(stderr);
+    QTextStream out(&stdoutDevice);
+    QTextStream err(&stderrDevice);
     QStringList args = app.arguments();
     args.removeFirst();
     const int rc = pelora::admin::runAdminCommand(args, out, err, pelora::admin::promptSecretOnTerminal);

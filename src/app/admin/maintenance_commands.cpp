@@ -38,7 +38,10 @@ int guarded(QTextStream &err, Step &&step)
         return step();
     } catch (const data::MaintenanceError &e) {
         err << e.description() << "\n";
-        return e.kind() == data::MaintenanceError::Kind::BackupUnusable ? ExitRefused : ExitFailed;
+        return e.kind() == data::MaintenanceError::Kind::BackupUnusable
+                       || e.kind() == data::MaintenanceError::Kind::ForeignKeyNeeded
+                   ? ExitRefused
+                   : ExitFailed;
     } catch (const data::DbError &e) {
         err << e.description() << "\n";
     } catch (const reports::WorkbookError &e) {
@@ -69,11 +72,21 @@ int backupCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 int restoreCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser p;
+    const QString keyFileOption = QStringLiteral("key-file");
+    p.addOption(QCommandLineOption(keyFileOption, QStringLiteral("file"), QStringLiteral("file")));
     if (!parseCommandLine(p, args, err, 1))
         return ExitUsage;
     const QString backup = p.positionalArguments().at(1);
     return guarded(err, [&] {
-        data::restoreDatabase(backup, databaseFile());
+        try {
+            data::restoreDatabase(backup, databaseFile(), {}, p.value(keyFileOption));
+        } catch (const data::MaintenanceError &e) {
+            if (e.kind() != data::MaintenanceError::Kind::ForeignKeyNeeded)
+                throw;
+            err << e.description() << "\n"
+                << "如果备份来自另一台计算机的安装，请用 --key-file 给出那个安装的 private/pelora.key。\n";
+            return ExitRefused;
+        }
         out << "数据库已恢复，所用的备份文件是 “" << shown(backup) << "”。\n";
         return ExitOk;
     });

@@ -136,9 +136,33 @@ void restoreDatabase()
                          + QStringLiteral("\n\n确认该备份文件吗？"),
                      QStringLiteral("警告"), Icon::Warning))
         return;
+    // A backup of another installation (another computer) opens with that
+    // installation's key file: the clerk is asked for it, and the restore
+    // goes on with it (a key that does not open it either is refused).
+    QString keyFile;
     try {
-        CopyProgress progress(QStringLiteral("正在检查并恢复数据库……"));
-        data::restoreDatabase(*chosen, currentDatabaseFile(), progress.callback());
+        while (true) {
+            try {
+                CopyProgress progress(QStringLiteral("正在检查并恢复数据库……"));
+                data::restoreDatabase(*chosen, currentDatabaseFile(), progress.callback(), keyFile);
+                break;
+            } catch (const data::MaintenanceError &e) {
+                if (e.kind() != data::MaintenanceError::Kind::ForeignKeyNeeded)
+                    throw;
+            }
+            FileRequest k;
+            k.mode = FileMode::Open;
+            k.title = QStringLiteral("该备份来自另一个安装，请选择那个安装的密钥文件（private/pelora.key）");
+            k.filter = QStringLiteral("密钥文件(*.key)|*.key");
+            const std::optional<QString> key = interaction().chooseFile(k);
+            if (!key) {
+                say(QStringLiteral("备份文件“") + path + QStringLiteral("”不能用本安装的密钥打开，没有恢复。")
+                        + QStringLiteral("\n当前数据库没有改变。"),
+                    QStringLiteral("数据恢复"), Icon::Warning);
+                return;
+            }
+            keyFile = *key;
+        }
     } catch (const data::MaintenanceError &e) {
         // Told rather than passed over: the database is as it was.
         say(e.description() + QStringLiteral("\n当前数据库没有改变。"), QStringLiteral("数据恢复"), Icon::Warning);
