@@ -9,7 +9,11 @@
 // grow with the length: the ratio of the longest to the shortest, target at
 // most 1.2) and the process's peak memory while it runs (target below 300 MB).
 //
-//   bench_print [--rows N] [--runs R] [--long N1,N2,...]
+// With --wide the list has every column of the employee list (the list
+// printed from the browse window's print menu), which prints in bands of
+// columns side by side.
+//
+//   bench_print [--rows N] [--runs R] [--long N1,N2,...] [--wide]
 
 #include "bench_support.h"
 #include "app/admin/seed.h"
@@ -52,6 +56,7 @@ int main(int argc, char **argv)
                  QStringLiteral("5")});
     p.addOption({QStringLiteral("long"), QStringLiteral("sizes of the long reports"), QStringLiteral("N1,N2"),
                  QStringLiteral("5000,20000")});
+    p.addOption({QStringLiteral("wide"), QStringLiteral("every column of the employee list")});
     p.process(app);
     const int rows = std::max(1, p.value(QStringLiteral("rows")).toInt());
     const int runs = std::max(1, p.value(QStringLiteral("runs")).toInt());
@@ -68,7 +73,8 @@ int main(int argc, char **argv)
     const QString file = bench::seededInstallation(dir, employees + employees / 4); // some of them have left
 
     // The columns a browse window shows.
-    std::vector<bool> shown(archive::employeeListColumns().size(), false);
+    const bool wide = p.isSet(QStringLiteral("wide"));
+    std::vector<bool> shown(archive::employeeListColumns().size(), wide);
     for (const char16_t *name : {u"员工编号", u"姓名", u"性别", u"出生日期", u"身份证", u"学历", u"部门名称",
                                  u"担任职务", u"进本单位日期", u"电话", u"手机", u"家庭住址"})
         shown[archive::employeeListColumnNames().indexOf(QString::fromUtf16(name))] = true;

@@ -60,6 +60,8 @@ constexpr double BlockHeight = 9 * RowHeight;
 constexpr double PhotoColumn = 1871.1; // 33 mm
 constexpr double InnerPen = 10;
 constexpr double FramePen = 30;
+// The room above and below a section's title.
+constexpr double SectionGap = 90;
 
 struct Cell {
     int row;
@@ -248,8 +250,11 @@ void indentedParagraph(PrintDocument &doc, const QString &text, const QFont &fon
     const double bottom = s.pageHeight() - s.margins.bottom;
     const double width = s.textWidth() - 2 * BoxInset;
     for (const TextLine &l : m.breakLines(text, width, true, Qt::AlignLeft)) {
-        if (doc.y() + m.height() > bottom && doc.y() > s.margins.top)
+        if (doc.y() + m.height() > bottom && doc.y() > s.margins.top) {
+            // Clear of the frame on the next page, as below the rule on the first.
             doc.newPage();
+            doc.moveDown(SectionGap);
+        }
         if (!l.text.isEmpty())
             doc.text(indented(s, doc.y(), m.height()), l.text,
                      TextFormat{font, Qt::AlignLeft | Qt::AlignTop, false, Qt::black});
@@ -268,13 +273,13 @@ void newRend(PrintDocument &doc, const CardSection &section)
     const PageSetup &s = doc.setup();
     const double bottom = s.pageHeight() - s.margins.bottom;
     const double extra = m.width(QStringLiteral("A")) / 2;
-    const double need = 90 + b.lineStep() + 90 + 2 * (b.height() * 1.4) + extra + m.height() * 1.4;
+    const double need = SectionGap + b.lineStep() + SectionGap + 2 * (b.height() * 1.4) + extra + m.height() * 1.4;
     if (doc.y() + need > bottom && doc.y() > s.margins.top)
         doc.newPage();
 
-    doc.moveDown(90);
+    doc.moveDown(SectionGap);
     titleLine(doc, section.title);
-    doc.moveDown(90);
+    doc.moveDown(SectionGap);
 
     TableDefinition t;
     t.captions = section.rows.columnNames();
@@ -299,12 +304,12 @@ void resumeSection(PrintDocument &doc, const QString &resume)
     const PageSetup &s = doc.setup();
     const double bottom = s.pageHeight() - s.margins.bottom;
     // The title and the first line of the text together.
-    if (doc.y() + 90 + 2 * b.lineStep() + 90 > bottom && doc.y() > s.margins.top)
+    if (doc.y() + SectionGap + 2 * b.lineStep() + SectionGap > bottom && doc.y() > s.margins.top)
         doc.newPage();
-    doc.moveDown(90);
+    doc.moveDown(SectionGap);
     titleLine(doc, QStringLiteral("个  人  简  历"));
     doc.line(QLineF(s.margins.left, doc.y(), s.margins.left + s.textWidth(), doc.y()), InnerPen);
-    doc.moveDown(90);
+    doc.moveDown(SectionGap);
     if (!resume.isEmpty())
         indentedParagraph(doc, resume, bodyFont(10));
 }

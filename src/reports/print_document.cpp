@@ -237,7 +237,7 @@ struct PrintDocument::TableRun {
               return bold;
           }())
     {
-        padX = std::max(15.0, body.width(QStringLiteral(" ")) / 2);
+        padX = cellPadding(body);
         padY = body.height() * 0.2;
         tightPad = std::min(padX, 10.0);
         top = setup.margins.top;
@@ -446,6 +446,11 @@ struct PrintDocument::TableRun {
         return y;
     }
 };
+
+double cellPadding(const TextMeasure &body)
+{
+    return std::max(15.0, body.width(QStringLiteral(" ")) / 2);
+}
 
 TablePlacement PrintDocument::table(const TableDefinition &t)
 {

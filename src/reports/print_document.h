@@ -30,10 +30,16 @@ struct Margins {
     bool operator==(const Margins &) const = default;
 };
 
+// The order of the pages of a table printed in bands of columns side by
+// side: every row of one band before the next band (rows first), or every
+// band of one block of rows before the next block (bands first).
+enum class PageOrder : std::uint8_t { RowsFirst, BandsFirst };
+
 struct PageSetup {
     QPageSize paper = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     Margins margins;
+    PageOrder order = PageOrder::RowsFirst;
 
     // The page as it lies (landscape: the long side across).
     double pageWidth() const;
@@ -128,6 +134,9 @@ struct TableDefinition {
     // callable (and give the same texts) for as long as the document lives.
     bool onDemand = false;
 };
+// The room a table cell keeps on either side of its text in the body font.
+double cellPadding(const TextMeasure &body);
+
 // Where a table went: the rows that begin each page it covers.
 struct TablePlacement {
     int firstPage = 0;

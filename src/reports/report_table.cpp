@@ -7,8 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace pelora::reports {
+
+namespace {
+constexpr double Epsilon = 0.5; // twips
+} // namespace
 
 QueryRunner connectionQueryRunner()
 {
@@ -153,16 +158,20 @@ void TableReport::renderRecordset()
             aligns_[c] = Qt::AlignRight | Qt::AlignVCenter;
     }
     columnEdges_.assign(1, setup_.margins.left);
+    bands_.clear();
     if (tableBody_.rowCount() == 0 || cols == 0)
         return;
 
     // Natural width: the longest value by characters (the first of equal
     // length) and two blanks; then fitted to the text area.
     const TextMeasure m(bodyFont_);
+    QFont boldFont = bodyFont_;
+    boldFont.setBold(true);
+    const TextMeasure head(boldFont);
     std::vector<double> natural(cols), least(cols);
     std::vector<bool> whole(cols);
     // The room a cell keeps on both sides of a one-line value.
-    constexpr double cellPadding = 12;
+    constexpr double edgeRoom = 12;
     for (int c = 0; c < cols; ++c) {
         QString longest;
         bool tokens = true;
@@ -179,7 +188,7 @@ void TableReport::renderRecordset()
         double widest = 0;
         for (const QString &line : longest.split(u'\n'))
             widest = std::max(widest, m.width(line + QStringLiteral("  ")));
-        least[c] = m.width(QStringLiteral("中")) + 2 * cellPadding;
+        least[c] = m.width(QStringLiteral("中")) + 2 * edgeRoom;
         if (whole[c]) {
             // Such a value is never broken: the widest of the longest ones.
             double value = 0;
@@ -189,15 +198,108 @@ void TableReport::renderRecordset()
                     value = std::max(value, m.width(t));
             }
             widest = std::max(widest, value + m.width(QStringLiteral("  ")));
-            least[c] = value + 2 * cellPadding;
+            least[c] = value + 2 * edgeRoom;
         }
         natural[c] = widest;
     }
-    const std::vector<double> widths = fitColumnWidths(natural, whole, least, setup_.textWidth(),
-                                                       m.width(QStringLiteral("中文中文")) + 2 * cellPadding);
-    for (int c = 0; c < cols; ++c)
-        columnEdges_.push_back(columnEdges_.back() + widths[c]);
-    layTable(widths);
+    const double available = setup_.textWidth();
+    // Four characters a line inside the cell's padding.
+    const double pad = cellPadding(m);
+    const double comfortable = m.width(QStringLiteral("中文中文")) + 2 * pad;
+    const std::vector<double> fitted = fitColumnWidths(natural, whole, least, available, comfortable);
+
+    // When the columns do not fit, each must keep its readable width: a
+    // number, date or code whole, a text four characters a line (or whole
+    // when shorter), a caption two characters a line. Where squeezing onto one
+    // page would leave less, the list is printed in bands of columns.
+    const QStringList captions = tableBody_.columnNames();
+    std::vector<double> readable(cols);
+    bool squeezed = false;
+    const double sum = std::accumulate(natural.begin(), natural.end(), 0.0);
+    for (int c = 0; c < cols; ++c) {
+        readable[c] = whole[c] ? least[c] : std::min(natural[c], std::max(least[c], comfortable));
+        readable[c] = std::max(readable[c], head.width(captions.value(c).left(2)) + 2 * pad);
+        squeezed = squeezed || (sum > available && fitted[c] < readable[c] - Epsilon);
+    }
+    if (!squeezed) {
+        ColumnBand all;
+        all.columns.resize(cols);
+        std::iota(all.columns.begin(), all.columns.end(), 0);
+        all.widths = fitted;
+        bands_.push_back(std::move(all));
+    } else {
+        // A band gives each text the width of its widest value (up to half
+        // the line), so that rows stay one line high and a page holds many;
+        // only a longer value wraps.
+        std::vector<double> wanted(readable);
+        for (int c = 0; c < cols; ++c) {
+            if (whole[c])
+                continue;
+            double widest = 0;
+            for (int r = 0; r < tableBody_.rowCount(); ++r)
+                for (const QString &line : cellText(r, c).split(u'\n'))
+                    widest = std::max(widest, m.width(line));
+            wanted[c] = std::clamp(widest + 2 * pad, readable[c], std::max(readable[c], available / 2));
+        }
+        std::vector<bool> key(cols);
+        for (int c = 0; c < cols; ++c)
+            key[c] = captions.value(c) == u"员工编号" || captions.value(c) == u"姓名";
+        for (std::vector<int> &columns : columnBands(wanted, key, available)) {
+            ColumnBand band;
+            std::vector<double> bandNatural, bandReadable;
+            std::vector<bool> bandWhole;
+            for (int c : columns) {
+                bandNatural.push_back(std::max(natural[c], wanted[c]));
+                bandReadable.push_back(wanted[c]);
+                bandWhole.push_back(whole[c]);
+            }
+            band.columns = std::move(columns);
+            band.widths = fitColumnWidths(bandNatural, bandWhole, bandReadable, available, comfortable);
+            bands_.push_back(std::move(band));
+        }
+    }
+    for (double w : bands_.front().widths)
+        columnEdges_.push_back(columnEdges_.back() + w);
+    layBands();
+}
+
+std::vector<std::vector<int>> columnBands(const std::vector<double> &readable, const std::vector<bool> &key,
+                                          double available)
+{
+    const int n = static_cast<int>(readable.size());
+    double keyWidth = 0;
+    std::vector<int> keys;
+    for (int c = 0; c < n; ++c) {
+        if (key[c]) {
+            keys.push_back(c);
+            keyWidth += readable[c];
+        }
+    }
+    const bool repeat = !keys.empty() && keyWidth <= available / 2;
+    std::vector<std::vector<int>> bands;
+    std::vector<int> others;
+    double width = repeat ? keyWidth : 0;
+    auto close = [&] {
+        std::vector<int> band = repeat ? keys : std::vector<int>();
+        band.insert(band.end(), others.begin(), others.end());
+        // The first band keeps the columns in their order.
+        if (bands.empty())
+            std::sort(band.begin(), band.end());
+        bands.push_back(std::move(band));
+        others.clear();
+        width = repeat ? keyWidth : 0;
+    };
+    for (int c = 0; c < n; ++c) {
+        if (repeat && key[c])
+            continue;
+        if (!others.empty() && width + readable[c] > available + Epsilon)
+            close();
+        others.push_back(c);
+        width += readable[c];
+    }
+    if (!others.empty() || bands.empty())
+        close();
+    return bands;
 }
 
 bool keepsWhole(QStringView value)
@@ -286,25 +388,58 @@ std::vector<double> fitColumnWidths(const std::vector<double> &natural, const st
     return least;
 }
 
-void TableReport::layTable(const std::vector<double> &widths)
+void TableReport::layBands()
 {
-    const int cols = tableBody_.columnCount();
-    TableDefinition t;
-    t.captions = tableBody_.columnNames();
-    t.columns.resize(cols);
-    for (int c = 0; c < cols; ++c)
-        t.columns[c] = {widths[c], aligns_[c]};
-    t.rows = tableBody_.rowCount();
-    t.cell = [this](int r, int c) { return cellText(r, c); };
-    t.font = bodyFont_;
-    t.headerExtraHeight = textWidth(QStringLiteral("A")) / 2;
-    t.lineColor = QColor(190, 190, 190);
-    t.penWidth = tablePen_;
-    t.left = columnEdges_.front();
-    // A report of the whole archive runs to thousands of pages: they are laid
-    // out when they are shown, printed or written.
-    t.onDemand = true;
-    doc_.table(t);
+    // The rows [first, first + count) of a band.
+    auto definition = [this](const ColumnBand &band, int first, int count) {
+        TableDefinition t;
+        for (std::size_t i = 0; i < band.columns.size(); ++i) {
+            t.captions << tableBody_.column(band.columns[i]).name;
+            t.columns.push_back({band.widths[i], aligns_[band.columns[i]]});
+        }
+        t.rows = count;
+        t.cell = [this, columns = band.columns, first](int r, int c) { return cellText(first + r, columns[c]); };
+        t.font = bodyFont_;
+        t.headerExtraHeight = textWidth(QStringLiteral("A")) / 2;
+        t.lineColor = QColor(190, 190, 190);
+        t.penWidth = tablePen_;
+        t.left = columnEdges_.front();
+        // A report of the whole archive runs to thousands of pages: they are
+        // laid out when they are shown, printed or written.
+        t.onDemand = true;
+        return t;
+    };
+    const int rows = tableBody_.rowCount();
+    if (bands_.size() == 1 || setup_.order == PageOrder::RowsFirst) {
+        for (std::size_t b = 0; b < bands_.size(); ++b) {
+            if (b > 0)
+                doc_.newPage();
+            doc_.table(definition(bands_[b], 0, rows));
+        }
+        return;
+    }
+    // Bands first: blocks of rows that fit onto one page in every band. A
+    // page holds fewer rows than lines of the body font fit its height; each
+    // band measures from the block's first row how many of them fit.
+    const int most = static_cast<int>(setup_.textHeight() / TextMeasure(bodyFont_).height()) + 1;
+    bool first = true;
+    for (int start = 0; start < rows;) {
+        int end = std::min(rows, start + most);
+        for (const ColumnBand &band : bands_) {
+            PrintDocument measure(setup_);
+            measure.start();
+            const TablePlacement placed = measure.table(definition(band, start, end - start));
+            if (placed.firstRowOfPage.size() > 1)
+                end = start + std::max(1, placed.firstRowOfPage[1]);
+        }
+        for (const ColumnBand &band : bands_) {
+            if (!first)
+                doc_.newPage();
+            first = false;
+            doc_.table(definition(band, start, end - start));
+        }
+        start = end;
+    }
 }
 
 void TableReport::redrawTable()
@@ -312,12 +447,12 @@ void TableReport::redrawTable()
     startDocument();
     if (columnWidthMode_)
         drawColumnMarks();
-    const int cols = tableBody_.columnCount();
-    if (tableBody_.rowCount() > 0 && cols > 0 && static_cast<int>(columnEdges_.size()) == cols + 1) {
-        std::vector<double> widths(cols);
-        for (int c = 0; c < cols; ++c)
+    if (tableBody_.rowCount() > 0 && !bands_.empty() && columnEdges_.size() == bands_.front().columns.size() + 1) {
+        // The edges dragged on page 1 are those of the first band.
+        std::vector<double> &widths = bands_.front().widths;
+        for (std::size_t c = 0; c < widths.size(); ++c)
             widths[c] = columnEdges_[c + 1] - columnEdges_[c];
-        layTable(widths);
+        layBands();
     }
     drawPageNumbers();
 }

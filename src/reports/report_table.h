@@ -39,11 +39,19 @@ struct ColumnChoice {
     bool ticked = true;
 };
 
+// Columns printed side by side on a page, with their widths: a list too wide
+// to be read on one page is printed in several such bands.
+struct ColumnBand {
+    std::vector<int> columns; // indexes into the result
+    std::vector<double> widths;
+};
+
 // What the pointer is over while column widths are being set.
 enum class DragTarget : int { None = 0, LeftMargin = 1, RightMargin = 2, TopMargin = 3, BottomMargin = 4, ColumnEdge = 5 };
 
 // The tabular report behind the preview window: the list of the calling
-// window as one table with auto-fitted column widths, a title on every page,
+// window as one table with auto-fitted column widths (a list too wide to be
+// read on one page in bands of columns, see columnBands), a title on every page,
 // the footer and page numbers; the column choice, title, font, margins and
 // column widths the person changes. Holds the rows and the document, whose
 // pages are laid out when they are asked for; has no windows, so that the
@@ -73,7 +81,10 @@ public:
     // Builds the query (redo: from the ticked entries; otherwise the caller's
     // without the e-mail column), runs it and renders the whole document.
     bool iniVp(bool redo);
-    // The result laid out as one table with auto-fitted widths.
+    // The result laid out as one table with auto-fitted widths; when the
+    // columns squeezed onto one page would cut numbers or leave texts fewer
+    // than four characters a line, in bands of columns, in the page order of
+    // the page set-up.
     void renderRecordset();
     // The document again from the rows read and the column edges.
     void redrawTable();
@@ -98,6 +109,10 @@ public:
     double tablePen() const { return tablePen_; }
     void setTablePen(double twips) { tablePen_ = twips; }
 
+    // The bands of columns as laid out (one band when the list fits a page).
+    const std::vector<ColumnBand> &bands() const { return bands_; }
+    // The edges of the columns of the first band (of the whole table when it
+    // is one band): the ones shown and dragged on page 1.
     const std::vector<double> &columnEdges() const { return columnEdges_; }
     bool columnWidthMode() const { return columnWidthMode_; }
     // Turns the column marks on page 1 on or off and writes the page numbers again.
@@ -116,7 +131,7 @@ public:
 
 private:
     void startDocument();
-    void layTable(const std::vector<double> &widths);
+    void layBands();
     QString cellText(int row, int column) const;
     double textWidth(const QString &text) const;
 
@@ -131,6 +146,7 @@ private:
     std::optional<data::ResultSet> openingRead_;
     std::vector<Qt::Alignment> aligns_;
     std::vector<double> columnEdges_;
+    std::vector<ColumnBand> bands_;
     QString title_;
     QFont bodyFont_;
     PageSetup setup_;
@@ -155,6 +171,15 @@ bool keepsWhole(QStringView value);
 // table then runs past the line.
 std::vector<double> fitColumnWidths(const std::vector<double> &natural, const std::vector<bool> &whole,
                                     const std::vector<double> &least, double available, double comfortable);
+
+// Splits columns that cannot all be read on one line of `available` into
+// bands, each at most `available` wide by the columns' `readable` widths:
+// the first band holds the columns from the left as they come, each further
+// band the next ones. The `key` columns (the employee number and name) stand
+// in every band, in front of the others after the first, unless they take more
+// than half the line. A column wider than the line alone gets a band of its own.
+std::vector<std::vector<int>> columnBands(const std::vector<double> &readable, const std::vector<bool> &key,
+                                          double available);
 
 // The column list never prints this column at first.
 inline constexpr char16_t EmailColumn[] = u"基本表.EMAIL";

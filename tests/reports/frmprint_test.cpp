@@ -130,7 +130,11 @@ TEST_F(FrmprintTest, TickingTheEmailColumnAndConfirmingBringsItIn)
     const QStringList header = w.report().tableHeader().split(u'|');
     ASSERT_EQ(header.size(), 33);
     EXPECT_EQ(header.indexOf(QStringLiteral("EMAIL")), header.indexOf(QStringLiteral("手机")) + 1);
-    EXPECT_NE(findText(w.report().document().page(0), QStringLiteral("EMAIL")), nullptr);
+    // The list prints in bands of columns: the e-mail column stands in one of them.
+    bool printed = false;
+    for (int p = 0; p < w.report().document().pageCount() && !printed; ++p)
+        printed = findText(w.report().document().page(p), QStringLiteral("EMAIL")) != nullptr;
+    EXPECT_TRUE(printed);
 }
 
 TEST_F(FrmprintTest, CancelKeepsTheEditsForTheNextRendering)
@@ -171,7 +175,10 @@ TEST_F(FrmprintTest, MarginsAndColumnEdgesAreDraggedWithThePointer)
 
     click(w, "Command5");
     EXPECT_TRUE(w.columnWidthMode());
-    EXPECT_EQ(shapes<RectItem>(w.report().document().page(0), Layer::ColumnMarks).size(), 4u * 32);
+    // The marks of the edges of the columns on page 1 (the first band of the list).
+    ASSERT_EQ(w.report().columnEdges().size(), w.report().bands().front().columns.size() + 1);
+    EXPECT_EQ(shapes<RectItem>(w.report().document().page(0), Layer::ColumnMarks).size(),
+              4u * (w.report().columnEdges().size() - 1));
 
     // Over the left margin line: the horizontal resize pointer; while the
     // button is down a dotted guide follows it.

@@ -347,6 +347,30 @@ TEST_F(PersonForms, AnAwkwardEmployeeStillGetsAWholeCard)
                 printed += textOf(*t);
     EXPECT_TRUE(printed.contains(resume)) << "the résumé whole";
     expectInsideFrame(doc);
+
+    // The first line of the résumé on each page keeps the same room from
+    // the line above it: the rule under the title on its first page, the
+    // frame (the top margin) on the pages after.
+    const double top = doc.setup().margins.top;
+    std::vector<double> gaps;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const Page &onPage = doc.page(p);
+        const TextItem *first = nullptr;
+        for (const TextItem *t : textItems(onPage))
+            if (t->box.width() > doc.setup().textWidth() - 2 * BoxInset - Twip && !t->font.bold()
+                && std::abs(points(t->font) - 10) < 0.01 && (!first || t->box.top() < first->box.top()))
+                first = t;
+        if (!first)
+            continue;
+        double above = top;
+        for (const LineItem *l : shapes<LineItem>(onPage))
+            if (std::abs(l->line.dy()) < Twip && l->line.y1() < first->box.top() - Twip)
+                above = std::max(above, l->line.y1());
+        gaps.push_back(first->box.top() - above);
+    }
+    ASSERT_GE(gaps.size(), 3u);
+    for (std::size_t i = 1; i < gaps.size(); ++i)
+        EXPECT_NEAR(gaps[i], gaps[0], Twip) << "page " << i + 1 << " of the résumé";
 }
 
 TEST_F(PersonForms, ALongSectionContinuesOnTheNextPageUnderItsCaptions)

@@ -1,4 +1,5 @@
 #include "app/admin/admin_commands.h"
+#include "app/admin/seed.h"
 #include "archive/employee_list.h"
 #include "data/dates.h"
 #include "report_fixture.h"
@@ -168,6 +169,41 @@ TEST_F(PdfOutput, TheCommandLineWritesTheReportAsThePreviewOpensIt)
         QTextStream a(&o2), b(&e2);
         EXPECT_EQ(admin::runAdminCommand(args, a, b, [](const QString &) { return QString(); }), 2);
     }
+}
+
+TEST_F(PdfOutput, TheCommandLinePrintsAWideListWithEveryValueWhole)
+{
+    admin::SeedOptions seed;
+    seed.employees = 300;
+    seed.today = QDate(2026, 5, 4);
+    admin::seedDemoData(*c, seed);
+
+    const QString file = dir.filePath(QStringLiteral("人事基本信息表.pdf"));
+    QString out, err;
+    QTextStream os(&out), es(&err);
+    ASSERT_EQ(admin::runAdminCommand({"report", "--kind", "人事基本信息表", "--pdf", file}, os, es,
+                                     [](const QString &) { return QString(); }),
+              0)
+        << err.toStdString();
+    const QStringList pages = pdfPages(file);
+    ASSERT_FALSE(pages.isEmpty()) << "pdftotext";
+    EXPECT_LE(pages.size(), 41);
+
+    // Every employee's number, name, identity number, telephone and address
+    // stand whole on the pages (a value broken over lines would not).
+    const data::ResultSet list = c->select(archive::inServiceEmployeeList());
+    const QString all = pages.join(u' ');
+    int checked = 0;
+    for (int r = 0; r < list.rowCount(); ++r) {
+        for (const char16_t *column : {u"员工编号", u"姓名", u"身份证", u"手机", u"进本单位日期"}) {
+            const QString value = list.text(r, list.columnIndex(column));
+            if (value.isEmpty())
+                continue;
+            ++checked;
+            EXPECT_TRUE(all.contains(value)) << QString::fromUtf16(column).toStdString() << " " << value.toStdString();
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "app/admin/seed.h"
+#include "archive/employee_list.h"
 #include "data/dates.h"
 #include "report_fixture.h"
 #include "reports/report_kinds.h"
@@ -192,6 +194,132 @@ TEST_F(TableReportTest, AnAddressListNeverBreaksANumber)
             home = t;
     ASSERT_NE(home, nullptr);
     EXPECT_GE(home->lines.size(), 2u);
+}
+
+TEST(ColumnBanding, ColumnsGoIntoBandsThatFitTheLineWithTheKeysInEach)
+{
+    const struct {
+        const char *what;
+        std::vector<double> readable;
+        std::vector<bool> key;
+        double available;
+        std::vector<std::vector<int>> expected;
+    } cases[] = {
+        {"all fit: one band", {100, 100, 100}, {true, true, false}, 300, {{0, 1, 2}}},
+        {"the keys stand in every band, in front", {100, 100, 300, 300, 300}, {true, true, false, false, false}, 800,
+         {{0, 1, 2, 3}, {0, 1, 4}}},
+        {"keys anywhere: the first band keeps the order", {300, 100, 300, 100}, {false, true, false, true}, 700,
+         {{0, 1, 3}, {1, 3, 2}}},
+        {"no keys: the columns as they come", {300, 300, 300}, {false, false, false}, 650, {{0, 1}, {2}}},
+        {"keys wider than half the line are not repeated", {400, 100, 300, 300}, {true, false, false, false}, 700,
+         {{0, 1}, {2, 3}}},
+        {"a column wider than the line gets a band of its own", {100, 900, 100}, {true, false, false}, 500,
+         {{0, 1}, {0, 2}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(columnBands(c.readable, c.key, c.available), c.expected) << c.what;
+}
+
+TEST_F(TableReportTest, AWideListPrintsInReadableBandsOfColumns)
+{
+    admin::SeedOptions seed;
+    seed.employees = 300;
+    seed.today = QDate(2026, 12, 16);
+    admin::seedDemoData(*c, seed);
+    TableReport report(runner());
+    ASSERT_TRUE(report.open(request(archive::inServiceEmployeeList()))) << report.error().toStdString();
+    const PrintDocument &doc = report.document();
+    const QStringList names = report.tableBody().columnNames();
+    ASSERT_GE(names.size(), 30);
+    // 260 employees: two bands of one-line rows (eight pages each) and the
+    // band with the résumés (some 950 lines of them).
+    const int n = doc.pageCount();
+    EXPECT_LE(n, 41);
+
+    // Every column in one band, the number and the name in each, in front;
+    // no band wider than the line.
+    const auto &bands = report.bands();
+    ASSERT_GE(bands.size(), 2u);
+    std::vector<int> printed(names.size());
+    for (const ColumnBand &band : bands) {
+        ASSERT_GE(band.columns.size(), 3u);
+        EXPECT_EQ(names[band.columns[0]], QStringLiteral("员工编号"));
+        EXPECT_EQ(names[band.columns[1]], QStringLiteral("姓名"));
+        for (int col : band.columns)
+            ++printed[col];
+        EXPECT_LE(std::accumulate(band.widths.begin(), band.widths.end(), 0.0), report.pageSetup().textWidth() + 1);
+    }
+    for (int col = 0; col < names.size(); ++col)
+        EXPECT_EQ(printed[col], col < 2 ? static_cast<int>(bands.size()) : 1) << names[col].toStdString();
+
+    // Rows first: the first band's pages come first, then the next band's;
+    // the page numbers count all pages. On the first band's pages every value
+    // is whole or wraps four characters a line at least, every caption two.
+    const QString secondBand = names[bands[1].columns[2]];
+    int firstBandPages = 0;
+    while (firstBandPages < n && !findText(doc.page(firstBandPages), secondBand))
+        ++firstBandPages;
+    ASSERT_GE(firstBandPages, 1);
+    ASSERT_LT(firstBandPages, n);
+    EXPECT_GE(report.tableBody().rowCount() / firstBandPages, 30) << "rows of one line";
+    for (int p = 0; p < firstBandPages; ++p) {
+        const Page &page = doc.page(p);
+        EXPECT_EQ(textOf(*textItems(page, Layer::PageNumbers).front()), QStringLiteral("第%1页  总%2页").arg(p + 1).arg(n));
+        for (const TextItem *t : textItems(page)) {
+            if (t->box.top() < report.pageSetup().margins.top || t->box.bottom() > report.pageSetup().pageHeight() - report.pageSetup().margins.bottom)
+                continue; // the title and the footer
+            const QString text = textOf(*t);
+            EXPECT_FALSE(t->clip) << text.toStdString();
+            if (t->lines.size() < 2)
+                continue;
+            EXPECT_FALSE(keepsWhole(QString(text).remove(u'\n'))) << "broken: " << text.toStdString();
+            const qsizetype least = t->font.bold() ? 2 : 4;
+            for (std::size_t i = 0; i + 1 < t->lines.size(); ++i)
+                EXPECT_GE(t->lines[i].text.trimmed().size(), least) << "squeezed: " << text.toStdString();
+        }
+    }
+    const int firstNumber = names.indexOf(QStringLiteral("员工编号"));
+    EXPECT_NE(findText(doc.page(firstBandPages), report.tableBody().text(0, firstNumber)), nullptr)
+        << "the next band begins with the first row again";
+
+    // Bands first: the first rows in every band, then the next rows.
+    PageSetup setup = report.pageSetup();
+    setup.order = PageOrder::BandsFirst;
+    report.setPageSetup(setup);
+    report.iniVp(true);
+    ASSERT_EQ(report.bands().size(), bands.size());
+    EXPECT_EQ(findText(doc.page(0), secondBand), nullptr);
+    const Page &second = doc.page(1);
+    EXPECT_NE(findText(second, secondBand), nullptr);
+    EXPECT_NE(findText(second, report.tableBody().text(0, firstNumber)), nullptr);
+    const Page &next = doc.page(static_cast<int>(bands.size()));
+    EXPECT_EQ(findText(next, secondBand), nullptr);
+    EXPECT_EQ(findText(next, report.tableBody().text(0, firstNumber)), nullptr);
+    EXPECT_EQ(doc.pageCount() % static_cast<int>(bands.size()), 0) << "each block of rows in every band";
+}
+
+TEST_F(TableReportTest, NarrowColumnsOfAWideListKeepTwoCaptionCharactersALine)
+{
+    // A contract list: short values under long captions, too many columns
+    // for one page.
+    QStringList captions;
+    QStringList values;
+    for (int i = 0; i < 12; ++i) {
+        captions << QStringLiteral("合同期限%1").arg(QChar(u'甲' + i)) << QStringLiteral("备注说明%1").arg(QChar(u'甲' + i));
+        values << QStringLiteral("3") << QStringLiteral("合同到期后按公司规定办理续签手续%1").arg(i);
+    }
+    const data::Query q = makeTestTable(*c, captions, std::vector<QStringList>(4, values));
+    TableReport report(runner());
+    ASSERT_TRUE(report.open(request(q, QStringLiteral("合同")))) << report.error().toStdString();
+    for (int p = 0; p < report.document().pageCount(); ++p) {
+        for (const TextItem *t : textItems(report.document().page(p))) {
+            if (!t->font.bold() || !textOf(*t).contains(u'\n'))
+                continue;
+            for (std::size_t i = 0; i + 1 < t->lines.size(); ++i)
+                EXPECT_GE(t->lines[i].text.size(), 2) << textOf(*t).toStdString();
+        }
+    }
+    EXPECT_NE(findText(report.document().page(0), QStringLiteral("3")), nullptr);
 }
 
 TEST_F(TableReportTest, TheBodyFontSizeFollowsTheNumberOfColumns)

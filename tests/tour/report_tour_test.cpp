@@ -70,6 +70,13 @@ TEST_F(ReportTour, ThePreviewOnDemoData)
     {
         reports::frmprint w;
         tour::snap(&w, QStringLiteral("23-报表预览-全部列"), QSize(1280, 860));
+        // Too wide for one page: printed in bands of columns, the first
+        // band's pages first.
+        EXPECT_GE(w.report().bands().size(), 2u);
+        w.preview()->setZoomMode(reports::PrintPreviewView::ZoomMode::FitPage);
+        tour::snap(&w, QStringLiteral("23a-报表预览-全部列-第一组列第1页"));
+        w.preview()->goToPage(1);
+        tour::snap(&w, QStringLiteral("23b-报表预览-全部列-第一组列第2页"));
     }
 
     ctx.printKind = QStringLiteral("通讯录");

@@ -85,6 +85,18 @@ dlgPageSetup::dlgPageSetup(const PageSetup &setup, QWidget *parent) : QDialog(pa
     marginLayout->addRow(QStringLiteral("左(&L)："), left_);
     marginLayout->addRow(QStringLiteral("右(&R)："), right_);
 
+    // A list too wide for one page is printed in bands of columns.
+    order_ = new QComboBox;
+    order_->setObjectName(QStringLiteral("cboPageOrder"));
+    order_->addItem(QStringLiteral("先行后列"), static_cast<int>(PageOrder::RowsFirst));
+    order_->setItemData(0, QStringLiteral("先打完第一组列的所有行，再打下一组列"), Qt::ToolTipRole);
+    order_->addItem(QStringLiteral("先列后行"), static_cast<int>(PageOrder::BandsFirst));
+    order_->setItemData(1, QStringLiteral("先打完一批行的各组列，再打下一批行"), Qt::ToolTipRole);
+    order_->setCurrentIndex(order_->findData(static_cast<int>(setup.order)));
+    auto *orderBox = new QGroupBox(QStringLiteral("多页宽时的页序"));
+    auto *orderLayout = new QFormLayout(orderBox);
+    orderLayout->addRow(QStringLiteral("页序(&O)："), order_);
+
     auto *buttons = new QDialogButtonBox;
     QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdOK"));
@@ -98,6 +110,7 @@ dlgPageSetup::dlgPageSetup(const PageSetup &setup, QWidget *parent) : QDialog(pa
     layout->addWidget(paperBox);
     layout->addWidget(orientBox);
     layout->addWidget(marginGroup);
+    layout->addWidget(orderBox);
     layout->addWidget(buttons);
 
     connect(paper_, &QComboBox::currentIndexChanged, this, &dlgPageSetup::updateLimits);
@@ -114,6 +127,7 @@ PageSetup dlgPageSetup::pageSetup() const
     if (id >= 0)
         s.paper = QPageSize(static_cast<QPageSize::PageSizeId>(id));
     s.orientation = landscape_->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    s.order = static_cast<PageOrder>(order_->currentData().toInt());
     // A margin shown in whole tenths of a millimetre and left as it was keeps
     // its exact value.
     auto twips = [](const QDoubleSpinBox *b, double was) {

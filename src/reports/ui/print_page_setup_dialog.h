@@ -10,8 +10,9 @@ class QRadioButton;
 
 namespace pelora::reports {
 
-// The page set-up of the report preview: paper, orientation and the four
-// margins in millimetres. A margin can never leave less than 300 twips of
+// The page set-up of the report preview: paper, orientation, the four
+// margins in millimetres and the order of the pages of a list printed in
+// bands of columns. A margin can never leave less than 300 twips of
 // text area.
 class dlgPageSetup : public QDialog {
     Q_OBJECT
@@ -30,6 +31,7 @@ private:
     QDoubleSpinBox *bottom_;
     QDoubleSpinBox *left_;
     QDoubleSpinBox *right_;
+    QComboBox *order_;
 };
 
 } // namespace pelora::reports
