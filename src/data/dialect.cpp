@@ -192,13 +192,6 @@ QString PostgresDialect::orderDirection(bool descending) const
     return descending ? QStringLiteral(" desc NULLS LAST") : QStringLiteral(" NULLS FIRST");
 }
 
-const Dialect &sqlDialect()
-{
-    static const SqliteDialect file;
-    static const PostgresDialect server;
-    return currentMode() == DataMode::Server ? static_cast<const Dialect &>(server) : file;
-}
-
 Kind kindFromDeclaredType(QStringView declared)
 {
     const QString t = declared.trimmed().toString().toUpper();
