@@ -17,6 +17,7 @@
 #include "salary/ui/frmSalary.h"
 #include "training/list_rows.h"
 #include "training/ui/frmTrain.h"
+#include "shell/ui/application.h"
 #include "shell/ui/startup_trace.h"
 #include "shell/ui/startup_ui.h"
 
@@ -25,7 +26,7 @@
 int main(int argc, char **argv)
 {
     pelora::data::protectProcessMemory();
-    QApplication app(argc, argv);
+    pelora::shell::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelora"));
     QApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
     pelora::shell::traceFirstWindowShown();

@@ -1,5 +1,6 @@
 #include "archive/employee_browse.h"
 
+#include "data/data_source.h"
 #include "data/connection.h"
 #include "shell/app_context.h"
 
@@ -32,7 +33,7 @@ QString orderingWords(const QString &orderBy)
     words.remove(QStringLiteral("ORDER BY"), Qt::CaseInsensitive);
     // The collation that sorts Chinese by pinyin and where empty values go
     // are the engine's business.
-    const data::Dialect &d = data::sqlDialect();
+    const data::Dialect &d = data::dataSourceDialect();
     if (const QString collation = d.textOrderSuffix(); !collation.isEmpty())
         words.remove(collation);
     if (const QString ascending = d.orderDirection(false); !ascending.isEmpty())

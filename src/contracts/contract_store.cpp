@@ -2,6 +2,7 @@
 
 #include "salary/salary_records.h"
 
+#include "data/data_source.h"
 #include "data/dates.h"
 #include "data/db_error.h"
 #include "data/result_set.h"
@@ -223,9 +224,8 @@ void deleteContract(data::Connection &c, const QString &contractNumber)
 
 // --- renewals ------------------------------------------------------------------------
 
-data::Query renewalRowsQuery(const QString &employeeNo)
+data::Query renewalRowsQuery(const data::Dialect &d, const QString &employeeNo)
 {
-    const data::Dialect &d = data::sqlDialect();
     return data::Query(QStringLiteral("SELECT %1, 员工编号, 续签开始日期, 续签结束日期, %2, 无固定期限合同 "
                                       "FROM contractTable WHERE 员工编号 = ? ORDER BY %1")
                            .arg(d.rowIdentity(QStringLiteral("contractTable")),
@@ -422,7 +422,7 @@ data::Query contractListQuery(const ContractFilter &filter)
 data::Query probationListQuery(const QDate &today, int days, bool withSalaries)
 {
     const QString probationEnd =
-        data::sqlDialect().addDays(QStringLiteral("合同表.首次签订日期"), QStringLiteral("合同表.试用期"));
+        data::dataSourceDialect().addDays(QStringLiteral("合同表.首次签订日期"), QStringLiteral("合同表.试用期"));
     return data::Query(selectContracts(withSalaries)
                            + QStringLiteral(" WHERE %1 >= ? AND %1 <= ?").arg(probationEnd),
                        {today, today.addDays(std::max(days, 0))});

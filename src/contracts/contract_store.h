@@ -111,7 +111,7 @@ void deleteContract(data::Connection &c, const QString &contractNumber);
 
 // The employee's renewal rows for the renewal grid, with row identities:
 // 员工编号, 续签开始日期, 续签结束日期, 期限(年), 无固定期限合同.
-data::Query renewalRowsQuery(const QString &employeeNo);
+data::Query renewalRowsQuery(const data::Dialect &d, const QString &employeeNo);
 inline constexpr int RenewalStartColumn = 1;
 inline constexpr int RenewalEndColumn = 2;
 inline constexpr int RenewalTermColumn = 3;

@@ -1,6 +1,7 @@
 #include "data/data_source.h"
 
 #include "data/atomic_file.h"
+#include "data/dialect.h"
 #include "data/paths.h"
 #include "data/settings.h"
 
@@ -317,6 +318,13 @@ std::unique_ptr<Connection> openConnection()
     if (isServerAddress(dbq))
         return openServer(dbq, false);
     return openDatabaseFile(dbq);
+}
+
+const Dialect &dataSourceDialect()
+{
+    static const SqliteDialect file;
+    static const PostgresDialect server;
+    return isServerAddress(webdata().dbq) ? static_cast<const Dialect &>(server) : file;
 }
 
 std::unique_ptr<Connection> openOwnConnection()

@@ -108,6 +108,15 @@ struct ParsedServerAddress {
 };
 ParsedServerAddress parseServerAddress(const QString &address);
 
+// The dialect of the engine behind "webdata" as registered, which every
+// connection opened afterwards goes through: for query builders that run
+// before a connection is opened (a list's sort, a list window's query). Taken
+// from the registration, never from the settings, which another program may
+// change while this one runs (a migration to the server): until "webdata" is
+// registered anew the file's syntax goes to the file. Where a connection is at
+// hand its own dialect() is the one to use.
+const Dialect &dataSourceDialect();
+
 // Opens the database behind "webdata" with the database password (the
 // registration for the current mode is made first when there is none yet).
 // Throws DbError with a description that names the file and the cause.

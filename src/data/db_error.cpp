@@ -3,9 +3,8 @@
 namespace pelora::data {
 
 DbError::DbError(DbCondition condition, QString description, QString engineMessage, int engineCode)
-    : std::runtime_error(description.toStdString()),
+    : Failure(std::move(description)),
       condition_(condition),
-      description_(std::move(description)),
       engineMessage_(std::move(engineMessage)),
       engineCode_(engineCode)
 {

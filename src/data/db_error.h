@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "data/failure.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace pelora::data {
 
@@ -29,18 +29,16 @@ enum class DbCondition {
 // A failure of the database. description() is the text shown to the user:
 // a Chinese explanation only. The engine's own words (engineMessage(), also
 // written to the log category "pelora.db") never reach the screen.
-class DbError : public std::runtime_error {
+class DbError : public Failure {
 public:
     DbError(DbCondition condition, QString description, QString engineMessage = {}, int engineCode = 0);
 
     DbCondition condition() const { return condition_; }
-    const QString &description() const { return description_; }
     const QString &engineMessage() const { return engineMessage_; }
     int engineCode() const { return engineCode_; }
 
 private:
     DbCondition condition_;
-    QString description_;
     QString engineMessage_;
     int engineCode_;
 };

@@ -247,13 +247,6 @@ Query PostgresDialect::catalogReferences(const QString &table) const
                  {table});
 }
 
-const Dialect &sqlDialect()
-{
-    static const SqliteDialect file;
-    static const PostgresDialect server;
-    return currentMode() == DataMode::Server ? static_cast<const Dialect &>(server) : file;
-}
-
 Kind kindFromDeclaredType(QStringView declared)
 {
     const QString t = declared.trimmed().toString().toUpper();

@@ -123,11 +123,6 @@ public:
     QStringList schemaPrelude() const override;
 };
 
-// The dialect of the engine the installation uses, for query builders that
-// run before a connection is opened (a list's sort): the server's in the
-// server mode, the file's otherwise.
-const Dialect &sqlDialect();
-
 // Maps a declared column type back to the kind of its values.
 Kind kindFromDeclaredType(QStringView declared);
 

@@ -1,6 +1,7 @@
 #include "data/ini_store.h"
 
 #include "data/atomic_file.h"
+#include "data/failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,8 +131,7 @@ void IniStore::save(const std::vector<Section> &sections) const
     errno = 0;
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
         const int err = errno;
-        throw std::runtime_error(
-            QStringLiteral("不能写入设置文件“%1”：%2").arg(path_, fileErrorText(f, err)).toStdString());
+        throw SettingsError(QStringLiteral("不能写入设置文件“%1”：%2").arg(path_, fileErrorText(f, err)));
     }
 }
 

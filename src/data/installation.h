@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/failure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,16 +13,10 @@ struct ServerTarget;
 
 // A failure while an installation is made or checked; the message is Chinese
 // and names the file or folder and the cause.
-class InstallationError : public std::runtime_error {
+class InstallationError : public Failure {
 public:
-    explicit InstallationError(const QString &message)
-        : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
-    const QString &message() const { return message_; }
-
-private:
-    QString message_;
+    explicit InstallationError(const QString &message) : Failure(message) {}
+    const QString &message() const { return description(); }
 };
 
 struct InstallationOptions {

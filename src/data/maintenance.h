@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/connection.h"
+#include "data/failure.h"
 
 #include <QDateTime>
 #include <QString>
@@ -41,7 +42,7 @@ QString backupFolder();
 QString backupPathIn(const QString &folder, const QString &fileName);
 
 // Why a maintenance step did not happen, in the clerk's words.
-class MaintenanceError : public std::runtime_error {
+class MaintenanceError : public Failure {
 public:
     enum class Kind {
         FolderMissing,  // the backup folder does not exist
@@ -52,15 +53,13 @@ public:
         WriteFailed,    // a file could not be written
     };
     MaintenanceError(Kind kind, QString description)
-        : std::runtime_error(description.toStdString()), kind_(kind), description_(std::move(description))
+        : Failure(std::move(description)), kind_(kind)
     {
     }
     Kind kind() const { return kind_; }
-    const QString &description() const { return description_; }
 
 private:
     Kind kind_;
-    QString description_;
 };
 
 // How far a long step is: pages done of pages in all.

@@ -4,12 +4,17 @@
 #include "data/log.h"
 #include "data/schema.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#include <poll.h>
 #include <sodium.h>
 
 #include <libpq-fe.h>
@@ -67,10 +72,11 @@ QString fieldOf(const PGresult *res, int field)
 
 QString schemaSpelling(const QString &folded);
 
-// "Key (员工编号, 变动日期)=(…) already exists." → the columns named.
+// "Key (员工编号, 变动日期)=(…) already exists." → the columns named, in
+// whatever language the server speaks (键值"(记录编号)=(…)" 已经存在).
 QString keyColumns(const QString &detail)
 {
-    static const QRegularExpression key(QStringLiteral("^Key \\(([^)]*)\\)="));
+    static const QRegularExpression key(QStringLiteral("\\(([^()]*)\\)=\\("));
     const auto m = key.match(detail);
     return m.hasMatch() ? m.captured(1) : QString();
 }
@@ -131,7 +137,9 @@ DbError statementError(const PGresult *res, const QString &fallbackMessage)
                     QStringLiteral("数据表“%1”不存在").arg(m.hasMatch() ? schemaSpelling(m.captured(1)) : QString()));
     }
     if (state == u"42703") {
-        static const QRegularExpression quoted(QStringLiteral("column \"?([^\" ]*)\"? "));
+        // The name follows the first word, quoted or qualified, in any of
+        // the server's languages (column "x" …, 字段 基本表.x …).
+        static const QRegularExpression quoted(QStringLiteral("^\\S+ \"?([^\" ]*)\"?"));
         const auto m = quoted.match(engine);
         return make(DbCondition::NoSuchColumn,
                     QStringLiteral("列“%1”不存在").arg(m.hasMatch() ? m.captured(1) : QString()));
@@ -151,26 +159,83 @@ DbError statementError(const PGresult *res, const QString &fallbackMessage)
     return make(DbCondition::Other, QStringLiteral("数据库操作失败"));
 }
 
-// Why the server could not be reached, in the clerk's words.
-DbError connectError(const ServerTarget &t, const QString &engine)
+// The state the server gave for refusing a connection. libpq keeps no result
+// for a failed start-up; with the verbose error form it writes the server's
+// state after the severity ("FATAL:  28P01: …", "致命错误:  28P01: …"), the
+// same in every language the server or libpq may speak. Of several attempts
+// (an encrypted one first) the first refusal counts.
+QString refusalState(const QString &engine)
 {
+    static const QRegularExpression state(QStringLiteral(":  ([0-9A-Z]{5}): "));
+    const auto m = state.match(engine);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Why the server could not be reached, in the clerk's words: by the state of
+// the server's refusal, or, where the server said nothing (no server, no
+// answer in time, a password it asked for and did not get), by what libpq
+// tells of the attempt. Never by the words of a message.
+DbError connectError(const ServerTarget &t, const QString &engine, bool neededPassword)
+{
+    const QString state = refusalState(engine);
     QString cause;
     DbCondition condition = DbCondition::CantOpen;
-    if (engine.contains(QLatin1String("password authentication failed")) ||
-        engine.contains(QLatin1String("no password supplied")) ||
-        engine.contains(QLatin1String("authentication failed"))) {
+    if (state == u"28P01" || (state.isEmpty() && neededPassword)) {
         cause = QStringLiteral("用户名或密码不对");
         condition = DbCondition::NotADatabase;
-    } else if (engine.contains(QLatin1String("does not exist"))) {
+    } else if (state == u"3D000") {
         cause = QStringLiteral("服务器上没有该数据库或该用户");
-    } else if (engine.contains(QLatin1String("no pg_hba.conf entry"))) {
-        cause = QStringLiteral("服务器不允许本工作站连接");
+    } else if (state == u"28000") {
+        // No entry of pg_hba.conf for this workstation, or (without a
+        // password) a user the server does not know.
+        cause = QStringLiteral("服务器不允许本工作站以该用户连接");
+    } else if (state == u"53300") {
+        cause = QStringLiteral("服务器的连接数已满，请稍后再试");
     } else {
         cause = QStringLiteral("服务器没有响应，或者拒绝连接");
     }
     const QString text = QStringLiteral("无法连接数据库服务器“%1”：%2").arg(t.describe(), cause);
-    noteEngineFailure(text, engine.trimmed(), 0);
-    return DbError(condition, text, engine.trimmed(), 0);
+    noteEngineFailure(text, engine.trimmed(), state.toInt(nullptr, 36));
+    return DbError(condition, text, engine.trimmed(), state.toInt(nullptr, 36));
+}
+
+// How long one address of the server has to answer.
+constexpr int ConnectTimeoutMs = 10000;
+
+// Opens a connection as PQconnectdbParams does, but with the verbose error
+// form asked for before the server answers (see refusalState). Each address
+// tried gets ConnectTimeoutMs; a connection that is not ready then is
+// returned unfinished (its status not CONNECTION_OK).
+PGconn *startConnection(const char *const *keys, const char *const *values)
+{
+    PGconn *conn = PQconnectStartParams(keys, values, 0);
+    if (!conn || PQstatus(conn) == CONNECTION_BAD)
+        return conn;
+    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    PostgresPollingStatusType polled = PGRES_POLLING_WRITING;
+    int socket = -1;
+    QDeadlineTimer deadline;
+    while (polled != PGRES_POLLING_OK && polled != PGRES_POLLING_FAILED) {
+        if (PQsocket(conn) != socket) {
+            socket = PQsocket(conn);
+            deadline.setRemainingTime(ConnectTimeoutMs);
+        }
+        if (socket < 0) {
+            polled = PQconnectPoll(conn); // between two addresses
+            continue;
+        }
+        pollfd p{};
+        p.fd = socket;
+        p.events = polled == PGRES_POLLING_READING ? POLLIN : POLLOUT;
+        const int ready = ::poll(&p, 1, static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return conn; // no answer in time
+        polled = PQconnectPoll(conn);
+    }
+    PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
+    return conn;
 }
 
 // A value as the text the server reads; null stays null.
@@ -474,11 +539,12 @@ PGconn *PostgresConnection::connect(const ServerTarget &t)
                           "sslmode", "client_encoding", "connect_timeout", "application_name", nullptr};
     const char *values[] = {host.constData(), port.constData(), db.constData(), user.constData(),
                             t.password.constData(), ssl.constData(), "UTF8", "10", "pelora", nullptr};
-    PGconn *conn = PQconnectdbParams(keys, values, 0);
+    PGconn *conn = startConnection(keys, values);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const QString engine = conn ? QString::fromUtf8(PQerrorMessage(conn)) : QStringLiteral("out of memory");
+        const bool neededPassword = conn && PQconnectionNeedsPassword(conn);
         PQfinish(conn);
-        throw connectError(t, engine);
+        throw connectError(t, engine, neededPassword);
     }
     // The server has taken the password; the connection's own copy goes
     // (nothing asks for it again: a lost connection is opened anew).

@@ -15,8 +15,8 @@ QString configFolder();
 
 // The stored text, or the default when the setting is absent.
 QString getSetting(const QString &section, const QString &key, const QString &defaultValue = {});
-// Stores the text, creating the section when needed. Throws std::runtime_error
-// when the file cannot be written.
+// Stores the text, creating the section when needed. Throws SettingsError
+// (data/failure.h) when the file cannot be written.
 void saveSetting(const QString &section, const QString &key, const QString &text);
 
 // Numbers and yes/no values are stored as their text ("7", "True"). Absent:

@@ -267,7 +267,7 @@ bool applyHeaderSort(shell::AppContext &ctx, const QString &window, int column, 
         ctx.columnSortDescending.resize(column + 1, false);
     const bool descending = !ctx.columnSortDescending[column];
     ctx.columnSortDescending[column] = descending;
-    const data::Dialect &dialect = data::sqlDialect();
+    const data::Dialect &dialect = data::dataSourceDialect();
     const QString orderBy =
         QStringLiteral(" ORDER BY ") + dialect.textOrder(orderTerm(columnName)) + dialect.orderDirection(descending);
     ctx.currentOrderBy = applyReplacements(orderBy, headerSortReplacements(window, ctx.queryTitle));
@@ -276,10 +276,11 @@ bool applyHeaderSort(shell::AppContext &ctx, const QString &window, int column, 
 
 QString sortDialogOrderBy(const QString &requester, const QStringList &choices)
 {
+    const data::Dialect &dialect = data::dataSourceDialect();
     QStringList terms;
     for (const QString &c : choices)
         if (!c.isEmpty())
-            terms << data::sqlDialect().textOrder(orderTerm(c)) + data::sqlDialect().orderDirection(false);
+            terms << dialect.textOrder(orderTerm(c)) + dialect.orderDirection(false);
     if (terms.isEmpty())
         return {};
     const QString orderBy = QStringLiteral(" ORDER BY ") + terms.join(u',');

@@ -1,5 +1,6 @@
 #include "queries/reminders.h"
 
+#include "data/data_source.h"
 #include "data/dates.h"
 #include "data/dialect.h"
 #include "data/employment_status.h"
@@ -86,7 +87,7 @@ data::Query birthdayReminderQuery(const QDate &today, int days)
                        "基本表.婚姻状况, 基本表.参加工作日期, 基本表.进本单位日期, 基本表.电话, 基本表.手机, 基本表.家庭住址"
                        " FROM 基本表 INNER JOIN 部门表 ON 基本表.部门级码 = 部门表.部门级码"
                        " WHERE 基本表.状态 = ? AND %1 IN (%2)")
-            .arg(data::sqlDialect().monthDayOf(QStringLiteral("基本表.出生日期")), marks.join(u',')),
+            .arg(data::dataSourceDialect().monthDayOf(QStringLiteral("基本表.出生日期")), marks.join(u',')),
         std::move(values));
 }
 
@@ -119,7 +120,7 @@ data::Query probationReminderQuery(const QDate &today, int days, bool withSalari
         if (withSalaries || !data::isSalaryColumn(name))
             columns << QStringLiteral("合同表.") + name;
     const QString probationEnd =
-        data::sqlDialect().addDays(QStringLiteral("合同表.首次签订日期"), QStringLiteral("合同表.试用期"));
+        data::dataSourceDialect().addDays(QStringLiteral("合同表.首次签订日期"), QStringLiteral("合同表.试用期"));
     return data::Query(QStringLiteral("SELECT %1 FROM 合同表 WHERE %2 >= ? AND %2 <= ?")
                            .arg(columns.join(QStringLiteral(", ")), probationEnd),
                        {today, today.addDays(std::max(days, 0))});

@@ -3,7 +3,7 @@
 namespace pelora::reports {
 
 WorkbookError::WorkbookError(WorkbookCondition condition, QString description)
-    : std::runtime_error(description.toStdString()), condition_(condition), description_(std::move(description))
+    : data::Failure(std::move(description)), condition_(condition)
 {
 }
 

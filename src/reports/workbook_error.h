@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/failure.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,12 +25,11 @@ enum class WorkbookCondition {
 // A failure of a workbook operation. description() is the Chinese text shown
 // to the user; it names the file and, for a workbook that cannot be read as a
 // sheet, the sheet as "name$".
-class WorkbookError : public std::runtime_error {
+class WorkbookError : public data::Failure {
 public:
     WorkbookError(WorkbookCondition condition, QString description);
 
     WorkbookCondition condition() const { return condition_; }
-    const QString &description() const { return description_; }
     // The workbook itself is missing or cannot be read at all.
     bool isMissingOrUnreadable() const
     {
@@ -37,7 +38,6 @@ public:
 
 private:
     WorkbookCondition condition_;
-    QString description_;
 };
 
 // Progress of a long read or write: work done of the total (both in rows).

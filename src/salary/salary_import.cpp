@@ -1,5 +1,6 @@
 #include "salary/salary_import.h"
 
+#include "data/data_source.h"
 #include "data/amounts.h"
 #include "data/half_width.h"
 #include "data/dates.h"
@@ -92,7 +93,7 @@ data::Query adjustmentSheetQuery()
                                       "工资表.岗位工资, 工资表.级别工资, 工资表.其它补贴, NULL AS 变动日期 "
                                       "FROM 工资表 INNER JOIN 基本表 ON 基本表.员工编号 = 工资表.员工编号 "
                                       "INNER JOIN 部门表 ON 部门表.部门级码 = 基本表.部门级码 ORDER BY ")
-                       + data::sqlDialect().textOrder(QStringLiteral("部门表.部门名称"))
+                       + data::dataSourceDialect().textOrder(QStringLiteral("部门表.部门名称"))
                        + QStringLiteral(", 基本表.员工编号"));
 }
 

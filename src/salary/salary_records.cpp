@@ -1,5 +1,6 @@
 #include "salary/salary_records.h"
 
+#include "data/data_source.h"
 #include "data/amounts.h"
 
 #include "data/dialect.h"
@@ -99,7 +100,7 @@ data::Query salaryListQuery(const QString &departmentCode)
 QString salaryListOrder()
 {
     // Employees without a department first, as the file sorts them.
-    return QStringLiteral(" ORDER BY 基本表.部门级码") + data::sqlDialect().orderDirection(false)
+    return QStringLiteral(" ORDER BY 基本表.部门级码") + data::dataSourceDialect().orderDirection(false)
            + QStringLiteral(", 基本表.员工编号");
 }
 

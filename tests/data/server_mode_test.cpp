@@ -4,6 +4,7 @@
 
 #include "data/data_source.h"
 #include "data/maintenance.h"
+#include "data/pg_connection.h"
 #include "data/paths.h"
 #include "data/schema.h"
 #include "data/settings.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -196,50 +199,100 @@ TEST_F(ServerMode, OpenConnectionReachesTheServerOfTheSettings)
     EXPECT_EQ(data::registeredDataSource()->dbq, server->describe());
 }
 
+// The failures are told by what the server's refusal means, not by its words:
+// the same for a server that speaks English and one that speaks Chinese.
 TEST_F(ServerMode, AServerThatCannotBeUsedIsToldInChineseWithoutThePassword)
 {
-    QString whyNot;
-    const auto server = test::postgresServer(&whyNot);
-    ASSERT_TRUE(server) << whyNot.toStdString();
-    const QByteArray wrong = "Wrong-Password-42";
+    const std::pair<const char *, std::function<std::optional<ServerTarget>(QString *)>> servers[] = {
+        {"server in English", [](QString *whyNot) { return test::postgresServer(whyNot); }},
+        {"server in Chinese", [](QString *whyNot) { return test::chinesePostgresServer(whyNot); }},
+    };
+    for (const auto &[language, start] : servers) {
+        QString whyNot;
+        const auto server = start(&whyNot);
+        ASSERT_TRUE(server) << language << ": " << whyNot.toStdString();
+        const QByteArray wrong = "Wrong-Password-42";
 
+        struct Case {
+            const char *what;
+            ServerTarget target;
+            DbCondition condition;
+            const char *cause;
+        };
+        ServerTarget wrongPassword = *server;
+        wrongPassword.password = wrong;
+        ServerTarget noPassword = *server;
+        noPassword.password.clear();
+        ServerTarget noUser = *server;
+        noUser.user = QStringLiteral("no_such_user");
+        noUser.password = wrong;
+        ServerTarget noSocket = *server;
+        noSocket.host = home.path() + QStringLiteral("/no-server-here");
+        noSocket.password = wrong;
+        ServerTarget closedPort = *server;
+        closedPort.host = QStringLiteral("127.0.0.1");
+        closedPort.port = 1; // nothing listens there
+        closedPort.password = wrong;
+        ServerTarget noDatabase = *server;
+        noDatabase.database = QStringLiteral("no_such_database");
+        const Case cases[] = {
+            {"wrong password", wrongPassword, DbCondition::NotADatabase, "用户名或密码不对"},
+            {"no password", noPassword, DbCondition::NotADatabase, "用户名或密码不对"},
+            {"unknown user", noUser, DbCondition::NotADatabase, "用户名或密码不对"},
+            {"no server at the socket", noSocket, DbCondition::CantOpen, "服务器没有响应"},
+            {"nothing at the port", closedPort, DbCondition::CantOpen, "服务器没有响应"},
+            {"no such database", noDatabase, DbCondition::CantOpen, "没有该数据库"},
+        };
+        for (const Case &c : cases) {
+            data::clearDataSourceRegistration();
+            chooseServer(c.target);
+            try {
+                data::openConnection();
+                ADD_FAILURE() << language << ", " << c.what << ": opened";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.condition(), c.condition) << language << ", " << c.what;
+                EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.cause)))
+                    << language << ", " << c.what << ": " << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(c.target.describe())) << c.what;
+                EXPECT_FALSE(e.description().contains(QString::fromUtf8(wrong))) << c.what;
+                EXPECT_FALSE(e.engineMessage().contains(QString::fromUtf8(wrong))) << c.what;
+                EXPECT_FALSE(e.description().contains(QString::fromUtf8(server->password))) << c.what;
+            }
+        }
+    }
+}
+
+// A failing statement is told with the names the server gives, also in the
+// Chinese server's words.
+TEST_F(ServerMode, AStatementOfAChineseServerIsToldWithTheNamesItGives)
+{
+    QString whyNot;
+    const auto server = test::chinesePostgresServer(&whyNot);
+    ASSERT_TRUE(server) << whyNot.toStdString();
+    auto c = data::PostgresConnection::open(*server);
+    c->execute(data::Query("CREATE TEMPORARY TABLE 记录 (记录编号 TEXT PRIMARY KEY, 姓名 TEXT)"));
+    c->execute(data::Query("INSERT INTO 记录 VALUES (?, ?)", {QStringLiteral("A1"), QStringLiteral("张三")}));
     struct Case {
         const char *what;
-        ServerTarget target;
+        data::Query query;
         DbCondition condition;
-        const char *cause;
+        const char *named;
     };
-    ServerTarget wrongPassword = *server;
-    wrongPassword.password = wrong;
-    ServerTarget noSocket = *server;
-    noSocket.host = home.path() + QStringLiteral("/no-server-here");
-    noSocket.password = wrong;
-    ServerTarget closedPort = *server;
-    closedPort.host = QStringLiteral("127.0.0.1");
-    closedPort.port = 1; // nothing listens there
-    closedPort.password = wrong;
-    ServerTarget noDatabase = *server;
-    noDatabase.database = QStringLiteral("no_such_database");
     const Case cases[] = {
-        {"wrong password", wrongPassword, DbCondition::NotADatabase, "用户名或密码不对"},
-        {"no server at the socket", noSocket, DbCondition::CantOpen, "服务器没有响应"},
-        {"nothing at the port", closedPort, DbCondition::CantOpen, "服务器没有响应"},
-        {"no such database", noDatabase, DbCondition::CantOpen, "没有该数据库"},
+        {"a duplicate key", data::Query("INSERT INTO 记录 VALUES (?, ?)", {QStringLiteral("A1"), QStringLiteral("李四")}),
+         DbCondition::UniqueViolation, "记录编号"},
+        {"a missing column", data::Query("SELECT 工号 FROM 记录"), DbCondition::NoSuchColumn, "工号"},
+        {"a qualified missing column", data::Query("SELECT 记录.工号 FROM 记录"), DbCondition::NoSuchColumn, "工号"},
+        {"a missing table", data::Query("SELECT * FROM 没有的表"), DbCondition::NoSuchTable, "没有的表"},
     };
-    for (const Case &c : cases) {
-        data::clearDataSourceRegistration();
-        chooseServer(c.target);
+    for (const Case &k : cases) {
         try {
-            data::openConnection();
-            ADD_FAILURE() << c.what << ": opened";
+            c->execute(k.query);
+            ADD_FAILURE() << k.what << ": ran";
         } catch (const DbError &e) {
-            EXPECT_EQ(e.condition(), c.condition) << c.what;
-            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.cause))) << c.what << ": "
-                                                                                << e.description().toStdString();
-            EXPECT_TRUE(e.description().contains(c.target.describe())) << c.what;
-            EXPECT_FALSE(e.description().contains(QString::fromUtf8(wrong))) << c.what;
-            EXPECT_FALSE(e.engineMessage().contains(QString::fromUtf8(wrong))) << c.what;
-            EXPECT_FALSE(e.description().contains(QString::fromUtf8(server->password))) << c.what;
+            EXPECT_EQ(e.condition(), k.condition) << k.what;
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(k.named)))
+                << k.what << ": " << e.description().toStdString();
         }
     }
 }

@@ -1,13 +1,16 @@
 // The salary archive window, the change dialog and the bank-account window.
 
 #include "data/connection.h"
+#include "data/data_source.h"
 #include "data/paths.h"
 #include "data/result_set.h"
+#include "data/settings.h"
 #include "reports/excel_export.h"
 #include "reports/xls_reader.h"
 #include "salary/bank_accounts.h"
 #include "salary/list_rows.h"
 #include "salary/salary_import.h"
+#include "salary/salary_records.h"
 #include "salary/ui/dlgSaraly.h"
 #include "salary/ui/frmBankAccountNum.h"
 #include "salary/ui/frmSalary.h"
@@ -338,6 +341,38 @@ TEST_F(SalaryWindows, TheAllChangesExportLeavesTheSalaryListAsItWas)
     EXPECT_EQ(w.listGrid()->currentRowIndex(), 1);
     EXPECT_EQ(w.changeGrid()->rowCount(), 0); // 000002's history, none
     EXPECT_EQ(w.listGrid()->gridModel()->columnName(0), u"部门名称"_s);
+}
+
+TEST_F(SalaryWindows, TheAllChangesExportStopsWhenTheChangesCannotBeRead)
+{
+    salary::frmSalary w;
+    w.listGrid()->setCurrentRowIndex(1);
+    c->execute(data::Query("ALTER TABLE 工资变动表 RENAME TO 工资变动表_旧"));
+    w.exportAllChanges(); // no question about opening a workbook
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(u"工资变动表"_s)) << ui.messages[0].text.toStdString();
+    const QString path =
+        reports::exportFilePath(reports::exportFile(reports::ListExport::SalaryChanges), u"朔岚示范有限公司"_s);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(w.listGrid()->rowCount(), 3);
+    EXPECT_EQ(w.listGrid()->gridModel()->columnName(0), u"部门名称"_s);
+    EXPECT_EQ(w.listGrid()->currentRowIndex(), 1);
+}
+
+// Another program moving the workstation to the server (a migration) changes
+// the settings under a running program: its lists go on reaching the file
+// they were opened on in the file's own syntax.
+TEST_F(SalaryWindows, ListsStayOnTheFileWhenTheSettingsTurnToTheServerMeanwhile)
+{
+    PELORA_FILE_ENGINE_ONLY();
+    salary::frmSalary w;
+    data::saveSetting(data::setting::DataType, QString::fromUtf16(data::ServerDataType));
+    shell::appContext().currentOrderBy = salary::salaryListOrder();
+    w.rerunList();
+    EXPECT_EQ(w.listGrid()->rowCount(), 3);
+    w.sortByHeader(1);
+    EXPECT_EQ(w.listGrid()->rowCount(), 3);
+    EXPECT_TRUE(ui.messageTexts().isEmpty()) << ui.messageTexts().join(u'\n').toStdString();
 }
 
 TEST_F(SalaryWindows, TheTwoReportsPrintTheSalaryListAndEveryChange)

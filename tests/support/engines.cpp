@@ -65,7 +65,7 @@ QString codePointOrder(const data::Connection &c, const QString &expr)
 
 QString orderingText(const QString &fileText)
 {
-    const data::Dialect &d = data::sqlDialect();
+    const data::Dialect &d = data::dataSourceDialect();
     QString text = fileText;
     text.replace(QStringLiteral(" COLLATE pinyin desc"), d.textOrderSuffix() + d.orderDirection(true));
     text.replace(QStringLiteral(" COLLATE pinyin"), d.textOrderSuffix() + d.orderDirection(false));

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -42,10 +43,13 @@ public:
     std::optional<data::ServerTarget> target;
     QString whyNot;
 
-    Server() { start(); }
+    // `messages`: the language of the server's messages (its lc_messages),
+    // the server's default when empty.
+    explicit Server(QString messages = {}) : messages_(std::move(messages)) { start(); }
     ~Server() { stop(); }
 
 private:
+    QString messages_;
     QString bin_;
     QString folder_;
     bool asPostgres_ = false;
@@ -121,7 +125,8 @@ private:
         QFile::remove(pwFile);
         const QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -c full_page_writes=off "
                                                "-c synchronous_commit=off -c max_connections=40")
-                                    .arg(folder_);
+                                    .arg(folder_)
+                                + (messages_.isEmpty() ? QString() : QStringLiteral(" -c lc_messages=") + messages_);
         if (!runTool(QStringLiteral("pg_ctl"),
                      {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
                       folder_ + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("start")},
@@ -169,6 +174,15 @@ std::optional<data::ServerTarget> postgresServer(QString *whyNot)
     Server &s = server();
     if (!s.target && whyNot)
         *whyNot = s.whyNot;
+    return s.target;
+}
+
+std::optional<data::ServerTarget> chinesePostgresServer(QString *whyNot)
+{
+    static Server s(QStringLiteral("zh_CN.UTF-8"));
+    if (!s.target && whyNot)
+        *whyNot = s.whyNot + QStringLiteral(" (the server needs the locale zh_CN.UTF-8: locale -a lists it once "
+                                            "localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 has made it)");
     return s.target;
 }
 

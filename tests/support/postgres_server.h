@@ -15,6 +15,12 @@ namespace pelora::test {
 // with the reason in `whyNot`, when no server programs are installed.
 std::optional<data::ServerTarget> postgresServer(QString *whyNot = nullptr);
 
+// A second throw-away server, started as the first but speaking Simplified
+// Chinese (lc_messages zh_CN.UTF-8): its refusals and failures come in the
+// words of its zh_CN catalogue. Empty, with the reason, where the machine has
+// no such locale.
+std::optional<data::ServerTarget> chinesePostgresServer(QString *whyNot = nullptr);
+
 // A new, empty database on that server for one test (its name unique in the
 // program's run).
 std::optional<data::ServerTarget> freshPostgresDatabase(QString *whyNot = nullptr);

@@ -9,6 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+namespace pelora::test {
+// The application object of the test program: a plain one, or, in programs
+// of window tests, the program's own (tests/support/window_fixture.cpp), so
+// that its last-resort handler is the one the tests meet.
+__attribute__((weak)) std::unique_ptr<QApplication> makeApplication(int &argc, char **argv)
+{
+    return std::make_unique<QApplication>(argc, argv);
+}
+} // namespace pelora::test
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -19,7 +31,7 @@ int main(int argc, char **argv)
     qputenv("XDG_RUNTIME_DIR", sandbox.path().toUtf8());
     qunsetenv("PELORA_TODAY");
     pelora::data::setCheapPasswordHashingForTests(true);
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = pelora::test::makeApplication(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,8 +3,17 @@
 #include "data/dates.h"
 #include "reports/ui/print_output.h"
 #include "shell/app_context.h"
+#include "shell/ui/application.h"
+
+#include <memory>
 
 namespace pelora::test {
+
+// Window tests run under the program's own application object.
+std::unique_ptr<QApplication> makeApplication(int &argc, char **argv)
+{
+    return std::make_unique<shell::Application>(argc, argv);
+}
 
 void resetSharedState(const QDate &today, std::optional<bool> printer)
 {

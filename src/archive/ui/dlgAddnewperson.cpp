@@ -225,11 +225,7 @@ void dlgAddnewperson::cmdDefaultWidth_Click()
         shell::say(width.warning, {}, shell::Icon::Warning);
     if (!width.store)
         return;
-    try {
-        data::saveSetting(data::setting::NumberWidth, QString::number(*width.store));
-    } catch (const std::runtime_error &e) {
-        shell::say(QString::fromUtf8(e.what()));
-    }
+    shell::runStep([&] { data::saveSetting(data::setting::NumberWidth, QString::number(*width.store)); });
 }
 
 void dlgAddnewperson::chooseDepartment()

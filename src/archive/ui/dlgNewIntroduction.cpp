@@ -183,12 +183,9 @@ void dlgNewIntroduction::cmdOpen_Click()
         const auto c = importSession();
         rowCount = openWorkbookIntoWorkTable(*c, data::resolvePath(path), progress.callback());
         columns = workTableColumns(*c);
-    } catch (const reports::WorkbookError &e) {
+    } catch (const data::Failure &e) {
         // Nothing of the workbook was taken: the panel stays as it was.
-        shell::say(e.description());
-        return;
-    } catch (const data::DbError &e) {
-        shell::reportDbError(e);
+        shell::reportFailure(e);
         return;
     }
     if (rowCount > 0) {

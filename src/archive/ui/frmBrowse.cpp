@@ -11,6 +11,7 @@
 #include "reports/ui/frmprint.h"
 #include "reports/ui/print_output.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 #include "shell/ui/list_grid.h"
 #include "shell/ui/modal.h"
@@ -189,12 +190,7 @@ void frmBrowse::deleteEmployee()
     const QString number = currentCell(u"员工编号");
     if (!shell::askYesNo(deleteEmployeeQuestion(currentCell(u"姓名")), {}, shell::Icon::Critical, shell::Answer::No))
         return;
-    try {
-        auto c = data::openConnection();
-        archive::deleteEmployee(*c, number);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
-    }
+    shell::runOnConnection([&](data::Connection &c) { archive::deleteEmployee(c, number); });
     activate();
     // The row after the deleted one takes its place; the last row when the
     // deleted one was last.

@@ -460,7 +460,10 @@ void dlgContract::tabChanged(int index)
 void dlgContract::loadRenewals()
 {
     const auto rows = shell::readDbStep(
-        [&] { return data::openConnection()->selectWithRowIds(renewalRowsQuery(employeeNo_)); });
+        [&] {
+            auto c = data::openConnection();
+            return c->selectWithRowIds(renewalRowsQuery(c->dialect(), employeeNo_));
+        });
     if (!rows)
         return;
     renewalsLoaded_ = true;

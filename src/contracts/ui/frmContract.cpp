@@ -44,11 +44,7 @@ lists::ListWindowRow contractRow()
 // The period becomes every final expiry date; left as it was when there is none.
 void everyExpiryDate()
 {
-    try {
-        lists::alldate(QString::fromUtf16(ContractWindow));
-    } catch (const data::DbError &e) {
-        shell::reportDbError(e);
-    }
+    shell::runDbStep([] { lists::alldate(QString::fromUtf16(ContractWindow)); });
 }
 
 // The rule runs on each activation; a failure leaves the contracts as they

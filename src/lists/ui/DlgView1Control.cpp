@@ -5,6 +5,7 @@
 #include "lists/ui/list_window.h"
 #include "data/data_source.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/ui/login_windows.h"
@@ -194,12 +195,7 @@ void DlgView1Control::cmdOK_Click()
         w->GridcolunmVisible();
     const ListWindowEntry *entry = listWindowEntry(window);
     if (entry && entry->choice == ColumnChoice::Stored) {
-        try {
-            auto c = data::openConnection();
-            storeColumnChoice(*c, entry->storedRow, chosen);
-        } catch (const data::DbError &e) {
-            shell::say(e.description());
-        }
+        shell::runOnConnection([&](data::Connection &c) { storeColumnChoice(c, entry->storedRow, chosen); });
     }
     accept();
 }

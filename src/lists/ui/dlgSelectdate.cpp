@@ -1,6 +1,7 @@
 #include "lists/ui/dlgSelectdate.h"
 
 #include "lists/list_tools.h"
+#include "shell/db_step.h"
 #include "shell/ui/date_box.h"
 #include "lists/ui/list_tools_ui.h"
 #include "data/db_error.h"
@@ -62,11 +63,7 @@ bool dlgSelectdate::load()
     rememberedStart_ = ctx.periodStart;
     rememberedEnd_ = ctx.periodEnd;
     Period start{ctx.periodStart, ctx.periodEnd};
-    try {
-        start = periodPickerStart(ctx, ctx.requestingWindow);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
-    }
+    shell::runDbStep([&] { start = periodPickerStart(ctx, ctx.requestingWindow); });
     // A period never set starts at today.
     txtStart_->setDate(start.start.isValid() ? start.start : data::today());
     txtEnd_->setDate(start.end.isValid() ? start.end : data::today());

@@ -4,6 +4,7 @@
 #include "lists/ui/list_tools_ui.h"
 #include "data/data_source.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 #include "shell/ui/login_windows.h"
 #include "shell/ui/placement.h"
@@ -69,12 +70,7 @@ void dlgSelectperson::load()
     if (ctx.archiveStatus.isEmpty())
         ctx.archiveStatus = QString::fromUtf16(InServiceLibrary);
     entries_.clear();
-    try {
-        auto c = data::openConnection();
-        entries_ = readPickerEntries(*c, ctx.dialogMode);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
-    }
+    shell::runOnConnection([&](data::Connection &c) { entries_ = readPickerEntries(c, ctx.dialogMode); });
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(entries_.size()));
     for (const PickerEntry &e : entries_)

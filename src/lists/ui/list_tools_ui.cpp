@@ -9,6 +9,7 @@
 #include "lists/ui/list_window.h"
 #include "data/data_source.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/placement.h"
@@ -32,12 +33,7 @@ std::function<QStringList()> targetColumnsOf(const QString &requester)
 
 std::optional<QStringList> offeredColumnsFor(ListTool tool, const QString &requester)
 {
-    try {
-        return offeredColumns(tool, requester, targetColumnsOf(requester));
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
-        return std::nullopt;
-    }
+    return shell::readDbStep([&] { return offeredColumns(tool, requester, targetColumnsOf(requester)); });
 }
 
 void shapeDialog(QDialog *dialog, const char *objectName, const char16_t *caption)

@@ -8,6 +8,7 @@
 #include "reports/ui/excel_export_flow.h"
 #include "reports/ui/frmprint.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/ui/list_grid.h"
@@ -153,7 +154,7 @@ bool ListWindowBase::runListReporting()
         rerunList();
         return true;
     } catch (const data::DbError &e) {
-        shell::say(e.description());
+        shell::reportDbError(e);
         return false;
     }
 }
@@ -163,11 +164,7 @@ void ListWindowBase::activate()
     shell::AppContext &ctx = shell::appContext();
     ctx.requestingWindow = row_.requester;
     runListReporting();
-    try {
-        sizeColumnArrays();
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
-    }
+    shell::runDbStep([&] { sizeColumnArrays(); });
     GridcolunmVisible();
     activated();
     if (ctx.savedPosition >= 0 && ctx.savedPosition < fg_->rowCount())
@@ -201,11 +198,7 @@ void ListWindowBase::showCurrentMonth()
 
 void ListWindowBase::showWholeSpan()
 {
-    try {
-        alldate(row_.window);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
-    }
+    shell::runDbStep([&] { alldate(row_.window); });
     periodChanged();
 }
 

@@ -63,11 +63,7 @@ void PeriodListWindow::nodeClicked(const QString &code, const QString &name, boo
 
 void PeriodListWindow::startOnWholeSpan()
 {
-    try {
-        alldate(row().window);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
-    }
+    shell::runDbStep([&] { alldate(row().window); });
 }
 
 void PeriodListWindow::afterEdit()

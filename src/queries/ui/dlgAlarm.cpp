@@ -3,6 +3,7 @@
 #include "data/settings.h"
 #include "queries/reminders.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/ui/placement.h"
@@ -108,16 +109,14 @@ void dlgAlarm::confirm()
     int days[3];
     for (int r = 0; r < 3; ++r)
         days[r] = daysFromText(days_[r]->text());
-    try {
+    const bool saved = shell::runStep([&] {
         for (int r = 0; r < 3; ++r) {
             data::saveSetting(kRows[r].days, QString::number(days[r]));
             data::saveSetting(kRows[r].on, data::yesNoText(switches_[r]->isChecked()));
         }
-    } catch (const std::runtime_error &e) {
-        // Nothing is taken over; the dialog keeps what was typed.
-        shell::say(QString::fromUtf8(e.what()), {}, shell::Icon::Warning);
-        return;
-    }
+    });
+    if (!saved)
+        return; // nothing is taken over; the dialog keeps what was typed
     for (int r = 0; r < 3; ++r) {
         const ContextFields s = contextContextFields(r);
         *s.days = days[r];

@@ -6,6 +6,7 @@
 #include "organisation/ui/dlgSelectDeppartment.h"
 #include "queries/ui/frmQuery.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/ui/locked_box.h"
 #include "shell/fonts.h"
 #include "shell/interaction.h"
@@ -219,14 +220,12 @@ void dlgQuery::load()
 {
     std::vector<Education> educations;
     QStringList posts;
-    try {
-        auto c = data::openConnection();
-        educations = readEducations(*c);
-        posts = readPosts(*c);
-    } catch (const data::DbError &e) {
-        shell::say(e.description());
+    const bool read = shell::runOnConnection([&](data::Connection &c) {
+        educations = readEducations(c);
+        posts = readPosts(c);
+    });
+    if (!read)
         return;
-    }
     for (QComboBox *box : {cboEducationFrom_, cboEducationTo_}) {
         box->clear();
         box->addItem(QString());

@@ -11,6 +11,7 @@
 #include "reports/ui/excel_export_flow.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 #include "shell/ui/list_grid.h"
 #include "shell/ui/modal.h"
@@ -75,11 +76,7 @@ frmQuery::frmQuery(QWidget *parent, std::optional<data::ResultSet> firstRows)
     if (ctx.currentOrderBy.isEmpty())
         firstRows_ = std::move(firstRows);
     if (family && family->openingQuery) {
-        try {
-            query_ = family->openingQuery();
-        } catch (const data::DbError &e) {
-            shell::say(e.description());
-        }
+        shell::runDbStep([&] { query_ = family->openingQuery(); });
     }
     if (family && !family->opensRecord)
         action(u"打开档案")->setEnabled(false);

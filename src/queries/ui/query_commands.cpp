@@ -161,11 +161,7 @@ void setAttendanceDay()
     if (!day)
         return;
     ctx.attendanceDay = *day;
-    try {
-        data::saveSetting(data::setting::AttendanceDay, QString::number(*day));
-    } catch (const std::runtime_error &e) {
-        shell::say(QString::fromUtf8(e.what()), {}, shell::Icon::Warning);
-    }
+    shell::runStep([&] { data::saveSetting(data::setting::AttendanceDay, QString::number(*day)); });
 }
 
 void registerQueryCommands()

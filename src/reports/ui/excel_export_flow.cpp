@@ -3,6 +3,7 @@
 #include "reports/ui/workbook_progress.h"
 #include "reports/xls_reader.h"
 #include "shell/app_context.h"
+#include "shell/db_step.h"
 #include "shell/interaction.h"
 
 #include <optional>
@@ -68,13 +69,12 @@ void exportGridToExcel(shell::ListGrid &grid, const ExportFile &file, const QStr
 {
     PlainHighlight plain(grid);
     const QString path = exportFilePath(file, statusText);
-    try {
+    const bool saved = shell::runStep([&] {
         WorkbookProgress progress(grid.window(), QStringLiteral("正在导出到 Excel 工作簿……"));
         saveGridAsWorkbook(grid, path, progress.callback());
-    } catch (const WorkbookError &e) {
-        shell::say(e.description());
+    });
+    if (!saved)
         return;
-    }
     shell::Message question;
     question.text = gridExportQuestion(file, statusText);
     question.title = QString::fromUtf16(shell::ProductName);

@@ -266,14 +266,15 @@ void frmSalary::exportSalaries()
 void frmSalary::exportAllChanges()
 {
     rememberRow();
-    following_ = false;
-    try {
+    auto changes = shell::readDbStep([] {
         shell::BusyCursor busy;
-        listGrid()->setColumnVisibility({});
-        listGrid()->setResultSet(data::openConnection()->select(allChangesQuery()));
-    } catch (const data::DbError &e) {
-        shell::reportDbError(e);
-    }
+        return data::openConnection()->select(allChangesQuery());
+    });
+    if (!changes)
+        return; // told already; the salary list stays, and nothing is written
+    following_ = false;
+    listGrid()->setColumnVisibility({});
+    listGrid()->setResultSet(std::move(*changes));
     maskAmounts(listGrid());
     reports::exportGridToExcel(*listGrid(), reports::ListExport::SalaryChanges, panelText(2));
     // The salary list again, in the order it had.

@@ -199,7 +199,7 @@ void MDIForm1::activationSteps()
 
         QString error;
         if (!loadPicture(backgroundPicturePath(), &error))
-            throw std::runtime_error(error.toStdString());
+            throw data::Failure(error);
 
         if (ctx.probationAlarmOn) {
             interaction().beep();
@@ -229,10 +229,10 @@ void MDIForm1::activationSteps()
             runCommand(QStringLiteral("mnuBirthday"));
             ctx.birthdayAlarmOn = false;
         }
-    } catch (const data::DbError &e) {
-        reportDbError(e);
+    } catch (const data::Failure &e) {
+        reportFailure(e);
     } catch (const std::exception &e) {
-        say(QString::fromUtf8(e.what()));
+        reportProgrammingError("the main window's activation", e.what());
     }
 }
 

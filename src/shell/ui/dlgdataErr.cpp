@@ -154,12 +154,12 @@ void dlgdataErr::chooseServer()
     QString message;
     try {
         message = applyServerChoice(*check.target, !entry.password.isEmpty());
-    } catch (const data::DbError &e) {
-        say(e.description(), {}, Icon::Warning);
-        return;
-    } catch (const std::runtime_error &e) {
+    } catch (const data::SettingsError &e) {
         // The settings file could not be written.
-        say(QStringLiteral("不能保存设置：") + QString::fromUtf8(e.what()), {}, Icon::Warning);
+        say(QStringLiteral("不能保存设置：") + e.description(), {}, Icon::Warning);
+        return;
+    } catch (const data::Failure &e) {
+        say(e.description(), {}, Icon::Warning);
         return;
     }
     say(message);

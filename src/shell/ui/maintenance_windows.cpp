@@ -182,16 +182,12 @@ void CompactDB()
         say(QStringLiteral("数据库名称或路径不正确. 请重试!") + u'\n');
         return;
     }
-    try {
+    const bool compacted = runStep([&] {
         BusyCursor busy;
         data::compactDatabase(file);
-    } catch (const data::MaintenanceError &e) {
-        say(e.description());
+    });
+    if (!compacted)
         return;
-    } catch (const data::DbError &e) {
-        say(e.description());
-        return;
-    }
     say(QStringLiteral("数据库 (") + QDir::toNativeSeparators(file) + QStringLiteral(") 压缩成功！"));
 }
 
