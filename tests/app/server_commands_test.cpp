@@ -5,6 +5,7 @@
 #include "app/admin/admin_commands.h"
 #include "app/admin_run.h"
 #include "data/data_source.h"
+#include "data/log.h"
 #include "data/paths.h"
 #include "data/pg_connection.h"
 #include "data/schema.h"
@@ -130,6 +131,14 @@ TEST_F(ServerCommands, RefusalsAndFailuresLeaveTheWorkstationAndTheServerAsTheyW
         EXPECT_FALSE(QFileInfo::exists(data::serverPasswordFile()));
     }
     EXPECT_FALSE(data::PostgresConnection::open(server)->tableExists(QStringLiteral("基本表")));
+    // The server's own words of the refused password are in the log, no
+    // password is.
+    QFile log(data::logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no log file";
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("password authentication failed")) << logged.toStdString();
+    for (const QByteArray &secret : {QByteArray("Typed-In-Url-7"), QByteArray("Wrong-Server-Pw"), server.password})
+        EXPECT_FALSE(logged.contains(secret)) << secret.toStdString();
     auto other = data::PostgresConnection::open(*used);
     EXPECT_TRUE(other->tableExists(QStringLiteral("别的系统")));
     EXPECT_FALSE(other->tableExists(QStringLiteral("基本表")));

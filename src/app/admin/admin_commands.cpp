@@ -9,6 +9,7 @@
 #include "data/data_source.h"
 #include "data/dates.h"
 #include "data/installation.h"
+#include "data/log.h"
 #include "data/paths.h"
 #include "data/settings.h"
 #include "data/update_all.h"
@@ -498,6 +499,9 @@ bool parseCommandLine(QCommandLineParser &p, const QStringList &args, QTextStrea
 
 int runAdminCommand(const QStringList &args, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
 {
+    // The engines' own words of a failure, which the terminal is not shown,
+    // go to the installation's log file.
+    data::startLogFile();
     if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help") {
         (args.isEmpty() ? err : out) << kUsage;
         return args.isEmpty() ? 2 : 0;
