@@ -6,6 +6,7 @@
 #include "changes/ui/change_windows.h"
 #include "contracts/list_rows.h"
 #include "contracts/ui/frmContract.h"
+#include "data/log.h"
 #include "data/process_guard.h"
 #include "organisation/ui/organisation_commands.h"
 #include "queries/list_rows.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     pelora::shell::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelora"));
     QApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
+    pelora::data::startLogFile();
     pelora::shell::traceFirstWindowShown();
     // The windows of the subsystems behind the commands of the main menu.
     pelora::organisation::registerOrganisationCommands();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace pelora::data {
@@ -146,9 +147,46 @@ private:
     Connection &c_;
 };
 
-QString serverTableCountSql()
+// The names of the tables (and views) of the server database, in lower case
+// (the server keeps an unquoted name so).
+std::set<QString> serverTableNames(Connection &server)
 {
-    return QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()");
+    std::set<QString> names;
+    Cursor rows = server.cursor(
+        Query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()")));
+    while (rows.next())
+        names.insert(rows.value(0).toText().toLower());
+    return names;
+}
+
+// Whether a server database that has tables holds the file's complete copy,
+// as a migration committed it before it ended without switching the
+// workstation (killed, the computer turned off): exactly the archive's
+// tables, each agreeing with the file in rows and checksum. The comparison
+// when it does; nothing when the database holds anything else.
+std::optional<std::vector<TableComparison>> completedCopy(Connection &file, Connection &server,
+                                                          const std::set<QString> &serverTables)
+{
+    std::set<QString> archiveTables;
+    for (const TableDef &t : schemaTables())
+        archiveTables.insert(t.name.toLower());
+    if (serverTables != archiveTables)
+        return std::nullopt;
+    std::vector<TableComparison> tables;
+    try {
+        ReadSnapshot fileSnapshot(file);
+        ReadSnapshot serverSnapshot(server);
+        tables = compareArchives(file, server);
+    } catch (const DbError &e) {
+        // Tables of the archive's names whose columns are not the
+        // archive's: another database.
+        if (e.condition() != DbCondition::NoSuchColumn && e.condition() != DbCondition::NoSuchTable)
+            throw;
+        return std::nullopt;
+    }
+    if (!std::all_of(tables.begin(), tables.end(), [](const TableComparison &t) { return t.agrees(); }))
+        return std::nullopt;
+    return tables;
 }
 
 } // namespace
@@ -229,12 +267,19 @@ MigrationResult migrateArchiveToServer(const QString &databaseFile, const Server
 {
     std::unique_ptr<Connection> file = openDatabaseFile(databaseFile);
     std::unique_ptr<Connection> server = PostgresConnection::open(target);
-    const qint64 tables = server->scalar(Query(serverTableCountSql())).toInteger();
-    if (tables > 0)
+    MigrationResult result;
+    const std::set<QString> tables = serverTableNames(*server);
+    if (!tables.empty()) {
+        if (std::optional<std::vector<TableComparison>> copy = completedCopy(*file, *server, tables)) {
+            result.tables = std::move(*copy);
+            result.committed = true;
+            result.foundOnServer = true;
+            return result;
+        }
         throw InstallationError(QStringLiteral("数据库服务器上的数据库“%1”中已有 %2 个数据表，不会改动它；"
                                                "请为本系统建立一个新的空数据库。")
-                                    .arg(target.describe(), QString::number(tables)));
-    MigrationResult result;
+                                    .arg(target.describe(), QString::number(tables.size())));
+    }
     // One transaction of the file: the copy and the comparison see the same
     // moment, and other workstations' writes wait until the move is over
     // (nothing written to the file meanwhile is left behind).

@@ -66,6 +66,10 @@ std::vector<TableComparison> compareArchives(Connection &from, Connection &to);
 struct MigrationResult {
     std::vector<TableComparison> tables;
     bool committed = false; // every table agreed and the copy is on the server
+    // The server held this file's complete, verified copy already (a
+    // migration that ended after its commit, before the switch): nothing was
+    // copied, `tables` is the comparison of the copy found.
+    bool foundOnServer = false;
 };
 // Copies the archive of the database file (named as the system names it:
 // the local path or Z:\pelora.mdb) into the server's database, in one
@@ -74,7 +78,10 @@ struct MigrationResult {
 // each table compared on both sides. Only when all agree is the transaction
 // committed; otherwise it is rolled back and the server's database stays
 // empty. A database that has tables is refused (InstallationError) and left
-// alone; failures to reach either side are DbErrors. The file is only read.
+// alone, unless it holds exactly the archive's tables and each agrees with
+// the file in rows and checksum: that is the file's copy, committed by a
+// migration that ended before the workstation was switched, and it is taken
+// as the result. Failures to reach either side are DbErrors. The file is only read.
 // `beforeComparison` runs on the server's connection between the copy and
 // the comparison (for tests).
 MigrationResult migrateArchiveToServer(const QString &databaseFile, const ServerTarget &server,

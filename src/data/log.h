@@ -21,4 +21,32 @@ Q_DECLARE_LOGGING_CATEGORY(db)
 // engine's message and its result code.
 void noteEngineFailure(const QString &description, const QString &engineMessage, int engineCode);
 
+// The log file of the installation, log/pelora.log in the program folder:
+// every line of the pelora.* categories, of the program and of pelora-admin
+// alike, with its time, level and category. It is readable only by its
+// owner. When a line would take it past LogFileLimit it becomes
+// pelora.log.1 (an older .1 becomes .2, and so on; LogGenerations are kept)
+// and a new file begins. Passwords and keys are never written to it: what
+// the categories note are descriptions and the engines' messages, which name
+// no secret.
+QString logFile();
+inline constexpr qint64 LogFileLimit = 1024 * 1024;
+inline constexpr int LogGenerations = 3;
+
+// From now on the lines of the pelora.* categories also go to the log file of
+// the program folder of the moment; the message handler installed before
+// still gets every message. Calling it again changes nothing. A log that
+// cannot be written (no program folder, a full disk, no right) is passed
+// over: it never stops the program.
+void startLogFile();
+
+// Appends one line to `file`, turning the file over first when the line
+// would take it past `limit` bytes, so that `generations` older files are
+// kept beside it. Control characters of the line are replaced (a line end
+// by a space, the others by "?"), so that a text of the data can neither
+// forge a line of the log nor command the terminal that shows it. False when
+// the line could not be written.
+bool appendLogLine(const QString &file, const QString &line, qint64 limit = LogFileLimit,
+                   int generations = LogGenerations);
+
 } // namespace pelora::data

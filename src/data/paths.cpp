@@ -44,6 +44,11 @@ QString privateFolder()
     return programFolder() + QStringLiteral("/private");
 }
 
+QString logFolder()
+{
+    return programFolder() + QStringLiteral("/log");
+}
+
 bool hasDriveLetter(const QString &path)
 {
     return path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 128;

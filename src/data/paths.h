@@ -8,8 +8,8 @@ namespace pelora::data {
 // environment variable PELORA_HOME names (so that the run script, tests and
 // benchmarks each use an installation of their own). Everything an
 // installation has lives in it: database/pelora.mdb, database/backup/,
-// report/, private/ (the database password), the background pictures and the
-// help file.
+// report/, private/ (the database password), log/ (the log file), the
+// background pictures and the help file.
 QString programFolder();
 
 QString databaseFolder();      // <program folder>/database
@@ -17,6 +17,7 @@ QString localDatabaseFile();   // <program folder>/database/pelora.mdb
 QString defaultBackupFolder(); // <program folder>/database/backup
 QString reportFolder();        // <program folder>/report
 QString privateFolder();       // <program folder>/private
+QString logFolder();           // <program folder>/log
 
 // The file name of the database in every mode.
 inline constexpr char16_t DatabaseFileName[] = u"pelora.mdb";

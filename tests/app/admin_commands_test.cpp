@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/data_source.h"
 #include "data/installation.h"
+#include "data/log.h"
 #include "data/password_hash.h"
 #include "data/paths.h"
 #include "data/settings.h"
@@ -98,6 +99,41 @@ TEST_F(AdminInit, FinishesAnInterruptedInstallationWithoutAsking)
     EXPECT_TRUE(data::installationExists(data::programFolder()));
     EXPECT_TRUE(QFileInfo::exists(data::programFolder() + u'/' + data::backgroundPictureNames().first()));
     EXPECT_EQ(data::readDatabasePassword(data::localDatabaseFile()), key);
+}
+
+// The engine's own words of a failure, which the terminal is not shown, are
+// in the installation's log file; no password or key ever is.
+TEST_F(AdminInit, TheLogFileHoldsTheEnginesWordsButNoPassword)
+{
+    const QString passwordFile = dir.path() + QStringLiteral("/pw.txt");
+    {
+        QFile f(passwordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Admin-Secret-71\n");
+    }
+    ASSERT_EQ(admin({"init", "--admin-password-file", passwordFile}).rc, 0);
+    const QByteArray key = data::readDatabasePassword(data::localDatabaseFile());
+    // A key that does not open the database: the commands fail.
+    const QByteArray wrongKey("Wrong-Key-0123456789abcdef");
+    {
+        QFile f(data::passwordFileFor(data::localDatabaseFile()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(wrongKey);
+    }
+    const AdminRun failed = admin({"update-all"});
+    EXPECT_EQ(failed.rc, 1);
+    const AdminRun refused = admin({"init", "--admin-password-file", passwordFile});
+    EXPECT_EQ(refused.rc, 1);
+    for (const AdminRun &r : {failed, refused})
+        EXPECT_FALSE(r.all().contains(QStringLiteral("not a database"))) << "the terminal shows Chinese only";
+
+    QFile log(data::logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no log file";
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains(" pelora.db: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("is not a database")) << text.toStdString();
+    for (const QByteArray &secret : {QByteArray("Admin-Secret-71"), key, wrongKey})
+        EXPECT_FALSE(text.contains(secret)) << secret.toStdString();
 }
 
 TEST(AdminUsage, UnknownCommandsAndBadOptionsAreRefused)

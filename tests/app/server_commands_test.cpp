@@ -4,7 +4,9 @@
 
 #include "app/admin/admin_commands.h"
 #include "app/admin_run.h"
+#include "data/archive_copy.h"
 #include "data/data_source.h"
+#include "data/log.h"
 #include "data/paths.h"
 #include "data/pg_connection.h"
 #include "data/schema.h"
@@ -17,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,14 @@ TEST_F(ServerCommands, RefusalsAndFailuresLeaveTheWorkstationAndTheServerAsTheyW
         EXPECT_FALSE(QFileInfo::exists(data::serverPasswordFile()));
     }
     EXPECT_FALSE(data::PostgresConnection::open(server)->tableExists(QStringLiteral("基本表")));
+    // The server's own words of the refused password are in the log, no
+    // password is.
+    QFile log(data::logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no log file";
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("password authentication failed")) << logged.toStdString();
+    for (const QByteArray &secret : {QByteArray("Typed-In-Url-7"), QByteArray("Wrong-Server-Pw"), server.password})
+        EXPECT_FALSE(logged.contains(secret)) << secret.toStdString();
     auto other = data::PostgresConnection::open(*used);
     EXPECT_TRUE(other->tableExists(QStringLiteral("别的系统")));
     EXPECT_FALSE(other->tableExists(QStringLiteral("基本表")));
@@ -157,6 +169,63 @@ TEST_F(ServerCommands, AWorkstationThatCannotBeSwitchedLeavesNothingOnTheServer)
     ASSERT_TRUE(QDir(data::settingsFile()).removeRecursively());
     EXPECT_EQ(data::currentMode(), data::DataMode::Local);
     EXPECT_EQ(employees(*inst.connect()), fileEmployees);
+}
+
+// A migration ended after the server's commit and before the workstation's
+// switch (killed, the computer turned off) left the file's complete copy on
+// the server: migrate again recognises it and finishes the switch. A server
+// database holding anything else is refused and left as it is.
+TEST_F(ServerCommands, MigrateFinishesTheSwitchOverTheFilesOwnCopyOnly)
+{
+    using Change = std::function<void(data::Connection &file, data::Connection &server)>;
+    const struct {
+        const char *what;
+        Change change;
+        bool finishes;
+    } cases[] = {
+        {"a row written to the file since", [](data::Connection &file,
+                                               data::Connection &) { test::EmployeeRow("000077").insert(file); },
+         false},
+        {"a row changed on the server",
+         [](data::Connection &, data::Connection &copy) {
+             copy.execute(Query("UPDATE 基本表 SET 姓名 = ? WHERE 员工编号 = ?", {QStringLiteral("改过"), "000009"}));
+         },
+         false},
+        {"another table beside the copy",
+         [](data::Connection &, data::Connection &copy) { copy.execute(Query("CREATE TABLE 别的系统 (编号 INTEGER)")); },
+         false},
+        {"a table of the copy missing",
+         [](data::Connection &, data::Connection &copy) { copy.execute(Query("DROP TABLE 在职状态表")); }, false},
+        {"the copy as the interruption left it", {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(test::freshServerWithPasswordFile(dir, server, passwordFile));
+        // The copy committed, the workstation not switched.
+        ASSERT_TRUE(data::migrateArchiveToServer(inst.databaseFile(), server).committed);
+        if (c.change)
+            c.change(*inst.connect(), *data::PostgresConnection::open(server));
+        const AdminRun r = admin(migrateArgs());
+        EXPECT_FALSE(r.all().contains(QString::fromUtf8(server.password)));
+        if (!c.finishes) {
+            EXPECT_EQ(r.rc, 1);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("个数据表，不会改动它"))) << r.err.toStdString();
+            EXPECT_EQ(data::currentMode(), data::DataMode::Local);
+            EXPECT_FALSE(QFileInfo::exists(data::serverPasswordFile()));
+            EXPECT_TRUE(data::PostgresConnection::open(server)->tableExists(QStringLiteral("基本表")))
+                << "the server's tables are left as they are";
+            continue;
+        }
+        ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("不再复制"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("全部一致"))) << r.out.toStdString();
+        test::expectServerModeOn(server);
+        auto onServer = admin::openModeDatabase();
+        EXPECT_EQ(onServer->file(), server.describe());
+        EXPECT_EQ(employees(*onServer), employees(*inst.connect()));
+        EXPECT_EQ(onServer->scalar(Query("SELECT 姓名 FROM 基本表 WHERE 员工编号 = ?", {"000009"})).toText(),
+                  QStringLiteral("司马光"));
+    }
 }
 
 // The commands a scheduled job runs work on the server's archive, never on a

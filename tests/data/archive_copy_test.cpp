@@ -201,8 +201,16 @@ TEST(ArchiveMigration, ADifferenceLeavesTheServerEmpty)
     const data::MigrationResult moved = data::migrateArchiveToServer(inst.databaseFile(), *target);
     EXPECT_TRUE(moved.committed);
     EXPECT_EQ(server->scalar(Query("SELECT count(*) FROM 基本表")).toInteger(), 5);
+    // The same move again (one that ended before the workstation was
+    // switched) finds the file's own copy and writes nothing.
+    const data::MigrationResult found = data::migrateArchiveToServer(inst.databaseFile(), *target);
+    EXPECT_TRUE(found.committed);
+    EXPECT_TRUE(found.foundOnServer);
+    EXPECT_EQ(found.tables.size(), data::schemaTables().size());
+    EXPECT_EQ(server->scalar(Query("SELECT count(*) FROM 基本表")).toInteger(), 5);
+    test::EmployeeRow("000099").insert(*inst.connect());
     EXPECT_THROW(data::migrateArchiveToServer(inst.databaseFile(), *target), data::InstallationError)
-        << "a database that has tables is not written into";
+        << "a database that holds anything but the file's copy is not written into";
     EXPECT_EQ(server->scalar(Query("SELECT count(*) FROM 基本表")).toInteger(), 5);
 }
 

@@ -9,6 +9,7 @@
 #include "data/data_source.h"
 #include "data/dates.h"
 #include "data/installation.h"
+#include "data/log.h"
 #include "data/paths.h"
 #include "data/settings.h"
 #include "data/update_all.h"
@@ -49,6 +50,7 @@ const char *kUsage =
     "        把本机（或共享网络数据库）的档案全部复制到数据库服务器上一个空的数据库中，逐表核对行数和校验和；\n"
     "        全部一致后才把本工作站设为服务器模式（同 init --server），原来的数据库文件保持原样。\n"
     "        有不一致或失败时服务器上的数据库保持为空，本工作站不变。服务器的密码规则同 init --server。\n"
+    "        上次迁移在复制完成后、本工作站切换之前中断时，再次迁移会核对服务器上的副本，一致就只完成切换。\n"
     "  seed --employees N [--random-seed S] [--if-empty]\n"
     "        向安装中加入 N 名演示员工及其部门、合同、变动、工资、培训、奖惩、家庭成员和工作经历；\n"
     "        有 --if-empty 时只在档案中还没有员工时加入。\n"
@@ -303,6 +305,9 @@ int migrate(const QStringList &args, QTextStream &out, QTextStream &err, const S
         return 1;
     }
 
+    if (result.foundOnServer)
+        out << "数据库服务器 " << t.describe() << " 上已有 " << source
+            << " 的完整副本（上次迁移在本工作站切换之前中断），不再复制，只完成本工作站的切换。\n";
     out << "逐表核对（行数和校验和，两边按同一方法计算）：\n";
     qint64 rows = 0;
     int differing = 0;
@@ -498,6 +503,9 @@ bool parseCommandLine(QCommandLineParser &p, const QStringList &args, QTextStrea
 
 int runAdminCommand(const QStringList &args, QTextStream &out, QTextStream &err, const SecretPrompt &ask)
 {
+    // The engines' own words of a failure, which the terminal is not shown,
+    // go to the installation's log file.
+    data::startLogFile();
     if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help") {
         (args.isEmpty() ? err : out) << kUsage;
         return args.isEmpty() ? 2 : 0;
