@@ -104,6 +104,10 @@ bool appendLogLine(const QString &file, const QString &line, qint64 limit, int g
     const QByteArray bytes = printableLine(line);
     const std::lock_guard<std::mutex> lock(logMutex);
     const QFileInfo info(file);
+    // Only a plain file of our own is appended to: a link or a device put in
+    // its place is left alone and nothing is logged.
+    if (info.isSymLink() || (info.exists() && !info.isFile()))
+        return false;
     if (info.exists() && info.size() > 0 && info.size() + bytes.size() > limit)
         turnOver(file, generations);
     QFile f(file);

@@ -70,6 +70,23 @@ TEST(LogFile, ALogThatCannotBeWrittenIsPassedOver)
     EXPECT_FALSE(data::appendLogLine(inTheWay, QStringLiteral("丢失的一行")));
 }
 
+// A link put where the log belongs is not followed: the file it points to
+// stays as it was.
+TEST(LogFile, ALinkInThePlaceOfTheLogIsNotFollowed)
+{
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("别的文件.txt"));
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("原有内容\n");
+    }
+    const QString log = dir.filePath(QStringLiteral("pelora.log"));
+    ASSERT_TRUE(QFile::link(other, log));
+    EXPECT_FALSE(data::appendLogLine(log, QStringLiteral("不该写进去的一行")));
+    EXPECT_EQ(contentOf(other), QByteArray("原有内容\n"));
+}
+
 // The lines of the pelora categories reach the log of the program folder of
 // the moment, with time, level and category; other categories do not.
 TEST(LogFile, ThePeloraCategoriesGoToTheProgramFoldersLog)
