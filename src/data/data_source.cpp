@@ -250,6 +250,13 @@ QByteArray readDatabasePassword(const QString &databaseFile)
 
 QByteArray readKeyFile(const QString &file)
 {
+    // A key file is a small plain file: a folder, a fifo (whose opening would
+    // wait for a writer) or a device chosen by mistake is refused unread.
+    const QFileInfo info(file);
+    if (info.exists() && (!info.isFile() || info.size() > 64 * 1024)) {
+        throw DbError(DbCondition::NotADatabase,
+                      QStringLiteral("“%1”不是密钥文件。").arg(QDir::toNativeSeparators(file)));
+    }
     const QString whose = QStringLiteral("备份");
     const QByteArray pw = readPasswordFile(file, whose);
     if (pw.isEmpty()) {

@@ -426,6 +426,9 @@ TEST_F(Maintenance, ABackupOfAnotherInstallationIsRestoredWithItsKeyFile)
     writePasswordFile(otherKey, other);
     const QString wrongKey = inst.folder() + QStringLiteral("/wrong/pelora.key");
     writePasswordFile(wrongKey, generateDatabasePassword());
+    // A fifo chosen as the key: opening it for reading would wait for a writer.
+    const QString fifoKey = inst.folder() + QStringLiteral("/fifo.key");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoKey).constData(), 0600), 0);
     {
         auto c = openConnection();
         c->execute(Query("DELETE FROM 基本表 WHERE 员工编号 = '000003'"));
@@ -441,6 +444,8 @@ TEST_F(Maintenance, ABackupOfAnotherInstallationIsRestoredWithItsKeyFile)
         {QString(), MaintenanceError::Kind::ForeignKeyNeeded},
         {wrongKey, MaintenanceError::Kind::BackupUnusable},
         {inst.folder() + QStringLiteral("/nowhere.key"), MaintenanceError::Kind::BackupUnusable},
+        {inst.folder() + QStringLiteral("/other"), MaintenanceError::Kind::BackupUnusable},
+        {fifoKey, MaintenanceError::Kind::BackupUnusable},
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r.keyFile.toStdString());
