@@ -789,7 +789,7 @@ ResultSet PostgresConnection::readAll(const Query &q, bool firstIsRowId)
         std::vector<Kind> kinds;
         for (const ColumnInfo &c : cols)
             kinds.push_back(c.kind);
-        ResultSetBuilder b(std::move(cols));
+        ResultSetBuilder b(withShownDecimals(std::move(cols), q));
         if (firstIsRowId)
             b.expectRowIds();
         const int rows = PQntuples(res);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace pelora::data {
@@ -42,6 +43,7 @@ public:
     {
         sql_ += other.sql_;
         params_.insert(params_.end(), other.params_.begin(), other.params_.end());
+        shownDecimals_.insert(shownDecimals_.end(), other.shownDecimals_.begin(), other.shownDecimals_.end());
         return *this;
     }
     Query &bind(const Value &v)
@@ -50,11 +52,22 @@ public:
         return *this;
     }
 
+    // The numbers of a result column are shown with this many decimals (84
+    // as "84.0" for one) in grids, printouts and workbooks; the value itself
+    // stays the number it is. Columns are named as the result names them.
+    Query &showDecimals(const QString &column, int decimals)
+    {
+        shownDecimals_.emplace_back(column, decimals);
+        return *this;
+    }
+    const std::vector<std::pair<QString, int>> &shownDecimals() const { return shownDecimals_; }
+
     bool operator==(const Query &o) const { return sql_ == o.sql_ && params_ == o.params_; }
 
 private:
     QString sql_;
     std::vector<Value> params_;
+    std::vector<std::pair<QString, int>> shownDecimals_;
 };
 
 // Quotes a table or column name for use in SQL text. Names come from the

@@ -1,10 +1,12 @@
 #include "data/result_set.h"
 
 #include "data/dates.h"
+#include "data/query.h"
 
 #include <QStringList>
 
 #include <bit>
+#include <cmath>
 #include <stdexcept>
 
 namespace pelora::data {
@@ -79,6 +81,12 @@ QString ResultSet::text(int row, int col) const
     if (c.info.kind == Kind::Text) {
         const auto b = c.starts[row], e = c.starts[row + 1];
         return QString::fromUtf8(c.chars.data() + b, qsizetype(e - b));
+    }
+    if (c.info.decimals >= 0 && (c.info.kind == Kind::Number || c.info.kind == Kind::Integer)) {
+        const double d = c.info.kind == Kind::Number ? std::bit_cast<double>(c.words[row])
+                                                     : static_cast<double>(c.words[row]);
+        if (std::isfinite(d))
+            return QString::number(d, 'f', c.info.decimals);
     }
     return value(row, col).toText();
 }
@@ -347,6 +355,15 @@ ResultSet ResultSetBuilder::take()
     ResultSet out = std::move(rs_);
     rs_ = ResultSet();
     return out;
+}
+
+std::vector<ColumnInfo> withShownDecimals(std::vector<ColumnInfo> columns, const Query &q)
+{
+    for (const auto &[name, decimals] : q.shownDecimals())
+        for (ColumnInfo &c : columns)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                c.decimals = decimals;
+    return columns;
 }
 
 } // namespace pelora::data

@@ -19,7 +19,14 @@ struct ColumnInfo {
     Kind kind = Kind::Null;
     QString table;
     QString origin;
+    // Numbers shown with this many decimals (Query::showDecimals); -1: as
+    // they come.
+    int decimals = -1;
 };
+
+class Query;
+// The columns with the decimals the query asks to show.
+std::vector<ColumnInfo> withShownDecimals(std::vector<ColumnInfo> columns, const Query &q);
 
 // The rows of a query, read whole. Grids, exports and reports work on it.
 // Values are kept column by column in compact arrays (texts in one buffer per

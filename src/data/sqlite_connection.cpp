@@ -500,7 +500,7 @@ ResultSet SqliteConnection::readAll(const Query &q, bool firstIsRowId)
                 throw DbError(DbCondition::Syntax, QStringLiteral("查询没有行标识列。"));
             cols.erase(cols.begin());
         }
-        ResultSetBuilder b(std::move(cols));
+        ResultSetBuilder b(withShownDecimals(std::move(cols), q));
         if (firstIsRowId)
             b.expectRowIds();
         const int n = sqlite3_column_count(stmt);

@@ -253,6 +253,24 @@ void TableReport::renderRecordset()
                 bandReadable.push_back(wanted[c]);
                 bandWhole.push_back(whole[c]);
             }
+            // Where the band leaves room, its captions get one line each, the
+            // cheapest first: a header of one line leaves more lines for rows
+            // on every page of the band.
+            double used = std::accumulate(bandNatural.begin(), bandNatural.end(), 0.0);
+            std::vector<std::pair<double, std::size_t>> widening;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const double caption = head.width(captions.value(columns[i])) + 2 * pad;
+                if (caption > bandNatural[i])
+                    widening.emplace_back(caption - bandNatural[i], i);
+            }
+            std::sort(widening.begin(), widening.end());
+            for (const auto &[more, i] : widening) {
+                if (used + more > available + Epsilon)
+                    break;
+                bandNatural[i] += more;
+                bandReadable[i] += more;
+                used += more;
+            }
             band.columns = std::move(columns);
             band.widths = fitColumnWidths(bandNatural, bandWhole, bandReadable, available, comfortable);
             bands_.push_back(std::move(band));

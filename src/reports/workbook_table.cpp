@@ -13,12 +13,15 @@ void writeWorkbook(const QString &path, const WorkbookTable &table, const Progre
     XlsWriter w(path);
     QStringList captions;
     std::vector<data::Kind> kinds;
+    std::vector<int> decimals;
     for (int c = 0; c < columns; ++c) {
         captions << table.caption(c);
         kinds.push_back(table.kind(c));
+        decimals.push_back(table.decimals(c));
     }
     w.setHeader(captions);
     w.setColumnKinds(kinds);
+    w.setColumnDecimals(decimals);
     for (int r = 0; r < rows; ++r) {
         if (progress && (r & 1023) == 0)
             progress(r, rows);
@@ -69,6 +72,12 @@ data::Kind ListTable::kind(int column) const
     return s < 0 ? data::Kind::Null : listKind(s);
 }
 
+int ListTable::decimals(int column) const
+{
+    const int s = source(column);
+    return s < 0 ? -1 : listDecimals(s);
+}
+
 ResultSetTable::ResultSetTable(const data::ResultSet &rows, bool rowHeaderColumn, std::vector<int> columns)
     : ListTable(rowHeaderColumn, std::move(columns)), rows_(rows)
 {
@@ -96,6 +105,11 @@ data::Value ResultSetTable::listValue(int row, int c) const
 data::Kind ResultSetTable::listKind(int c) const
 {
     return rows_.column(c).kind;
+}
+
+int ResultSetTable::listDecimals(int c) const
+{
+    return rows_.column(c).decimals;
 }
 
 } // namespace pelora::reports

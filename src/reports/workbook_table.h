@@ -26,6 +26,12 @@ public:
         Q_UNUSED(column);
         return data::Kind::Null;
     }
+    // Numbers of the column shown with this many decimals (-1: as they come).
+    virtual int decimals(int column) const
+    {
+        Q_UNUSED(column);
+        return -1;
+    }
 };
 
 // Writes a table into a new workbook at path (an existing file is replaced):
@@ -44,12 +50,18 @@ public:
     QString caption(int column) const override;
     data::Value value(int row, int column) const override;
     data::Kind kind(int column) const override;
+    int decimals(int column) const override;
 
 protected:
     ListTable(bool rowHeaderColumn, std::vector<int> columns);
     virtual QString listCaption(int listColumn) const = 0;
     virtual data::Value listValue(int row, int listColumn) const = 0;
     virtual data::Kind listKind(int listColumn) const = 0;
+    virtual int listDecimals(int listColumn) const
+    {
+        Q_UNUSED(listColumn);
+        return -1;
+    }
     virtual QString rowHeaderText(int row) const
     {
         Q_UNUSED(row);
@@ -72,6 +84,7 @@ protected:
     QString listCaption(int listColumn) const override;
     data::Value listValue(int row, int listColumn) const override;
     data::Kind listKind(int listColumn) const override;
+    int listDecimals(int listColumn) const override;
 
 private:
     const data::ResultSet &rows_;

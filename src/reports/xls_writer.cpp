@@ -97,6 +97,16 @@ constexpr unsigned XfHeader = 17;
 constexpr unsigned XfText = 18;
 constexpr unsigned kDateFormatIndex = 164;
 constexpr unsigned kTextFormatIndex = 49; // the built-in "@"
+// Numbers with 1 to 4 fixed decimals: XF 19 to 22, formats 165 to 168.
+constexpr int kMaxFixedDecimals = 4;
+constexpr unsigned XfFixedDecimals = 19;
+constexpr unsigned kFixedFormatIndex = 165;
+
+unsigned numberXf(int decimals)
+{
+    return decimals >= 1 && decimals <= kMaxFixedDecimals ? XfFixedDecimals + static_cast<unsigned>(decimals) - 1
+                                                          : XfGeneral;
+}
 
 const char16_t kFontName[] = u"宋体";
 const char16_t kDateFormat[] = u"yyyy\\-mm\\-dd";
@@ -386,6 +396,7 @@ struct XlsWriter::Impl {
 
     int columns = 0;
     std::vector<data::Kind> declaredKinds;
+    std::vector<int> decimals;
     // Per column, for the column records: widest text, and which kinds of
     // data cells occurred (bit per kind).
     std::vector<int> widths;
@@ -623,6 +634,11 @@ void XlsWriter::setColumnKinds(const std::vector<data::Kind> &kinds)
     d->declaredKinds = kinds;
 }
 
+void XlsWriter::setColumnDecimals(const std::vector<int> &decimals)
+{
+    d->decimals = decimals;
+}
+
 void XlsWriter::addEmpty()
 {
     ++d->col;
@@ -639,15 +655,17 @@ void XlsWriter::addNumber(double value)
         ++d->col;
         return;
     }
+    const unsigned format =
+        d->col < static_cast<int>(d->decimals.size()) ? numberXf(d->decimals[d->col]) : XfGeneral;
     d->beginCell();
     d->note(1u << static_cast<int>(data::Kind::Number), 10);
     const double r = std::nearbyint(value);
     if (r == value && r >= -536870912.0 && r < 536870912.0) {
         // An integer that fits 30 bits: the compact RK form.
-        d->cellHeader(RecRk, 10, XfGeneral);
+        d->cellHeader(RecRk, 10, format);
         put32(d->blockCells, (static_cast<quint32>(static_cast<qint32>(r)) << 2) | 0x2u);
     } else {
-        d->cellHeader(RecNumber, 14, XfGeneral);
+        d->cellHeader(RecNumber, 14, format);
         putDouble(d->blockCells, value);
     }
     ++d->col;
@@ -788,6 +806,14 @@ std::string XlsWriter::Impl::globalsBeforeSst(const std::vector<quint64> &sheetO
         put8(b, 1);
         putUtf16(b, f);
     }
+    for (int n = 1; n <= kMaxFixedDecimals; ++n) {
+        const QString f = QStringLiteral("0.") + QString(n, u'0');
+        header(b, RecFormat, 5 + 2 * static_cast<unsigned>(f.size()));
+        put16(b, kFixedFormatIndex + static_cast<unsigned>(n) - 1);
+        put16(b, static_cast<unsigned>(f.size()));
+        put8(b, 1);
+        putUtf16(b, f);
+    }
     xf(b, 0, 0, true, 0x00);
     for (int i = 1; i < 15; ++i)
         xf(b, 0, 0, true, 0xF4);
@@ -795,6 +821,8 @@ std::string XlsWriter::Impl::globalsBeforeSst(const std::vector<quint64> &sheetO
     xf(b, 0, kDateFormatIndex, false, 0xFC);  // 16 dates
     xf(b, 5, kTextFormatIndex, false, 0xFC);  // 17 header: bold text
     xf(b, 0, kTextFormatIndex, false, 0xFC);  // 18 texts
+    for (int n = 1; n <= kMaxFixedDecimals; ++n) // 19 to 22: fixed decimals
+        xf(b, 0, kFixedFormatIndex + static_cast<unsigned>(n) - 1, false, 0xFC);
     header(b, RecStyle, 4);
     put16(b, 0x8000); // built-in style of XF 0: Normal
     put8(b, 0);
@@ -902,7 +930,7 @@ unsigned XlsWriter::Impl::columnFormat(int c) const
     switch (k) {
     case data::Kind::Text: return XfText;
     case data::Kind::Date: return XfDate;
-    default: return XfGeneral;
+    default: return c < static_cast<int>(decimals.size()) ? numberXf(decimals[c]) : XfGeneral;
     }
 }
 

@@ -39,6 +39,9 @@ public:
     // the cells). Cells typed into the column later in the spreadsheet
     // program get the column's format: text stays text, dates show as dates.
     void setColumnKinds(const std::vector<data::Kind> &kinds);
+    // Numbers of a column shown with a fixed count of decimals (1 to 4: the
+    // format "0.0" and so on); other counts and missing entries: general.
+    void setColumnDecimals(const std::vector<int> &decimals);
 
     // The cells of one row, left to right; endRow() after the last. Missing
     // cells at the end of a row are empty. A row that does not fit the sheet

@@ -197,7 +197,10 @@ void summariseTrainingCosts(data::Connection &c, const QDate &start, const QDate
 
 data::Query trainingCostSummaryQuery()
 {
-    return data::Query("SELECT 部门名称, 经费小计, 培训人数, 及格人数, 平均成绩 FROM 培训经费");
+    // The average score is shown with one decimal, as the summary has always
+    // written it (84 as "84.0").
+    return data::Query("SELECT 部门名称, 经费小计, 培训人数, 及格人数, 平均成绩 FROM 培训经费")
+        .showDecimals(QStringLiteral("平均成绩"), 1);
 }
 
 } // namespace pelora::training

@@ -187,7 +187,7 @@ TEST_F(PdfOutput, TheCommandLinePrintsAWideListWithEveryValueWhole)
         << err.toStdString();
     const QStringList pages = pdfPages(file);
     ASSERT_FALSE(pages.isEmpty()) << "pdftotext";
-    EXPECT_LE(pages.size(), 41);
+    EXPECT_LT(pages.size(), 40);
 
     // Every employee's number, name, identity number, telephone and address
     // stand whole on the pages (a value broken over lines would not).
@@ -204,6 +204,9 @@ TEST_F(PdfOutput, TheCommandLinePrintsAWideListWithEveryValueWhole)
         }
     }
     EXPECT_GT(checked, 1000);
+    // A band with room left gives its captions one line each.
+    for (const char16_t *caption : {u"本单位工龄", u"是否转正", u"户口所在地"})
+        EXPECT_TRUE(all.contains(QString::fromUtf16(caption))) << QString::fromUtf16(caption).toStdString();
 }
 
 } // namespace

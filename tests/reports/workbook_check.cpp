@@ -47,6 +47,18 @@ b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
 print(any(xf.background.fill_pattern != 0 for xf in b.xf_list))
 )";
 
+const char *kFormats = R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = b.sheet_by_index(0)
+out = []
+for r in range(s.nrows):
+    for c in range(s.ncols):
+        if s.cell(r, c).ctype == xlrd.XL_CELL_NUMBER:
+            out.append("%d\t%d\t%s" % (r, c, b.format_map[b.xf_list[s.cell_xf_index(r, c)].format_key].format_str))
+sys.stdout.buffer.write("\n".join(out).encode("utf-8"))
+)";
+
 QString runPython(const char *script, const QString &path, const QStringList &more = {})
 {
     QProcess p;
@@ -85,6 +97,11 @@ QStringList xlrdCells(const QString &path, int sheet)
 QStringList xlrdSheetNames(const QString &path)
 {
     return runPython(kNames, path).split(u'\n');
+}
+
+QStringList xlrdNumberFormats(const QString &path)
+{
+    return runPython(kFormats, path).split(u'\n', Qt::SkipEmptyParts);
 }
 
 bool xlrdHasFills(const QString &path)

@@ -19,6 +19,10 @@ QStringList xlrdCells(const QString &path, int sheet = 0);
 // The names of the sheets, in order, as xlrd sees them.
 QStringList xlrdSheetNames(const QString &path);
 
+// The number format of every number cell of the first sheet, one line per
+// cell: "row<TAB>column<TAB>format" ("General", "0.0", …).
+QStringList xlrdNumberFormats(const QString &path);
+
 // Whether the cell formats of the workbook carry any fill pattern.
 bool xlrdHasFills(const QString &path);
 

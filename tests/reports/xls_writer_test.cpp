@@ -122,6 +122,26 @@ TEST_F(XlsWriterTest, ValuesRoundTripThroughOurReaderAndXlrd)
     EXPECT_FALSE(test::xlrdHasFills(path()));
 }
 
+TEST_F(XlsWriterTest, AColumnWithFixedDecimalsShowsThemAndKeepsTheNumber)
+{
+    XlsWriter w(path());
+    w.setHeader({u"平均成绩"_qs, u"经费小计"_qs, u"其它"_qs});
+    w.setColumnDecimals({1, -1, 7});
+    for (double v : {84.0, 0.25}) {
+        w.addNumber(v);
+        w.addNumber(v);
+        w.addNumber(v);
+        w.endRow();
+    }
+    w.finish();
+    EXPECT_EQ(test::xlrdNumberFormats(path()),
+              (QStringList{u"1\t0\t0.0"_qs, u"1\t1\tGeneral"_qs, u"1\t2\tGeneral"_qs, u"2\t0\t0.0"_qs,
+                           u"2\t1\tGeneral"_qs, u"2\t2\tGeneral"_qs}));
+    const QStringList cells = test::xlrdCells(path());
+    EXPECT_TRUE(cells.contains(u"1\t0\tnumber\t84.0"_qs));
+    EXPECT_TRUE(cells.contains(u"2\t0\tnumber\t0.25"_qs)); // shown "0.3", kept whole
+}
+
 TEST_F(XlsWriterTest, AnEmptyListStillWritesItsHeaderRowAfterTheRowHeaderColumn)
 {
     data::ResultSetBuilder b({{QStringLiteral("员工编号"), Kind::Text, {}, {}},

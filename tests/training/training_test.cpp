@@ -344,6 +344,16 @@ TEST_F(Records, TheCostSummaryPerDepartmentDownToTheChosenLevel)
     EXPECT_EQ(rs.value(2, 2).toInteger(), 2);
     EXPECT_DOUBLE_EQ(rs.value(2, 4).toNumber(), 80.0);
 
+    // The window shows the average with one decimal; the value stays a number.
+    data::Query shown = training::trainingCostSummaryQuery();
+    shown.append(u" ORDER BY 部门级码"_qs);
+    const data::ResultSet window = c->select(shown);
+    ASSERT_EQ(window.rowCount(), 3);
+    EXPECT_EQ(window.text(0, 4), u"85.0"_qs);
+    EXPECT_EQ(window.text(2, 4), u"80.0"_qs);
+    EXPECT_EQ(window.text(0, 1), u"150.5"_qs);
+    EXPECT_DOUBLE_EQ(window.value(0, 4).toNumber(), 85.0);
+
     // A period without records: the total row alone, zeros and no average.
     training::summariseTrainingCosts(*c, QDate(2000, 1, 1), QDate(2000, 1, 31), 3);
     const data::ResultSet none = c->select(data::Query("SELECT 部门名称, 培训人数, 平均成绩 FROM 培训经费"));

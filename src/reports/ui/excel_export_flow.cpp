@@ -35,6 +35,11 @@ data::Kind GridTable::listKind(int c) const
     return grid_.gridModel()->columnKind(c);
 }
 
+int GridTable::listDecimals(int c) const
+{
+    return grid_.gridModel()->resultSet().column(c).decimals;
+}
+
 QString GridTable::rowHeaderText(int row) const
 {
     return grid_.rowHeaderText(row);

@@ -23,6 +23,7 @@ protected:
     QString listCaption(int listColumn) const override;
     data::Value listValue(int row, int listColumn) const override;
     data::Kind listKind(int listColumn) const override;
+    int listDecimals(int listColumn) const override;
     QString rowHeaderText(int row) const override;
 
 private:
