@@ -15,6 +15,7 @@
 #include "reports/workbook_table.h"
 #include "reports/xls_reader.h"
 #include "salary/salary_import.h"
+#include "salary/ui/salary_import_flow.h"
 #include "salary/salary_records.h"
 #include "shell/interaction.h"
 

@@ -299,21 +299,20 @@ Value cellValue(const PGresult *res, int row, int col, Kind kind)
 // The rows of a statement read whole, handed out one at a time.
 class PostgresCursor final : public CursorSource {
 public:
-    PostgresCursor(PGresult *res, std::vector<int> fields, std::vector<Kind> kinds)
-        : res_(res), fields_(std::move(fields)), kinds_(std::move(kinds))
+    PostgresCursor(ServerResult res, std::vector<int> fields, std::vector<Kind> kinds)
+        : res_(std::move(res)), fields_(std::move(fields)), kinds_(std::move(kinds))
     {
     }
-    ~PostgresCursor() override { PQclear(res_); }
-    bool next() override { return ++row_ < PQntuples(res_); }
-    bool isNull(int c) const override { return PQgetisnull(res_, row_, field(c)) != 0; }
+    bool next() override { return ++row_ < PQntuples(res_.get()); }
+    bool isNull(int c) const override { return PQgetisnull(res_.get(), row_, field(c)) != 0; }
     Value value(int c) const override
     {
-        return cellValue(res_, row_, field(c), kinds_[static_cast<std::size_t>(c)]);
+        return cellValue(res_.get(), row_, field(c), kinds_[static_cast<std::size_t>(c)]);
     }
 
 private:
     int field(int c) const { return fields_[static_cast<std::size_t>(c)]; }
-    PGresult *res_;
+    ServerResult res_;
     std::vector<int> fields_;
     std::vector<Kind> kinds_;
     int row_ = -1;
@@ -663,24 +662,29 @@ void PostgresConnection::reconnect()
     setUpSession();
 }
 
-PGresult *PostgresConnection::exec(const std::function<PGresult *()> &send)
+void ResultClearer::operator()(pg_result *res) const noexcept
+{
+    PQclear(res);
+}
+
+ServerResult PostgresConnection::exec(const std::function<PGresult *()> &send)
 {
     // Only a connection taken from the keeping, before anything of this
     // operation reached the server: sending the statement again can neither
     // repeat nor lose work of the operation.
     const bool mayConnectAgain = std::exchange(untried_, false) && PQtransactionStatus(conn_) == PQTRANS_IDLE;
-    PGresult *res = send();
-    if (mayConnectAgain && failed(res) && PQstatus(conn_) == CONNECTION_BAD) {
+    ServerResult res(send());
+    if (mayConnectAgain && failed(res.get()) && PQstatus(conn_) == CONNECTION_BAD) {
         noteEngineFailure(QStringLiteral("保留的服务器连接已被服务器关闭，重新连接"),
                           QString::fromUtf8(PQerrorMessage(conn_)).trimmed(), 0);
-        PQclear(res);
+        res.reset();
         reconnect();
-        res = send();
+        res.reset(send());
     }
     return res;
 }
 
-PGresult *PostgresConnection::run(const Query &q)
+ServerResult PostgresConnection::run(const Query &q)
 {
     auto it = numbered_.find(q.sql());
     if (it == numbered_.end()) {
@@ -699,15 +703,12 @@ PGresult *PostgresConnection::run(const Query &q)
                                                                                        : texts.back().constData());
     }
     const QByteArray &sql = it->second;
-    PGresult *res = exec([&] {
+    ServerResult res = exec([&] {
         return PQexecParams(conn_, sql.constData(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
                             nullptr, 0);
     });
-    if (failed(res) || PQresultStatus(res) == PGRES_EMPTY_QUERY) {
-        const DbError e = statementError(res, QString::fromUtf8(PQerrorMessage(conn_)));
-        PQclear(res);
-        throw e;
-    }
+    if (failed(res.get()) || PQresultStatus(res.get()) == PGRES_EMPTY_QUERY)
+        throw statementError(res.get(), QString::fromUtf8(PQerrorMessage(conn_)));
     return res;
 }
 
@@ -718,10 +719,11 @@ const PostgresConnection::Origin *PostgresConnection::originOf(unsigned int tabl
     auto table = origins_.find(tableOid);
     if (table == origins_.end()) {
         std::unordered_map<int, Origin> columns;
-        PGresult *res = run(Query("SELECT c.relname, a.attnum, a.attname, a.attidentity <> '' "
-                                  "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
-                                  "WHERE c.oid = ? AND a.attnum > 0",
-                                  {static_cast<qint64>(tableOid)}));
+        const ServerResult held = run(Query("SELECT c.relname, a.attnum, a.attname, a.attidentity <> '' "
+                                            "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+                                            "WHERE c.oid = ? AND a.attnum > 0",
+                                            {static_cast<qint64>(tableOid)}));
+        const PGresult *res = held.get();
         for (int r = 0; r < PQntuples(res); ++r) {
             Origin o;
             const QString relation = QString::fromUtf8(PQgetvalue(res, r, 0));
@@ -730,7 +732,6 @@ const PostgresConnection::Origin *PostgresConnection::originOf(unsigned int tabl
             o.counter = PQgetvalue(res, r, 3)[0] == 't';
             columns.emplace(std::atoi(PQgetvalue(res, r, 1)), std::move(o));
         }
-        PQclear(res);
         table = origins_.emplace(tableOid, std::move(columns)).first;
     }
     const auto it = table->second.find(column);
@@ -780,86 +781,63 @@ ResultSet PostgresConnection::selectWithRowIds(const Query &q)
 
 ResultSet PostgresConnection::readAll(const Query &q, bool firstIsRowId)
 {
-    PGresult *res = run(q);
-    try {
-        if (firstIsRowId && PQnfields(res) == 0)
-            throw DbError(DbCondition::Syntax, QStringLiteral("查询没有行标识列。"));
-        const std::vector<int> fields = shownFields(res, firstIsRowId ? 1 : 0);
-        std::vector<ColumnInfo> cols = describe(res, fields);
-        std::vector<Kind> kinds;
-        for (const ColumnInfo &c : cols)
-            kinds.push_back(c.kind);
-        ResultSetBuilder b(withShownDecimals(std::move(cols), q));
+    const ServerResult held = run(q);
+    PGresult *res = held.get();
+    if (firstIsRowId && PQnfields(res) == 0)
+        throw DbError(DbCondition::Syntax, QStringLiteral("查询没有行标识列。"));
+    const std::vector<int> fields = shownFields(res, firstIsRowId ? 1 : 0);
+    std::vector<ColumnInfo> cols = describe(res, fields);
+    std::vector<Kind> kinds;
+    for (const ColumnInfo &c : cols)
+        kinds.push_back(c.kind);
+    ResultSetBuilder b(withShownDecimals(std::move(cols), q));
+    if (firstIsRowId)
+        b.expectRowIds();
+    const int rows = PQntuples(res);
+    b.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
         if (firstIsRowId)
-            b.expectRowIds();
-        const int rows = PQntuples(res);
-        b.reserve(rows);
-        for (int r = 0; r < rows; ++r) {
-            if (firstIsRowId)
-                b.addRowId(std::strtoll(PQgetvalue(res, r, 0), nullptr, 10));
-            for (std::size_t f = 0; f < fields.size(); ++f)
-                addCell(b, res, r, fields[f], kinds[f]);
-            b.endRow();
-        }
-        PQclear(res);
-        return b.take();
-    } catch (...) {
-        PQclear(res);
-        throw;
+            b.addRowId(std::strtoll(PQgetvalue(res, r, 0), nullptr, 10));
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            addCell(b, res, r, fields[f], kinds[f]);
+        b.endRow();
     }
+    return b.take();
 }
 
 qint64 PostgresConnection::execute(const Query &q)
 {
-    PGresult *res = run(q);
-    const char *changed = PQcmdTuples(res);
-    const qint64 rows = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
-    PQclear(res);
-    return rows;
+    const ServerResult res = run(q);
+    const char *changed = PQcmdTuples(res.get());
+    return changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
 }
 
 Value PostgresConnection::scalar(const Query &q)
 {
-    PGresult *res = run(q);
-    Value v;
-    try {
-        if (PQntuples(res) > 0 && PQnfields(res) > 0)
-            v = cellValue(res, 0, 0, describe(res, {0})[0].kind);
-    } catch (...) {
-        PQclear(res);
-        throw;
-    }
-    PQclear(res);
-    return v;
+    const ServerResult held = run(q);
+    PGresult *res = held.get();
+    if (PQntuples(res) > 0 && PQnfields(res) > 0)
+        return cellValue(res, 0, 0, describe(res, {0})[0].kind);
+    return {};
 }
 
 Cursor PostgresConnection::cursor(const Query &q)
 {
-    PGresult *res = run(q);
-    const std::vector<int> fields = shownFields(res, 0);
-    std::vector<ColumnInfo> columns;
-    try {
-        columns = describe(res, fields);
-    } catch (...) {
-        PQclear(res);
-        throw;
-    }
+    ServerResult res = run(q);
+    const std::vector<int> fields = shownFields(res.get(), 0);
+    std::vector<ColumnInfo> columns = describe(res.get(), fields);
     std::vector<Kind> kinds;
     for (const ColumnInfo &c : columns)
         kinds.push_back(c.kind);
-    return Cursor(std::make_unique<PostgresCursor>(res, fields, std::move(kinds)), std::move(columns));
+    return Cursor(std::make_unique<PostgresCursor>(std::move(res), fields, std::move(kinds)), std::move(columns));
 }
 
 void PostgresConnection::executeScript(const QString &sql)
 {
     const QByteArray text = sql.toUtf8();
-    PGresult *res = exec([&] { return PQexec(conn_, text.constData()); });
-    if (failed(res)) {
-        const DbError e = statementError(res, QString::fromUtf8(PQerrorMessage(conn_)));
-        PQclear(res);
-        throw e;
-    }
-    PQclear(res);
+    const ServerResult res = exec([&] { return PQexec(conn_, text.constData()); });
+    if (failed(res.get()))
+        throw statementError(res.get(), QString::fromUtf8(PQerrorMessage(conn_)));
     // A script may have changed tables: their columns are looked up again.
     origins_.clear();
 }
@@ -867,12 +845,10 @@ void PostgresConnection::executeScript(const QString &sql)
 qint64 PostgresConnection::lastInsertId() const
 {
     // The value the last insert drew from a counter in this session.
-    PGresult *res = PQexec(conn_, "SELECT lastval()");
-    qint64 id = -1;
-    if (res && PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
-        id = std::strtoll(PQgetvalue(res, 0, 0), nullptr, 10);
-    PQclear(res);
-    return id;
+    const ServerResult res(PQexec(conn_, "SELECT lastval()"));
+    if (res && PQresultStatus(res.get()) == PGRES_TUPLES_OK && PQntuples(res.get()) == 1)
+        return std::strtoll(PQgetvalue(res.get(), 0, 0), nullptr, 10);
+    return -1;
 }
 
 bool PostgresConnection::tableExists(const QString &name)
@@ -923,9 +899,7 @@ void PostgresConnection::commit()
 {
     // After a failed statement the server ends the transaction with a
     // rollback when asked to commit: that is a failure, not a success.
-    PGresult *res = run(Query("COMMIT"));
-    const bool rolledBack = std::strcmp(PQcmdStatus(res), "ROLLBACK") == 0;
-    PQclear(res);
+    const bool rolledBack = std::strcmp(PQcmdStatus(run(Query("COMMIT")).get()), "ROLLBACK") == 0;
     if (rolledBack)
         throw DbError(DbCondition::Other, QStringLiteral("事务中有操作失败，全部修改都没有保存"),
                       QStringLiteral("commit ended in rollback"), 0);

@@ -3,6 +3,7 @@
 #include "data/connection.h"
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -10,6 +11,12 @@ struct pg_conn;
 struct pg_result;
 
 namespace pelora::data {
+
+// A result of the server, cleared when its holder lets it go.
+struct ResultClearer {
+    void operator()(pg_result *res) const noexcept;
+};
+using ServerResult = std::unique_ptr<pg_result, ResultClearer>;
 
 // Where the server of the server mode is and who connects to it. The
 // password is handed to the server only; it is never part of describe().
@@ -89,12 +96,12 @@ private:
     // Sends a statement (send gives the server's answer, null or failed when
     // it failed). The first statement of a connection taken from the keeping
     // that finds the connection gone connects again and is sent once more.
-    pg_result *exec(const std::function<pg_result *()> &send);
+    ServerResult exec(const std::function<pg_result *()> &send);
     void reconnect();
     // Whether the connection can go back to the keeping when let go.
     bool reusable() const;
-    // Runs one statement; the result is the caller's (PQclear).
-    pg_result *run(const Query &q);
+    // Runs one statement; throws DbError when it failed.
+    ServerResult run(const Query &q);
     // The fields of a result from `first` on that are list columns (the
     // server's row numbers are not).
     static std::vector<int> shownFields(pg_result *res, int first);

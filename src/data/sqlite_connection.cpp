@@ -327,11 +327,14 @@ SqliteConnection::~SqliteConnection()
         }
         return;
     }
-    for (auto &[sql, stmt] : cache_)
-        sqlite3_finalize(stmt);
-    cache_.clear();
+    cache_.clear(); // the statements go before the engine connection
     if (db_)
         sqlite3_close_v2(db_);
+}
+
+void StatementFinalizer::operator()(sqlite3_stmt *stmt) const noexcept
+{
+    sqlite3_finalize(stmt);
 }
 
 void SqliteConnection::fail(int rc, const QString &sql)
@@ -341,22 +344,24 @@ void SqliteConnection::fail(int rc, const QString &sql)
     throw makeDbError(rc & 0xff, ext, QString::fromUtf8(sqlite3_errmsg(db_)), file());
 }
 
-sqlite3_stmt *SqliteConnection::prepare(const QString &sql, const std::vector<Value> &params)
+Statement SqliteConnection::prepare(const QString &sql, const std::vector<Value> &params)
 {
-    sqlite3_stmt *stmt = nullptr;
+    Statement held;
     if (auto it = cache_.find(sql); it != cache_.end()) {
-        stmt = it->second;
+        held = std::move(it->second);
         cache_.erase(it);
     } else {
-        const int rc = sqlite3_prepare16_v2(db_, sql.utf16(), static_cast<int>(sql.size() * 2), &stmt, nullptr);
+        sqlite3_stmt *prepared = nullptr;
+        const int rc = sqlite3_prepare16_v2(db_, sql.utf16(), static_cast<int>(sql.size() * 2), &prepared, nullptr);
+        held.reset(prepared);
         if (rc != SQLITE_OK)
             fail(rc, sql);
-        if (!stmt) // nothing but blanks or a comment
+        if (!held) // nothing but blanks or a comment
             throw DbError(DbCondition::Syntax, QStringLiteral("空语句不能执行。"));
     }
+    sqlite3_stmt *stmt = held.get();
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != static_cast<int>(params.size())) {
-        sqlite3_finalize(stmt);
         throw DbError(DbCondition::Syntax,
                       QStringLiteral("语句需要 %1 个参数，实际给出 %2 个。").arg(expected).arg(params.size()));
     }
@@ -379,25 +384,19 @@ sqlite3_stmt *SqliteConnection::prepare(const QString &sql, const std::vector<Va
             break;
         }
         }
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK)
             fail(rc, sql);
-        }
     }
-    return stmt;
+    return held;
 }
 
-void SqliteConnection::release(sqlite3_stmt *stmt, const QString &sql)
+void SqliteConnection::release(Statement stmt, const QString &sql)
 {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (cache_.size() >= kStatementCacheSize) {
-        for (auto &[s, st] : cache_)
-            sqlite3_finalize(st);
+    sqlite3_reset(stmt.get());
+    sqlite3_clear_bindings(stmt.get());
+    if (cache_.size() >= kStatementCacheSize)
         cache_.clear();
-    }
-    if (!cache_.emplace(sql, stmt).second)
-        sqlite3_finalize(stmt);
+    cache_.try_emplace(sql, std::move(stmt)); // a statement of that text cached meanwhile: this one goes
 }
 
 Kind SqliteConnection::columnKind(sqlite3_stmt *stmt, int i, const QString &table, const QString &origin)
@@ -491,68 +490,57 @@ ResultSet SqliteConnection::selectWithRowIds(const Query &q)
 
 ResultSet SqliteConnection::readAll(const Query &q, bool firstIsRowId)
 {
-    sqlite3_stmt *stmt = prepare(q.sql(), q.params());
-    try {
-        std::vector<ColumnInfo> cols = describe(stmt);
-        const int first = firstIsRowId ? 1 : 0;
-        if (firstIsRowId) {
-            if (cols.empty())
-                throw DbError(DbCondition::Syntax, QStringLiteral("查询没有行标识列。"));
-            cols.erase(cols.begin());
-        }
-        ResultSetBuilder b(withShownDecimals(std::move(cols), q));
-        if (firstIsRowId)
-            b.expectRowIds();
-        const int n = sqlite3_column_count(stmt);
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            if (firstIsRowId)
-                b.addRowId(sqlite3_column_int64(stmt, 0));
-            for (int i = first; i < n; ++i)
-                addCell(b, stmt, i);
-            b.endRow();
-        }
-        if (rc != SQLITE_DONE)
-            fail(rc, q.sql());
-        release(stmt, q.sql());
-        return b.take();
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
+    Statement held = prepare(q.sql(), q.params());
+    sqlite3_stmt *stmt = held.get();
+    std::vector<ColumnInfo> cols = describe(stmt);
+    const int first = firstIsRowId ? 1 : 0;
+    if (firstIsRowId) {
+        if (cols.empty())
+            throw DbError(DbCondition::Syntax, QStringLiteral("查询没有行标识列。"));
+        cols.erase(cols.begin());
     }
+    ResultSetBuilder b(withShownDecimals(std::move(cols), q));
+    if (firstIsRowId)
+        b.expectRowIds();
+    const int n = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (firstIsRowId)
+            b.addRowId(sqlite3_column_int64(stmt, 0));
+        for (int i = first; i < n; ++i)
+            addCell(b, stmt, i);
+        b.endRow();
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc, q.sql());
+    release(std::move(held), q.sql());
+    return b.take();
 }
 
 qint64 SqliteConnection::execute(const Query &q)
 {
-    sqlite3_stmt *stmt = prepare(q.sql(), q.params());
+    Statement stmt = prepare(q.sql(), q.params());
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) {
-        const int ext = sqlite3_extended_errcode(db_);
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-        sqlite3_finalize(stmt);
-        throw makeDbError(rc & 0xff, ext, msg, file());
-    }
-    release(stmt, q.sql());
+    if (rc != SQLITE_DONE)
+        fail(rc, q.sql());
+    release(std::move(stmt), q.sql());
     return sqlite3_changes(db_);
 }
 
 Value SqliteConnection::scalar(const Query &q)
 {
-    sqlite3_stmt *stmt = prepare(q.sql(), q.params());
-    const int rc = sqlite3_step(stmt);
+    Statement stmt = prepare(q.sql(), q.params());
+    const int rc = sqlite3_step(stmt.get());
     Value v;
-    if (rc == SQLITE_ROW && sqlite3_column_count(stmt) > 0) {
-        const auto cols = describe(stmt);
-        v = cellValue(stmt, 0, cols[0].kind);
+    if (rc == SQLITE_ROW && sqlite3_column_count(stmt.get()) > 0) {
+        const auto cols = describe(stmt.get());
+        v = cellValue(stmt.get(), 0, cols[0].kind);
     } else if (rc != SQLITE_DONE) {
-        const int ext = sqlite3_extended_errcode(db_);
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-        sqlite3_finalize(stmt);
-        throw makeDbError(rc & 0xff, ext, msg, file());
+        fail(rc, q.sql());
     }
-    release(stmt, q.sql());
+    release(std::move(stmt), q.sql());
     return v;
 }
 
@@ -560,44 +548,38 @@ Value SqliteConnection::scalar(const Query &q)
 // back to the connection's cache when the cursor is done.
 class SqliteCursor final : public CursorSource {
 public:
-    SqliteCursor(SqliteConnection &conn, sqlite3_stmt *stmt, QString sql, std::vector<Kind> kinds)
-        : conn_(conn), stmt_(stmt), sql_(std::move(sql)), kinds_(std::move(kinds))
+    SqliteCursor(SqliteConnection &conn, Statement stmt, QString sql, std::vector<Kind> kinds)
+        : conn_(conn), stmt_(std::move(stmt)), sql_(std::move(sql)), kinds_(std::move(kinds))
     {
     }
-    ~SqliteCursor() override { conn_.release(stmt_, sql_); }
+    ~SqliteCursor() override { conn_.release(std::move(stmt_), sql_); }
     bool next() override
     {
-        const int rc = sqlite3_step(stmt_);
+        const int rc = sqlite3_step(stmt_.get());
         if (rc == SQLITE_ROW)
             return true;
         if (rc == SQLITE_DONE)
             return false;
         conn_.fail(rc, sql_);
     }
-    bool isNull(int c) const override { return sqlite3_column_type(stmt_, c) == SQLITE_NULL; }
-    Value value(int c) const override { return cellValue(stmt_, c, kinds_[static_cast<std::size_t>(c)]); }
+    bool isNull(int c) const override { return sqlite3_column_type(stmt_.get(), c) == SQLITE_NULL; }
+    Value value(int c) const override { return cellValue(stmt_.get(), c, kinds_[static_cast<std::size_t>(c)]); }
 
 private:
     SqliteConnection &conn_;
-    sqlite3_stmt *stmt_;
+    Statement stmt_;
     QString sql_;
     std::vector<Kind> kinds_;
 };
 
 Cursor SqliteConnection::cursor(const Query &q)
 {
-    sqlite3_stmt *stmt = prepare(q.sql(), q.params());
-    std::vector<ColumnInfo> columns;
-    try {
-        columns = describe(stmt);
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
-    }
+    Statement stmt = prepare(q.sql(), q.params());
+    std::vector<ColumnInfo> columns = describe(stmt.get());
     std::vector<Kind> kinds;
     for (const ColumnInfo &c : columns)
         kinds.push_back(c.kind);
-    return Cursor(std::make_unique<SqliteCursor>(*this, stmt, q.sql(), std::move(kinds)), std::move(columns));
+    return Cursor(std::make_unique<SqliteCursor>(*this, std::move(stmt), q.sql(), std::move(kinds)), std::move(columns));
 }
 
 void SqliteConnection::executeScript(const QString &sql)
@@ -651,8 +633,6 @@ void SqliteConnection::dropTable(const QString &qualifiedName)
 {
     // The statement cache may hold statements on the table; they would keep
     // it locked against the drop.
-    for (auto &[s, st] : cache_)
-        sqlite3_finalize(st);
     cache_.clear();
     execute(Query(QStringLiteral("DROP TABLE IF EXISTS ") + qualifiedName));
 }

@@ -2,12 +2,19 @@
 
 #include "data/connection.h"
 
+#include <memory>
 #include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace pelora::data {
+
+// A prepared statement of the engine, finalized when its holder lets it go.
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt *stmt) const noexcept;
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // The encrypted database file (SQLCipher) behind the Connection interface.
 // Only the data layer sees it: maintenance copies files through the engine's
@@ -42,8 +49,11 @@ private:
     friend class SqliteCursor;
     SqliteConnection(sqlite3 *db, QString file);
 
-    sqlite3_stmt *prepare(const QString &sql, const std::vector<Value> &params);
-    void release(sqlite3_stmt *stmt, const QString &sql);
+    // A statement with its values bound: from the cache, or prepared anew.
+    Statement prepare(const QString &sql, const std::vector<Value> &params);
+    // A statement that ran to its end goes back into the cache, reset; one
+    // that failed is let go instead (finalized).
+    void release(Statement stmt, const QString &sql);
     std::vector<ColumnInfo> describe(sqlite3_stmt *stmt);
     ResultSet readAll(const Query &q, bool firstIsRowId);
     Kind columnKind(sqlite3_stmt *stmt, int i, const QString &table, const QString &origin);
@@ -58,7 +68,7 @@ private:
     QByteArray keptKey_; // set while the connection belongs to the keeping
     quint64 fileIdentity_[2] = {0, 0}; // device and inode when opened
     SqliteDialect dialect_;
-    std::unordered_map<QString, sqlite3_stmt *> cache_;
+    std::unordered_map<QString, Statement> cache_;
     std::unordered_map<QString, Kind> counterCache_;
 };
 

@@ -5,8 +5,6 @@
 #include "data/work_tables.h"
 #include "reports/workbook_interchange.h"
 #include "shell/app_context.h"
-#include "shell/db_step.h"
-#include "shell/interaction.h"
 
 #include <QDir>
 
@@ -63,50 +61,21 @@ QString queryExportQuestion(const QString &fileName)
            + QStringLiteral("文件夹内，现在是否打开？");
 }
 
-bool openInSpreadsheet(const QString &path)
+shell::Message openExportQuestion(const QString &text)
 {
-    if (shell::interaction().openExternally(path))
-        return true;
-    shell::say(QStringLiteral("无法启动电子表格程序打开“%1”。\n文件已经保存在报表文件夹中，可以用电子表格程序另行打开它。")
-                   .arg(QDir::toNativeSeparators(path)));
-    return false;
+    return shell::Message{text, QString::fromUtf16(shell::ProductName), shell::Icon::None, shell::Buttons::YesNo, {}};
 }
 
-bool writeQueryExport(const data::Query &select, const QString &fileName, const Progress &progress,
-                      const std::function<void()> &beforeTelling)
+QString queryExportPath(const QString &fileName)
 {
-    try {
-        // Mexcel stays in the export's work session until the next export.
-        queryIntoWorkbook(*data::workSession(QString::fromUtf16(QueryExportSession)), select,
-                          data::reportFolder() + u'/' + fileName, progress);
-        return true;
-    } catch (const data::DbError &e) {
-        if (beforeTelling)
-            beforeTelling();
-        shell::reportDbError(e);
-    } catch (const WorkbookError &e) {
-        if (beforeTelling)
-            beforeTelling();
-        shell::say(e.description());
-    }
-    return false;
+    return data::reportFolder() + u'/' + fileName;
 }
 
-void offerToOpenQueryExport(const QString &fileName)
+void writeQueryExport(const data::Query &select, const QString &fileName, const Progress &progress)
 {
-    shell::Message question;
-    question.text = queryExportQuestion(fileName);
-    question.title = QString::fromUtf16(shell::ProductName);
-    question.icon = shell::Icon::None;
-    question.buttons = shell::Buttons::YesNo;
-    if (shell::interaction().message(question) == shell::Answer::Yes)
-        openInSpreadsheet(data::reportFolder() + u'/' + fileName);
-}
-
-void ExportQueryToExcel(const data::Query &select, const QString &fileName, const Progress &progress)
-{
-    if (writeQueryExport(select, fileName, progress))
-        offerToOpenQueryExport(fileName);
+    // Mexcel stays in the export's work session until the next export.
+    queryIntoWorkbook(*data::workSession(QString::fromUtf16(QueryExportSession)), select, queryExportPath(fileName),
+                      progress);
 }
 
 } // namespace pelora::reports

@@ -2,10 +2,9 @@
 
 #include "data/query.h"
 #include "reports/workbook_error.h"
+#include "shell/interaction.h"
 
 #include <QString>
-
-#include <functional>
 
 namespace pelora::reports {
 
@@ -40,21 +39,18 @@ QString exportFilePath(const ExportFile &file, const QString &prefix);
 QString gridExportQuestion(const ExportFile &file, const QString &prefix);
 // The query export's question, with a blank after "在".
 QString queryExportQuestion(const QString &fileName);
+// The question asked after an export (one of the two texts above): Yes and
+// No under the application's title, Yes opening the workbook.
+shell::Message openExportQuestion(const QString &text);
+// Where the query export writes fileName.
+QString queryExportPath(const QString &fileName);
 
-// Opens a workbook in the platform's spreadsheet program. When that fails
-// the user is told (the file stays where it is) and the result is false.
-bool openInSpreadsheet(const QString &path);
-
-// The query export: writes the rows of a SELECT to the report folder under
-// fileName (sheet "Sheet1", header row, the query's order), keeping a copy in
-// the work table Mexcel, then asks whether to open it. A failure is shown
-// instead of the question: the question says the file was saved.
-void ExportQueryToExcel(const data::Query &select, const QString &fileName, const Progress &progress = {});
-// Its two halves: writing (false, after showing why, when nothing was
-// written), and the question with the opening. beforeTelling runs before a
-// failure is shown (a window ends its progress dialog there).
-bool writeQueryExport(const data::Query &select, const QString &fileName, const Progress &progress = {},
-                      const std::function<void()> &beforeTelling = {});
-void offerToOpenQueryExport(const QString &fileName);
+// The query export's writing: the rows of a SELECT go to the report folder
+// under fileName (sheet "Sheet1", header row, the query's order), a copy
+// stays in the work table Mexcel of the export's work session. Tells
+// nothing: throws DbError or WorkbookError, and then nothing was written.
+// The window that exports (reports/ui/excel_export_flow.h) tells the failure
+// or asks openExportQuestion.
+void writeQueryExport(const data::Query &select, const QString &fileName, const Progress &progress = {});
 
 } // namespace pelora::reports

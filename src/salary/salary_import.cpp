@@ -8,12 +8,12 @@
 #include "data/paths.h"
 #include "reports/xls_reader.h"
 #include "salary/salary_records.h"
-#include "shell/interaction.h"
 
 #include <QDir>
 #include <QSet>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace pelora::salary {
@@ -199,13 +199,12 @@ data::ResultSet readAdjustmentSheet(const QString &path, const reports::Progress
 AdjustmentPlan planSalaryAdjustments(data::Connection &c, const data::ResultSet &sheet)
 {
     AdjustmentPlan plan;
-    ImportOutcome &out = plan.outcome;
     // The required columns.
     int col[6];
     for (int i = 0; i < 6; ++i) {
         col[i] = sheet.columnIndex(QStringView(Required[i]));
         if (col[i] < 0) {
-            shell::say(missingColumnText());
+            plan.refusal = missingColumnText();
             return plan;
         }
     }
@@ -220,7 +219,7 @@ AdjustmentPlan planSalaryAdjustments(data::Connection &c, const data::ResultSet 
         Adjustment &a = adjustments[static_cast<std::size_t>(r)];
         a.employeeNo = sheetText(sheet.value(r, noCol)).trimmed();
         if (!readDate(sheet.value(r, dateCol), &a.date)) {
-            shell::say(badDateText(r + 1, a.employeeNo, sheetText(sheet.value(r, dateCol)).trimmed()));
+            plan.refusal = badDateText(r + 1, a.employeeNo, sheetText(sheet.value(r, dateCol)).trimmed());
             return plan;
         }
     }
@@ -231,7 +230,7 @@ AdjustmentPlan planSalaryAdjustments(data::Connection &c, const data::ResultSet 
         for (int k = 0; k < 4; ++k) {
             const Value v = sheet.value(r, col[2 + k]);
             if (!readAmount(v, amount[k])) {
-                shell::say(badAmountText(r + 1, a.employeeNo, QString::fromUtf16(Required[2 + k]), sheetText(v)));
+                plan.refusal = badAmountText(r + 1, a.employeeNo, QString::fromUtf16(Required[2 + k]), sheetText(v));
                 return plan;
             }
         }
@@ -239,11 +238,13 @@ AdjustmentPlan planSalaryAdjustments(data::Connection &c, const data::ResultSet 
             missingDates = true;
     }
 
+    // The rows without a date take today, if the person agrees; the
+    // duplicates below are those of today then.
     if (missingDates) {
-        if (!shell::askOkCancel(missingDatesQuestion())) {
-            out.ending = ImportOutcome::Ending::Cancelled;
-            return plan;
-        }
+        AdjustmentQuestion q;
+        q.kind = AdjustmentQuestion::Kind::MissingDates;
+        q.message = shell::Message{missingDatesQuestion(), {}, shell::Icon::Warning, shell::Buttons::OkCancel, {}};
+        plan.questions.push_back(std::move(q));
         const QDate today = data::today();
         for (Adjustment &a : adjustments)
             if (!a.date.isValid())
@@ -269,40 +270,72 @@ AdjustmentPlan planSalaryAdjustments(data::Connection &c, const data::ResultSet 
             taken.insert(cur.value(0).toText() + suffix);
     }
 
-    // Every question before anything is written: an Abort leaves the
-    // database as it was.
+    // A duplicate is left out whatever the answer that lets the import go
+    // on (Retry or Ignore), so the rows to write do not depend on them.
     plan.adjustments.reserve(adjustments.size());
-    bool ignoreDuplicates = false;
     for (const Adjustment &a : adjustments) {
         const QString key = a.employeeNo + u'\t' + data::dateText(a.date);
         if (taken.contains(key)) {
-            if (ignoreDuplicates)
-                continue;
-            shell::Message m{duplicateQuestion(a.employeeNo, data::dateText(a.date)), {}, shell::Icon::Warning,
-                             shell::Buttons::AbortRetryIgnore, std::nullopt};
-            const shell::Answer answer = shell::interaction().message(m);
-            if (answer == shell::Answer::Abort) {
-                shell::say(abortedText(), {}, shell::Icon::Information);
-                out.ending = ImportOutcome::Ending::Aborted;
-                plan.adjustments.clear();
-                return plan;
-            }
-            ignoreDuplicates = answer == shell::Answer::Ignore;
+            AdjustmentQuestion q;
+            q.kind = AdjustmentQuestion::Kind::Duplicate;
+            q.employeeNo = a.employeeNo;
+            q.date = a.date;
+            q.message = shell::Message{duplicateQuestion(a.employeeNo, data::dateText(a.date)), {},
+                                       shell::Icon::Warning, shell::Buttons::AbortRetryIgnore, std::nullopt};
+            plan.questions.push_back(std::move(q));
             continue;
         }
         if (!employees.contains(a.employeeNo)) {
-            ++out.missingEmployees;
+            ++plan.outcome.missingEmployees;
             continue;
         }
         taken.insert(key);
         plan.adjustments.push_back(a);
     }
-    out.ending = ImportOutcome::Ending::Finished;
+    plan.outcome.ending = ImportOutcome::Ending::Finished;
     return plan;
+}
+
+const AdjustmentQuestion *AdjustmentPlan::nextQuestion() const
+{
+    if (outcome.ending != ImportOutcome::Ending::Finished || asked_ >= questions.size())
+        return nullptr;
+    return &questions[asked_];
+}
+
+void AdjustmentPlan::answer(shell::Answer a)
+{
+    const AdjustmentQuestion *q = nextQuestion();
+    if (!q)
+        throw std::logic_error("answer without a question");
+    ++asked_;
+    switch (q->kind) {
+    case AdjustmentQuestion::Kind::MissingDates:
+        if (a != shell::Answer::Ok)
+            outcome.ending = ImportOutcome::Ending::Cancelled;
+        break;
+    case AdjustmentQuestion::Kind::Duplicate:
+        if (a == shell::Answer::Abort)
+            outcome.ending = ImportOutcome::Ending::Aborted;
+        else if (a == shell::Answer::Ignore)
+            asked_ = questions.size(); // the later duplicates are left out unasked
+        break;
+    }
+    if (outcome.ending != ImportOutcome::Ending::Finished) {
+        adjustments.clear();
+        outcome.missingEmployees = 0;
+    }
+}
+
+bool AdjustmentPlan::readyToWrite() const
+{
+    return outcome.ending == ImportOutcome::Ending::Finished && !nextQuestion();
 }
 
 void writeSalaryAdjustments(data::Connection &c, AdjustmentPlan &plan, const reports::Progress &progress)
 {
+    if (plan.nextQuestion())
+        throw std::logic_error("salary adjustments written before every question was answered");
     if (plan.outcome.ending != ImportOutcome::Ending::Finished)
         return;
     data::Transaction work(c);
@@ -330,22 +363,17 @@ void writeSalaryAdjustments(data::Connection &c, AdjustmentPlan &plan, const rep
     plan.outcome.imported = total;
 }
 
-void tellAdjustmentOutcome(const ImportOutcome &outcome)
+std::vector<AdjustmentNotice> adjustmentOutcomeNotices(const ImportOutcome &outcome)
 {
+    std::vector<AdjustmentNotice> notices;
+    if (outcome.ending == ImportOutcome::Ending::Aborted)
+        notices.push_back({abortedText(), shell::Icon::Information});
     if (outcome.ending != ImportOutcome::Ending::Finished)
-        return;
-    shell::say(importedText(outcome.imported));
+        return notices;
+    notices.push_back({importedText(outcome.imported), shell::Icon::None});
     if (outcome.missingEmployees > 0)
-        shell::say(missingEmployeesText(outcome.missingEmployees));
-}
-
-ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet &sheet,
-                                      const reports::Progress &progress)
-{
-    AdjustmentPlan plan = planSalaryAdjustments(c, sheet);
-    writeSalaryAdjustments(c, plan, progress);
-    tellAdjustmentOutcome(plan.outcome);
-    return plan.outcome;
+        notices.push_back({missingEmployeesText(outcome.missingEmployees), shell::Icon::None});
+    return notices;
 }
 
 } // namespace pelora::salary

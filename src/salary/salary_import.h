@@ -5,6 +5,7 @@
 #include "data/result_set.h"
 #include "reports/workbook_error.h"
 #include "salary/salary_records.h"
+#include "shell/interaction.h"
 
 #include <QDate>
 #include <QString>
@@ -59,35 +60,68 @@ struct Adjustment {
     Amounts amounts;
 };
 
-// What an import will write, once its checks and questions are done.
-struct AdjustmentPlan {
-    ImportOutcome outcome;              // Finished when there is something to write
-    std::vector<Adjustment> adjustments; // the rows to write, in sheet order
+// A question the import must have answered before it writes: which one,
+// what it is about and the message that asks it (text, icon, choices).
+struct AdjustmentQuestion {
+    enum class Kind {
+        MissingDates, // OK: the rows without a date take today; Cancel: nothing is imported
+        Duplicate,    // Abort: nothing is imported; Retry: the row is left out, the next
+                      // duplicate asks again; Ignore: it and every later duplicate are left out
+    };
+    Kind kind = Kind::MissingDates;
+    QString employeeNo; // a duplicate's employee and date
+    QDate date;
+    shell::Message message;
 };
 
-// The checks, questions and messages of the import before anything is
-// written, in their order: the required columns, each date being a date
-// (yyyy-MM-dd, 2024/3/1, 2024年3月1日, 20240301, … or a date cell), each
-// amount a number (empty: 0; ３７００, 3,500 and ¥3500 are read as the amount
-// boxes read them; anything else refuses the sheet naming the row and the
-// employee), rows without a date (today on the person's word), duplicates of
-// an employee and date (Abort, Retry, Ignore), rows of unknown employees
-// (counted, left out). Reads the database, writes nothing. A refusal or an
-// abort is told here; the counts are told by tellAdjustmentOutcome.
+// What an import will write, and what must be asked first. The store asks
+// and tells nothing: the window shows the refusal, asks the questions in
+// their order (nextQuestion / answer) and, when the ending is still
+// Finished after the last, writes the plan.
+struct AdjustmentPlan {
+    ImportOutcome outcome;               // Refused, or Finished; the answers may end it otherwise
+    QString refusal;                     // why a refused sheet was refused
+    std::vector<AdjustmentQuestion> questions;
+    std::vector<Adjustment> adjustments; // the rows to write, in sheet order
+
+    // The question to ask now; none once every question that counts has
+    // been answered (after Cancel, Abort or Ignore the rest go unasked).
+    const AdjustmentQuestion *nextQuestion() const;
+    // The person's answer to nextQuestion().
+    void answer(shell::Answer a);
+    // Answered throughout and something to write.
+    bool readyToWrite() const;
+
+private:
+    std::size_t asked_ = 0;
+};
+
+// The checks of the import before anything is written, in their order: the
+// required columns, each date being a date (yyyy-MM-dd, 2024/3/1,
+// 2024年3月1日, 20240301, … or a date cell), each amount a number (empty: 0;
+// ３７００, 3,500 and ¥3500 are read as the amount boxes read them; anything
+// else refuses the sheet naming the row and the employee); then the
+// questions: rows without a date (today on the person's word), duplicates of
+// an employee and date, counted as the sheet goes on after each (Abort,
+// Retry, Ignore); rows of unknown employees are counted and left out. Reads
+// the database, writes nothing, asks nothing.
 AdjustmentPlan planSalaryAdjustments(data::Connection &c, const data::ResultSet &sheet);
 
 // Writes the records of a plan and derives every current salary again, in
 // one transaction: wholly or, when the progress callback throws (a cancel)
-// or the database fails, not at all. Sets the count of imported rows.
+// or the database fails, not at all. Sets the count of imported rows. Writes
+// nothing for a plan that did not end Finished; a plan with a question still
+// to answer is a programming error (std::logic_error).
 void writeSalaryAdjustments(data::Connection &c, AdjustmentPlan &plan, const reports::Progress &progress = {});
 
-// The counts of a finished import ("共导入N条工资调整记录。" and the rows of
-// unknown employees); nothing for another ending.
-void tellAdjustmentOutcome(const ImportOutcome &outcome);
-
-// The three in a row (the progress callback must not ask anything).
-ImportOutcome importSalaryAdjustments(data::Connection &c, const data::ResultSet &sheet,
-                                      const reports::Progress &progress = {});
+// What the person is told at the end of an import: the counts of a finished
+// one ("共导入N条工资调整记录。" and the rows of unknown employees), the
+// abort's message; nothing for another ending.
+struct AdjustmentNotice {
+    QString text;
+    shell::Icon icon = shell::Icon::None;
+};
+std::vector<AdjustmentNotice> adjustmentOutcomeNotices(const ImportOutcome &outcome);
 
 // The texts of the import, for the windows and tests.
 QString missingColumnText();

@@ -1,10 +1,12 @@
 // Sheets into work tables, queries into workbooks and the query export.
 
 #include "reports/excel_export.h"
+#include "reports/ui/excel_export_flow.h"
 #include "reports/workbook_interchange.h"
 #include "reports/xls_reader.h"
 #include "reports/xls_writer.h"
 
+#include "data/db_error.h"
 #include "data/paths.h"
 #include "data/work_tables.h"
 #include "shell/app_context.h"
@@ -96,7 +98,7 @@ TEST_F(InterchangeTest, TheQueryExportAsksWithItsOwnTextAndKeepsMexcel)
     c.reset();
     test::ScriptedInteraction ui;
     ui.answer(shell::Answer::No);
-    reports::ExportQueryToExcel(salarySheetQuery(), QStringLiteral("工资调整名单.xls"));
+    reports::ExportQueryToExcel(nullptr, salarySheetQuery(), QStringLiteral("工资调整名单.xls"));
 
     ASSERT_EQ(ui.messages.size(), 1u);
     const shell::Message &m = ui.messages[0];
@@ -137,9 +139,9 @@ TEST_F(InterchangeTest, ASecondQueryExportDropsTheFirstMexcel)
     c.reset();
     test::ScriptedInteraction ui;
     ui.answer(shell::Answer::No);
-    reports::ExportQueryToExcel(salarySheetQuery(), QStringLiteral("工资调整名单.xls"));
+    reports::ExportQueryToExcel(nullptr, salarySheetQuery(), QStringLiteral("工资调整名单.xls"));
     ui.answer(shell::Answer::Yes);
-    reports::ExportQueryToExcel(Query("SELECT 员工编号, 基本工资 * ? AS 新工资 FROM SALARYUP WHERE 基本工资 > ?", {2, 3200}),
+    reports::ExportQueryToExcel(nullptr, Query("SELECT 员工编号, 基本工资 * ? AS 新工资 FROM SALARYUP WHERE 基本工资 > ?", {2, 3200}),
                                 QStringLiteral("加薪.xls"));
     EXPECT_EQ(ui.opened, QStringList{data::reportFolder() + QStringLiteral("/加薪.xls")});
 
@@ -158,17 +160,63 @@ TEST_F(InterchangeTest, AFailedQueryExportShowsWhyInsteadOfTheQuestion)
     makeSalaryUp();
     c.reset();
     test::ScriptedInteraction ui;
-    reports::ExportQueryToExcel(Query("SELECT 没有的列 FROM SALARYUP"), QStringLiteral("坏.xls"));
+    reports::ExportQueryToExcel(nullptr, Query("SELECT 没有的列 FROM SALARYUP"), QStringLiteral("坏.xls"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].buttons, shell::Buttons::Ok);
     EXPECT_FALSE(QFile::exists(reportFile(QStringLiteral("坏.xls"))));
 
     ui.clear();
     ASSERT_TRUE(QDir(data::reportFolder()).removeRecursively());
-    reports::ExportQueryToExcel(salarySheetQuery(), QStringLiteral("工资调整名单.xls"));
+    reports::ExportQueryToExcel(nullptr, salarySheetQuery(), QStringLiteral("工资调整名单.xls"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains(QDir::toNativeSeparators(data::reportFolder())));
     EXPECT_EQ(ui.messages[0].buttons, shell::Buttons::Ok);
+}
+
+// The export's writing tells nothing: it throws, and the window that
+// exports tells the failure or asks its question.
+TEST_F(InterchangeTest, TheQueryExportWritesOrThrowsWithoutTellingAnything)
+{
+    makeSalaryUp();
+    c.reset();
+    test::ScriptedInteraction ui;
+    enum class Ends { Written, DbFailure, WorkbookFailure };
+    const struct {
+        const char *what;
+        Query select;
+        bool folderGone;
+        Ends ends;
+    } cases[] = {
+        {"written", salarySheetQuery(), false, Ends::Written},
+        {"a column that is not there", Query("SELECT 没有的列 FROM SALARYUP"), false, Ends::DbFailure},
+        {"no report folder", salarySheetQuery(), true, Ends::WorkbookFailure},
+    };
+    for (const auto &k : cases) {
+        if (k.folderGone) {
+            ASSERT_TRUE(QDir(data::reportFolder()).removeRecursively()) << k.what;
+        }
+        QFile::remove(reportFile(QStringLiteral("名单.xls")));
+        bool dbFailure = false, workbookFailure = false;
+        try {
+            reports::writeQueryExport(k.select, QStringLiteral("名单.xls"));
+        } catch (const data::DbError &) {
+            dbFailure = true;
+        } catch (const WorkbookError &) {
+            workbookFailure = true;
+        }
+        EXPECT_EQ(dbFailure, k.ends == Ends::DbFailure) << k.what;
+        EXPECT_EQ(workbookFailure, k.ends == Ends::WorkbookFailure) << k.what;
+        EXPECT_EQ(QFile::exists(reportFile(QStringLiteral("名单.xls"))), k.ends == Ends::Written) << k.what;
+        EXPECT_TRUE(ui.recordedMessages().empty()) << k.what;
+    }
+
+    const shell::Message question = reports::openExportQuestion(reports::queryExportQuestion(QStringLiteral("名单.xls")));
+    EXPECT_EQ(question.text, reports::queryExportQuestion(QStringLiteral("名单.xls")));
+    EXPECT_EQ(question.title, QStringLiteral("朔岚人事管理"));
+    EXPECT_EQ(question.buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(question.icon, shell::Icon::None);
+    EXPECT_FALSE(question.defaultAnswer.has_value());
+    EXPECT_TRUE(ui.recordedMessages().empty());
 }
 
 TEST_F(InterchangeTest, AFailedOpeningIsReportedAndTheFileStays)
@@ -178,7 +226,7 @@ TEST_F(InterchangeTest, AFailedOpeningIsReportedAndTheFileStays)
     test::ScriptedInteraction ui;
     ui.answer(shell::Answer::Yes);
     ui.failOpening();
-    reports::ExportQueryToExcel(salarySheetQuery(), QStringLiteral("工资调整名单.xls"));
+    reports::ExportQueryToExcel(nullptr, salarySheetQuery(), QStringLiteral("工资调整名单.xls"));
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(ui.messages[1].text.contains(QStringLiteral("工资调整名单.xls")));
     EXPECT_TRUE(QFile::exists(reportFile(QStringLiteral("工资调整名单.xls"))));

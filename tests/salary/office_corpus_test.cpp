@@ -7,6 +7,7 @@
 #include "data/result_set.h"
 #include "salary/bank_accounts.h"
 #include "salary/salary_import.h"
+#include "salary/ui/salary_import_flow.h"
 #include "shell/interaction.h"
 #include "reports/xls_reader.h"
 #include "support/engines.h"

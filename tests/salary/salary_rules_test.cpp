@@ -3,12 +3,14 @@
 
 #include "data/connection.h"
 #include "data/dates.h"
+#include "data/db_error.h"
 #include "data/paths.h"
 #include "data/result_set.h"
 #include "reports/workbook_table.h"
 #include "reports/xls_reader.h"
 #include "salary/bank_accounts.h"
 #include "salary/salary_import.h"
+#include "salary/ui/salary_import_flow.h"
 #include "salary/salary_records.h"
 #include "shell/interaction.h"
 #include "salary_support.h"
@@ -455,6 +457,143 @@ TEST_P(Salary, DuplicatesAskUnlessIgnoredAndAnAbortWritesNothing)
         EXPECT_EQ(current("000003"), u"700/0/0/0"_s) << k.what;
         reset();
     }
+}
+
+// The store of the import asks nothing itself: it plans its questions, takes
+// the answers and writes what they leave, while the window does the asking.
+TEST_P(Salary, TheImportPlansItsQuestionsWithoutAskingAnything)
+{
+    using Kind = salary::AdjustmentQuestion::Kind;
+    QStringList withoutOther = kAdjustmentColumns;
+    withoutOther.removeAll(u"其它补贴"_s);
+    change("000003", "2006-01-01", 700);
+    struct Asked {
+        Kind kind;
+        const char *employeeNo; // of a duplicate
+        QDate date;
+    };
+    const struct {
+        const char *what;
+        Sheet sheet;
+        QString refusal;
+        std::vector<Asked> questions;
+        std::size_t toWrite;
+        qint64 missingEmployees;
+    } cases[] = {
+        {"a missing column", Sheet(withoutOther, {{u"行政部"_s, u"某人"_s, u"000001"_s, 1, 2, 3, QDate(2006, 1, 1)}}),
+         salary::missingColumnText(), {}, 0, 0},
+        {"an amount that is no number",
+         Sheet(kAdjustmentColumns, {adjustment("000001", u"一千"_s, 0, 0, 0, QDate(2006, 1, 1))}),
+         u"名单第1条记录（员工编号 000001）的“基本工资”不是数字：一千\n现在退出导入操作。请修改工资调整名单。"_s, {}, 0, 0},
+        {"nothing to ask",
+         Sheet(kAdjustmentColumns, {adjustment("000001", 1000, 0, 0, 0, QDate(2006, 2, 1)),
+                                    adjustment("777777", 1000, 0, 0, 0, QDate(2006, 2, 1))}),
+         {}, {}, 1, 1},
+        {"a missing date, then duplicates of the history and of the sheet",
+         Sheet(kAdjustmentColumns, {adjustment("000001", 1000, 0, 0, 0, Value()),
+                                    adjustment("000001", 1100, 0, 0, 0, QDate(2006, 6, 15)),
+                                    adjustment("000003", 800, 0, 0, 0, QDate(2006, 1, 1)),
+                                    adjustment("000002", 900, 0, 0, 0, QDate(2006, 1, 1))}),
+         {},
+         {{Kind::MissingDates, "", {}},
+          {Kind::Duplicate, "000001", QDate(2006, 6, 15)}, // today, given to the first row
+          {Kind::Duplicate, "000003", QDate(2006, 1, 1)}},
+         2, 0},
+    };
+    for (const auto &k : cases) {
+        salary::AdjustmentPlan plan = salary::planSalaryAdjustments(*c, k.sheet.roundTrip());
+        EXPECT_TRUE(ui.recordedMessages().empty()) << k.what;
+        EXPECT_EQ(plan.refusal, k.refusal) << k.what;
+        EXPECT_EQ(plan.outcome.ending, k.refusal.isEmpty() ? salary::ImportOutcome::Ending::Finished
+                                                           : salary::ImportOutcome::Ending::Refused)
+            << k.what;
+        ASSERT_EQ(plan.questions.size(), k.questions.size()) << k.what;
+        for (std::size_t i = 0; i < k.questions.size(); ++i) {
+            const salary::AdjustmentQuestion &q = plan.questions[i];
+            EXPECT_EQ(q.kind, k.questions[i].kind) << k.what << " " << i;
+            const bool duplicate = q.kind == Kind::Duplicate;
+            EXPECT_EQ(q.employeeNo, QString::fromLatin1(k.questions[i].employeeNo)) << k.what << " " << i;
+            EXPECT_EQ(q.date, k.questions[i].date) << k.what << " " << i;
+            EXPECT_EQ(q.message.text, duplicate ? salary::duplicateQuestion(q.employeeNo, data::dateText(q.date))
+                                                : salary::missingDatesQuestion())
+                << k.what << " " << i;
+            EXPECT_EQ(q.message.buttons, duplicate ? shell::Buttons::AbortRetryIgnore : shell::Buttons::OkCancel);
+            EXPECT_EQ(q.message.icon, shell::Icon::Warning);
+        }
+        EXPECT_EQ(plan.adjustments.size(), k.toWrite) << k.what;
+        EXPECT_EQ(plan.outcome.missingEmployees, k.missingEmployees) << k.what;
+        EXPECT_EQ(plan.readyToWrite(), k.refusal.isEmpty() && k.questions.empty()) << k.what;
+        EXPECT_EQ(changes(), 1) << k.what; // the planning wrote nothing
+    }
+}
+
+TEST_P(Salary, TheAnswersDecideWhatTheImportWritesWhollyOrNotAtAll)
+{
+    using A = shell::Answer;
+    using Ending = salary::ImportOutcome::Ending;
+    change("000003", "2006-01-01", 700);
+    // Questions: the missing date, 000003 in the history, 000002 twice in the sheet.
+    const Sheet sheet(kAdjustmentColumns, {adjustment("000001", 1000, 0, 0, 0, Value()),
+                                           adjustment("000003", 800, 0, 0, 0, QDate(2006, 1, 1)),
+                                           adjustment("000002", 900, 0, 0, 0, QDate(2006, 1, 1)),
+                                           adjustment("000002", 950, 0, 0, 0, QDate(2006, 1, 1))});
+    const data::ResultSet rows = sheet.roundTrip();
+    const struct {
+        const char *what;
+        std::vector<A> answers; // each given while a question is left
+        std::size_t asked;
+        Ending ending;
+        qint64 imported;
+    } cases[] = {
+        {"cancel at the missing date", {A::Cancel}, 1, Ending::Cancelled, 0},
+        {"ok, then ignore", {A::Ok, A::Ignore}, 2, Ending::Finished, 2},
+        {"ok, retry, retry", {A::Ok, A::Retry, A::Retry}, 3, Ending::Finished, 2},
+        {"ok, retry, abort", {A::Ok, A::Retry, A::Abort}, 3, Ending::Aborted, 0},
+    };
+    for (const auto &k : cases) {
+        salary::AdjustmentPlan plan = salary::planSalaryAdjustments(*c, rows);
+        std::size_t asked = 0;
+        for (A a : k.answers) {
+            ASSERT_NE(plan.nextQuestion(), nullptr) << k.what;
+            plan.answer(a);
+            ++asked;
+        }
+        EXPECT_EQ(plan.nextQuestion(), nullptr) << k.what;
+        EXPECT_EQ(asked, k.asked) << k.what;
+        EXPECT_EQ(plan.outcome.ending, k.ending) << k.what;
+        EXPECT_EQ(plan.readyToWrite(), k.ending == Ending::Finished) << k.what;
+        salary::writeSalaryAdjustments(*c, plan);
+        EXPECT_EQ(plan.outcome.imported, k.imported) << k.what;
+        EXPECT_EQ(changes(), 1 + k.imported) << k.what;
+        EXPECT_EQ(current("000001"), k.imported ? u"1000/0/0/0"_s : u"111/22/3/4"_s) << k.what;
+        EXPECT_EQ(current("000002"), k.imported ? u"900/0/0/0"_s : u"111/22/3/4"_s) << k.what;
+        std::vector<QString> told;
+        for (const salary::AdjustmentNotice &n : salary::adjustmentOutcomeNotices(plan.outcome))
+            told.push_back(n.text);
+        EXPECT_EQ(told, k.ending == Ending::Aborted    ? std::vector<QString>{salary::abortedText()}
+                        : k.ending == Ending::Finished ? std::vector<QString>{salary::importedText(2)}
+                                                       : std::vector<QString>{})
+            << k.what;
+        EXPECT_TRUE(ui.recordedMessages().empty()) << k.what;
+        c->execute(data::Query("DELETE FROM 工资变动表 WHERE 员工编号 <> '000003'"));
+        c->execute(data::Query("UPDATE 工资表 SET 基本工资 = 111, 岗位工资 = 22, 级别工资 = 3, 其它补贴 = 4 "
+                               "WHERE 员工编号 <> '000003'"));
+    }
+
+    // A plan is written only once every question is answered.
+    salary::AdjustmentPlan unanswered = salary::planSalaryAdjustments(*c, rows);
+    EXPECT_THROW(salary::writeSalaryAdjustments(*c, unanswered), std::logic_error);
+    EXPECT_EQ(changes(), 1);
+
+    // A failure of the database halfway leaves nothing behind.
+    salary::AdjustmentPlan answered = salary::planSalaryAdjustments(*c, rows);
+    answered.answer(A::Ok);
+    answered.answer(A::Ignore);
+    test::refuseOn(*c, u"refuse_derivation"_s, u"UPDATE"_s, u"工资表"_s);
+    EXPECT_THROW(salary::writeSalaryAdjustments(*c, answered), data::DbError);
+    test::dropRefusal(*c, u"refuse_derivation"_s, u"工资表"_s);
+    EXPECT_EQ(changes(), 1);
+    EXPECT_EQ(current("000001"), u"111/22/3/4"_s);
 }
 
 TEST_P(Salary, RowsOfUnknownEmployeesAreCountedApartAndLeftOut)

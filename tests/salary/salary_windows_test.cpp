@@ -14,6 +14,7 @@
 #include "salary/ui/dlgSaraly.h"
 #include "salary/ui/frmBankAccountNum.h"
 #include "salary/ui/frmSalary.h"
+#include "salary/ui/salary_import_flow.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
 #include "shell/interaction.h"
@@ -554,6 +555,7 @@ TEST_F(SalaryWindows, AnImportCancelledWhileWritingWritesNothing)
     }();
     ui.answer(shell::Answer::Ok); // today for the missing dates
     salary::AdjustmentPlan plan = salary::planSalaryAdjustments(*c, sheet);
+    ASSERT_TRUE(salary::askAdjustmentQuestions(plan));
     ASSERT_EQ(plan.adjustments.size(), 3u);
     const QString before1 = current("000001"), before2 = current("000002");
     int calls = 0;

@@ -6,7 +6,7 @@
 #include "shell/db_step.h"
 #include "shell/interaction.h"
 
-#include <optional>
+#include <QDir>
 
 namespace pelora::reports {
 
@@ -70,6 +70,21 @@ int loadWorkbookIntoGrid(shell::ListGrid &grid, const QString &path, const Progr
     return rows;
 }
 
+bool openInSpreadsheet(const QString &path)
+{
+    if (shell::interaction().openExternally(path))
+        return true;
+    shell::say(QStringLiteral("无法启动电子表格程序打开“%1”。\n文件已经保存在报表文件夹中，可以用电子表格程序另行打开它。")
+                   .arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+void offerToOpenExport(const QString &question, const QString &path)
+{
+    if (shell::interaction().message(openExportQuestion(question)) == shell::Answer::Yes)
+        openInSpreadsheet(path);
+}
+
 void exportGridToExcel(shell::ListGrid &grid, const ExportFile &file, const QString &statusText)
 {
     PlainHighlight plain(grid);
@@ -78,26 +93,19 @@ void exportGridToExcel(shell::ListGrid &grid, const ExportFile &file, const QStr
         WorkbookProgress progress(grid.window(), QStringLiteral("正在导出到 Excel 工作簿……"));
         saveGridAsWorkbook(grid, path, progress.callback());
     });
-    if (!saved)
-        return;
-    shell::Message question;
-    question.text = gridExportQuestion(file, statusText);
-    question.title = QString::fromUtf16(shell::ProductName);
-    question.icon = shell::Icon::None;
-    question.buttons = shell::Buttons::YesNo;
-    if (shell::interaction().message(question) == shell::Answer::Yes)
-        openInSpreadsheet(path);
+    if (saved)
+        offerToOpenExport(gridExportQuestion(file, statusText), path);
 }
 
 void ExportQueryToExcel(QWidget *parent, const data::Query &select, const QString &fileName)
 {
     // A failure is told after the progress dialog has gone, not under it.
-    std::optional<WorkbookProgress> progress;
-    progress.emplace(parent, QStringLiteral("正在导出到 Excel 工作簿……"));
-    const bool written = writeQueryExport(select, fileName, progress->callback(), [&] { progress.reset(); });
-    progress.reset();
+    const bool written = shell::runStep([&] {
+        WorkbookProgress progress(parent, QStringLiteral("正在导出到 Excel 工作簿……"));
+        writeQueryExport(select, fileName, progress.callback());
+    });
     if (written)
-        offerToOpenQueryExport(fileName);
+        offerToOpenExport(queryExportQuestion(fileName), queryExportPath(fileName));
 }
 
 } // namespace pelora::reports

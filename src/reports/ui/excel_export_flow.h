@@ -72,7 +72,19 @@ inline void exportGridToExcel(shell::ListGrid &grid, ListExport which, const QSt
     exportGridToExcel(grid, exportFile(which), statusText);
 }
 
-// The query export with the hourglass and the progress dialog over a window.
+// Opens a workbook in the platform's spreadsheet program. When that fails
+// the user is told (the file stays where it is) and the result is false.
+bool openInSpreadsheet(const QString &path);
+
+// Asks an export's question (openExportQuestion) and opens the workbook at
+// path on Yes.
+void offerToOpenExport(const QString &question, const QString &path);
+
+// The query export with the hourglass and the progress dialog over a window
+// (parent may be null): writes the rows of a SELECT to the report folder
+// under fileName (writeQueryExport), then asks whether to open it. A failure
+// is shown, after the progress dialog has gone, instead of the question: the
+// question says the file was saved.
 void ExportQueryToExcel(QWidget *parent, const data::Query &select, const QString &fileName);
 
 } // namespace pelora::reports

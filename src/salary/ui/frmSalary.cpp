@@ -15,6 +15,7 @@
 #include "salary/salary_records.h"
 #include "salary/ui/dlgSaraly.h"
 #include "salary/ui/frmBankAccountNum.h"
+#include "salary/ui/salary_import_flow.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
 #include "shell/db_step.h"
@@ -347,7 +348,7 @@ void frmSalary::importAdjustments()
         auto c = data::openConnection();
         AdjustmentPlan plan = planSalaryAdjustments(*c, sheet);
         bool cancelled = false;
-        if (plan.outcome.ending == ImportOutcome::Ending::Finished) {
+        if (askAdjustmentQuestions(plan)) {
             try {
                 reports::WorkbookProgress progress(this, QStringLiteral("正在导入工资调整记录……"),
                                                    reports::WorkbookProgress::Cancel::Allowed);
