@@ -12,6 +12,7 @@
 #include "support/row_builders.h"
 #include "support/test_installation.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -41,11 +42,24 @@ TEST(ServerSalaryHistory, TheSecondSaveDerivesFromWhatTheFirstWrote)
                                {employee, QDate(2005, 6, 1), 3000.0, 3000.0}));
     salary::UpdateMaintable(*first, employee);
 
-    // The second saves an earlier change meanwhile.
+    // The second saves an earlier change meanwhile, and waits for the
+    // first's lock (the server's lock table shows it waiting).
+    const qint64 secondPid = second->scalar(data::Query("SELECT pg_backend_pid()")).toInteger();
     std::thread other([&] {
         salary::addSalaryChange(*second, employee, QDate(2005, 3, 1), salary::Amounts{2000, 0, 0, 0});
     });
-    QThread::msleep(300); // the second is waiting by now
+    auto watcher = data::PostgresConnection::open(target);
+    QElapsedTimer waited;
+    waited.start();
+    bool waiting = false;
+    while (!waiting && waited.elapsed() < 30000) {
+        waiting = watcher->scalar(data::Query("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted",
+                                              {secondPid}))
+                      .toInteger() > 0;
+        if (!waiting)
+            QThread::msleep(10);
+    }
+    EXPECT_TRUE(waiting) << "the second save never waited for the first's lock";
     first->commit();
     other.join();
 
