@@ -710,7 +710,7 @@ TEST_F(ContractWindows, RegularisationRefusesBadInputAndTellsWhenDone)
 {
     test::SalaryRow("000002").basic(1000).insert(*c);
     shell::appContext().selectedEmployeeNo = u"000002"_s;
-    contracts::dlgtransform d;
+    contracts::dlgtransform d(u"000002"_s);
     EXPECT_EQ(d.box(u"员工姓名"_s)->text(), u"李四"_s);
     EXPECT_EQ(d.dateBox()->date(), QDate(2005, 1, 10));
     d.box(u"基本工资"_s)->setText(u"2000"_s);

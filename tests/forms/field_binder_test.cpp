@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -142,6 +143,32 @@ TEST_F(FieldBinderTest, TellsWhatThePersonChanged)
 
     b.setEmptyTextsKept(true);
     EXPECT_EQ(forms::valueOf(*b.values(), u"姓名"_qs), Value(QString(u""_qs)));
+}
+
+// A remark of several lines: read whole, its typing told, given back with its
+// line breaks, empty as null; the tab key leaves it.
+TEST_F(FieldBinderTest, MultiLineTextsKeepTheirLines)
+{
+    FieldBinder b;
+    QPlainTextEdit *remark = b.multiLine(&form, u"备注"_qs);
+    EXPECT_EQ(remark->objectName(), u"txt备注"_qs);
+    EXPECT_TRUE(remark->tabChangesFocus());
+    QSignalSpy edited(&b, &FieldBinder::edited);
+    b.read(Row{{u"备注"_qs, u"第一行\n第二行"_qs}});
+    EXPECT_EQ(edited.count(), 0) << "reading is no edit";
+    EXPECT_EQ(remark->toPlainText(), u"第一行\n第二行"_qs);
+    EXPECT_TRUE(b.changedColumns().isEmpty());
+
+    showForm();
+    remark->setFocus();
+    remark->moveCursor(QTextCursor::End);
+    QTest::keyClicks(remark, u"ok"_qs);
+    EXPECT_GE(edited.count(), 1);
+    EXPECT_EQ(b.changedColumns(), QStringList{u"备注"_qs});
+    EXPECT_EQ(forms::valueOf(*b.values(), u"备注"_qs), Value(u"第一行\n第二行ok"_qs));
+
+    remark->clear();
+    EXPECT_TRUE(forms::valueOf(*b.values(), u"备注"_qs).isNull());
 }
 
 TEST_F(FieldBinderTest, MaskedAmountsAreLockedAndNeverWritten)

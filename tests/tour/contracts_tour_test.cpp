@@ -106,7 +106,7 @@ TEST_F(ContractsTour, ContractWindows)
     const QString onProbation = firstEmployee("SELECT min(员工编号) FROM 基本表 WHERE NOT 是否转正");
     if (!onProbation.isEmpty()) {
         shell::appContext().selectedEmployeeNo = onProbation;
-        contracts::dlgtransform d;
+        contracts::dlgtransform d(onProbation);
         tour::snap(&d, QStringLiteral("128-员工转正"));
     }
 }

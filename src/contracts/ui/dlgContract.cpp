@@ -1,5 +1,7 @@
 #include "contracts/ui/dlgContract.h"
 
+#include "forms/ui/field_widgets.h"
+
 #include "data/data_source.h"
 #include "data/dates.h"
 #include "data/db_error.h"
@@ -69,7 +71,7 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
     employeeNo_ = ctx.selectedEmployeeNo;
     salariesVisible_ = ctx.hasRight(shell::ContractRight);
 
-    Toolbar1_ = shell::makeToolBar(this, {
+    toolBar_ = shell::makeToolBar(this, {
                                              {u"新增续签", QStyle::SP_FileIcon, [this] { addRenewal(); }},
                                              {u"删除续签", QStyle::SP_TrashIcon, [this] { deleteRenewal(); }},
                                              {u"确定保存", QStyle::SP_DialogSaveButton, [this] { save(); }, true},
@@ -101,20 +103,21 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
         headerLine->addWidget(b, 1);
     }
 
-    SSTab1_ = new QTabWidget(this);
-    SSTab1_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
 
     // Tab 合同资料.
-    auto *page = new QWidget(SSTab1_);
+    auto *page = new QWidget(tabs_);
     page->setObjectName(QStringLiteral("fraContract"));
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(14, 12, 14, 12);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
     const auto label = [&](const char16_t *text, QWidget *buddy, int row, int column) {
-        auto *l = new QLabel(QString::fromUtf16(text), page);
-        l->setBuddy(buddy);
-        grid->addWidget(l, row, column, Qt::AlignRight | Qt::AlignVCenter);
+        forms::addBuddyLabel(grid, QString::fromUtf16(text), buddy, row, column);
+    };
+    const auto labelled = [&](const char16_t *text, QWidget *field, int row, int column, int span = 1) {
+        forms::addLabelled(grid, QString::fromUtf16(text), field, row, column, span);
     };
     txtNumber_ = lineBox(u"合同编号", page);
     shell::showLocked(txtNumber_);
@@ -134,22 +137,19 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
     label(u"合同编号", txtNumber_, 0, 0);
     grid->addLayout(numberLine, 0, 1);
 
-    cboKind_ = new QComboBox(page);
-    cboKind_->setObjectName(QStringLiteral("cbo合同类别"));
-    cboKind_->setEditable(true);
-    cboKind_->addItems(contractKinds());
-    label(u"合同类别", cboKind_, 0, 2);
-    grid->addWidget(cboKind_, 0, 3, 1, 3);
+    kindBox_ = new QComboBox(page);
+    kindBox_->setObjectName(QStringLiteral("cbo合同类别"));
+    kindBox_->setEditable(true);
+    kindBox_->addItems(contractKinds());
+    labelled(u"合同类别", kindBox_, 0, 2, 3);
 
-    dtpStart_ = new shell::DateBox(page);
-    dtpStart_->setObjectName(QStringLiteral("dtpStart"));
-    dtpEnd_ = new shell::DateBox(page);
-    dtpEnd_->setObjectName(QStringLiteral("dtpEnd"));
+    startBox_ = new shell::DateBox(page);
+    startBox_->setObjectName(QStringLiteral("dtpStart"));
+    endBox_ = new shell::DateBox(page);
+    endBox_->setObjectName(QStringLiteral("dtpEnd"));
     txtFirstYears_ = lineBox(u"首签期限", page);
-    label(u"首签日期自", dtpStart_, 1, 0);
-    grid->addWidget(dtpStart_, 1, 1);
-    label(u"至", dtpEnd_, 1, 2);
-    grid->addWidget(dtpEnd_, 1, 3);
+    labelled(u"首签日期自", startBox_, 1, 0);
+    labelled(u"至", endBox_, 1, 2);
     label(u"止   首签期限", txtFirstYears_, 1, 4);
     auto *yearsLine = new QHBoxLayout;
     yearsLine->addWidget(txtFirstYears_);
@@ -162,16 +162,11 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
     txtRegularPay_ = lineBox(u"转正工资", page);
     txtLastExpiry_ = lineBox(u"最后到期日期", page);
     txtTotalYears_ = lineBox(u"合同累计期限", page);
-    label(u"试用期(天)", txtProbation_, 2, 0);
-    grid->addWidget(txtProbation_, 2, 1);
-    label(u"试用期工资", txtProbationPay_, 2, 2);
-    grid->addWidget(txtProbationPay_, 2, 3);
-    label(u"续签次数", txtRenewals_, 2, 4);
-    grid->addWidget(txtRenewals_, 2, 5);
-    label(u"转正工资", txtRegularPay_, 3, 2);
-    grid->addWidget(txtRegularPay_, 3, 3);
-    label(u"最后到期日期", txtLastExpiry_, 3, 4);
-    grid->addWidget(txtLastExpiry_, 3, 5);
+    labelled(u"试用期(天)", txtProbation_, 2, 0);
+    labelled(u"试用期工资", txtProbationPay_, 2, 2);
+    labelled(u"续签次数", txtRenewals_, 2, 4);
+    labelled(u"转正工资", txtRegularPay_, 3, 2);
+    labelled(u"最后到期日期", txtLastExpiry_, 3, 4);
     label(u"合同累计期限", txtTotalYears_, 4, 4);
     auto *totalLine = new QHBoxLayout;
     totalLine->addWidget(txtTotalYears_);
@@ -187,53 +182,52 @@ dlgContract::dlgContract(QWidget *parent) : QDialog(parent)
     txtRemark_->setObjectName(QStringLiteral("txt备注"));
     txtRemark_->setTabChangesFocus(true);
     txtRemark_->setFixedHeight(70);
-    label(u"备注", txtRemark_, 5, 0);
-    grid->addWidget(txtRemark_, 5, 1, 1, 5);
+    labelled(u"备注", txtRemark_, 5, 0, 5);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setColumnStretch(5, 1);
     grid->setRowStretch(6, 1);
-    SSTab1_->addTab(page, QStringLiteral("合同资料"));
+    tabs_->addTab(page, QStringLiteral("合同资料"));
 
     // Tab 续签记录.
-    auto *renewals = new QWidget(SSTab1_);
+    auto *renewals = new QWidget(tabs_);
     renewals->setObjectName(QStringLiteral("fraRenewals"));
     auto *renewalLayout = new QVBoxLayout(renewals);
     renewalLayout->setContentsMargins(6, 6, 6, 6);
-    fg_ = new shell::ListGrid(renewals);
-    fg_->setObjectName(QStringLiteral("fg"));
-    fg_->setEditable(true);
-    fg_->horizontalHeader()->setStretchLastSection(true);
-    renewalLayout->addWidget(fg_);
-    dtpCell_ = new shell::DateBox(fg_->viewport());
-    dtpCell_->setObjectName(QStringLiteral("dtpCell"));
-    dtpCell_->setEmptyAllowed(true); // erasing the date empties the cell
-    dtpCell_->hide();
-    SSTab1_->addTab(renewals, kRenewalTab);
+    renewalGrid_ = new shell::ListGrid(renewals);
+    renewalGrid_->setObjectName(QStringLiteral("fg"));
+    renewalGrid_->setEditable(true);
+    renewalGrid_->horizontalHeader()->setStretchLastSection(true);
+    renewalLayout->addWidget(renewalGrid_);
+    cellDateBox_ = new shell::DateBox(renewalGrid_->viewport());
+    cellDateBox_->setObjectName(QStringLiteral("dtpCell"));
+    cellDateBox_->setEmptyAllowed(true); // erasing the date empties the cell
+    cellDateBox_->hide();
+    tabs_->addTab(renewals, kRenewalTab);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(0);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addWidget(header);
-    layout->addWidget(SSTab1_, 1);
-    SSTab1_->setMinimumSize(640, 290);
+    layout->addWidget(tabs_, 1);
+    tabs_->setMinimumSize(640, 290);
 
-    connect(dtpStart_, &QLineEdit::editingFinished, this, &dlgContract::startChanged);
-    connect(dtpStart_, &shell::DateBox::datePicked, this, &dlgContract::startChanged);
-    connect(dtpEnd_, &QLineEdit::editingFinished, this, &dlgContract::endChanged);
-    connect(dtpEnd_, &shell::DateBox::datePicked, this, &dlgContract::endChanged);
+    connect(startBox_, &QLineEdit::editingFinished, this, &dlgContract::startChanged);
+    connect(startBox_, &shell::DateBox::datePicked, this, &dlgContract::startChanged);
+    connect(endBox_, &QLineEdit::editingFinished, this, &dlgContract::endChanged);
+    connect(endBox_, &shell::DateBox::datePicked, this, &dlgContract::endChanged);
     connect(txtFirstYears_, &QLineEdit::editingFinished, this, &dlgContract::termLeft);
     connect(txtNumber_, &QLineEdit::editingFinished, this, [this] { shell::showLocked(txtNumber_); });
-    connect(SSTab1_, &QTabWidget::currentChanged, this, &dlgContract::tabChanged);
-    connect(fg_, &shell::ListGrid::currentCellChanged, this, &dlgContract::placeCellPicker);
-    connect(fg_, &shell::ListGrid::cellEdited, this, &dlgContract::renewalEdited);
-    connect(fg_, &shell::ListGrid::editWithoutRows, this, [this] {
+    connect(tabs_, &QTabWidget::currentChanged, this, &dlgContract::tabChanged);
+    connect(renewalGrid_, &shell::ListGrid::currentCellChanged, this, &dlgContract::placeCellPicker);
+    connect(renewalGrid_, &shell::ListGrid::cellEdited, this, &dlgContract::renewalEdited);
+    connect(renewalGrid_, &shell::ListGrid::editWithoutRows, this, [this] {
         if (shell::askYesNo(QStringLiteral("是否要新添 续签合同 ？")))
             appendRenewalRow();
     });
-    connect(dtpCell_, &shell::DateBox::datePicked, this, &dlgContract::cellPicked);
-    connect(dtpCell_, &QLineEdit::editingFinished, this, [this] { cellTyped(); });
+    connect(cellDateBox_, &shell::DateBox::datePicked, this, &dlgContract::cellPicked);
+    connect(cellDateBox_, &QLineEdit::editingFinished, this, [this] { cellTyped(); });
 
     enableRenewalButtons(false);
     shell::fixSize(this);
@@ -254,13 +248,13 @@ bool dlgContract::load()
     txtEmployeeNo_->setText(employeeNo_);
     bool opens = true;
     if (mode_ == kNewMode) {
-        SSTab1_->setTabText(1, QString(8, u' '));
-        SSTab1_->setTabEnabled(1, false);
+        tabs_->setTabText(1, QString(8, u' '));
+        tabs_->setTabEnabled(1, false);
         opens = iniNew();
     } else {
         iniRepare();
         if (mode_ == kRenewMode) {
-            SSTab1_->setCurrentIndex(1);
+            tabs_->setCurrentIndex(1);
             appendRenewalRow();
         }
     }
@@ -291,11 +285,11 @@ bool dlgContract::iniNew()
     txtStatus_->setText(QString::fromUtf16(InForce));
     txtRenewals_->setText(QStringLiteral("0"));
     const QDate today = data::today();
-    dtpStart_->setDate(employee && employee->hired.isValid() ? employee->hired : today);
-    dtpEnd_->setDate(today.addYears(1));
-    shownStart_ = dtpStart_->date();
-    shownEnd_ = dtpEnd_->date();
-    txtLastExpiry_->setText(data::dateText(dtpEnd_->date()));
+    startBox_->setDate(employee && employee->hired.isValid() ? employee->hired : today);
+    endBox_->setDate(today.addYears(1));
+    shownStart_ = startBox_->date();
+    shownEnd_ = endBox_->date();
+    txtLastExpiry_->setText(data::dateText(endBox_->date()));
     if (exists) {
         shell::say(employeeNo_ + txtName_->text()
                    + QStringLiteral(" 的合同已经存在,只能修改或续签，不能新增合同。"));
@@ -332,7 +326,7 @@ bool dlgContract::iniRepare()
     txtStatus_->setText(f->status);
     txtNumber_->setText(f->number);
     txtFirstYears_->setText(numberText(f->firstYears));
-    cboKind_->setCurrentText(f->kind);
+    kindBox_->setCurrentText(f->kind);
     txtProbation_->setText(numberText(f->probation));
     probationPay_ = f->probationPay;
     regularPay_ = f->regularPay;
@@ -340,20 +334,20 @@ bool dlgContract::iniRepare()
     txtRegularPay_->setText(numberText(f->regularPay));
     txtRemark_->setPlainText(f->remark);
     if (f->start.isValid())
-        dtpStart_->setDate(f->start);
+        startBox_->setDate(f->start);
     if (f->end.isValid())
-        dtpEnd_->setDate(f->end);
-    shownStart_ = dtpStart_->date();
-    shownEnd_ = dtpEnd_->date();
-    QDate last = f->lastExpiry.isValid() ? f->lastExpiry : dtpEnd_->date();
+        endBox_->setDate(f->end);
+    shownStart_ = startBox_->date();
+    shownEnd_ = endBox_->date();
+    QDate last = f->lastExpiry.isValid() ? f->lastExpiry : endBox_->date();
     txtRenewals_->setText(numberText(f->renewals));
     if (renewals.latestEnd.isValid()) {
         last = renewals.latestEnd;
         txtRenewals_->setText(QString::number(renewals.rows));
     }
     txtLastExpiry_->setText(dateOrEmpty(last));
-    txtTotalYears_->setText(dtpStart_->date().isValid() && last.isValid()
-                                ? QString::number(data::calendarYearsBetween(dtpStart_->date(), last))
+    txtTotalYears_->setText(startBox_->date().isValid() && last.isValid()
+                                ? QString::number(data::calendarYearsBetween(startBox_->date(), last))
                                 : QString());
     return true;
 }
@@ -373,7 +367,7 @@ void dlgContract::showSalaries()
 
 void dlgContract::contractNum()
 {
-    const QDate start = dtpStart_->date();
+    const QDate start = startBox_->date();
     if (!start.isValid())
         return;
     if (const auto number = shell::readDbStep([&] { return proposeContractNumber(*data::openConnection(), start); }))
@@ -382,23 +376,23 @@ void dlgContract::contractNum()
 
 void dlgContract::startChanged()
 {
-    const QDate start = dtpStart_->date();
+    const QDate start = startBox_->date();
     if (!start.isValid() || start == shownStart_)
         return;
     shownStart_ = start;
-    if (dtpEnd_->date().isValid())
-        txtFirstYears_->setText(QString::number(data::calendarYearsBetween(start, dtpEnd_->date())));
+    if (endBox_->date().isValid())
+        txtFirstYears_->setText(QString::number(data::calendarYearsBetween(start, endBox_->date())));
     contractNum();
 }
 
 void dlgContract::endChanged()
 {
-    const QDate end = dtpEnd_->date();
+    const QDate end = endBox_->date();
     if (!end.isValid() || end == shownEnd_)
         return;
     shownEnd_ = end;
-    if (dtpStart_->date().isValid())
-        txtFirstYears_->setText(QString::number(data::calendarYearsBetween(dtpStart_->date(), end)));
+    if (startBox_->date().isValid())
+        txtFirstYears_->setText(QString::number(data::calendarYearsBetween(startBox_->date(), end)));
     QDate last = end;
     if (mode_ != kNewMode)
         if (const auto summary = shell::readDbStep(
@@ -411,10 +405,10 @@ void dlgContract::endChanged()
 void dlgContract::termLeft()
 {
     const QString text = txtFirstYears_->text().trimmed();
-    if (text.isEmpty() || !dtpStart_->date().isValid())
+    if (text.isEmpty() || !startBox_->date().isValid())
         return;
-    const QDate end = firstPeriodEnd(dtpStart_->date(), yearsOf(text));
-    dtpEnd_->setDate(end);
+    const QDate end = firstPeriodEnd(startBox_->date(), yearsOf(text));
+    endBox_->setDate(end);
     endChanged();
     if (mode_ == kNewMode)
         txtLastExpiry_->setText(data::dateText(end));
@@ -443,8 +437,8 @@ bool dlgContract::eventFilter(QObject *watched, QEvent *e)
 
 void dlgContract::enableRenewalButtons(bool on)
 {
-    shell::findToolButton(Toolbar1_, QStringLiteral("新增续签"))->setEnabled(on);
-    shell::findToolButton(Toolbar1_, QStringLiteral("删除续签"))->setEnabled(on);
+    shell::findToolButton(toolBar_, QStringLiteral("新增续签"))->setEnabled(on);
+    shell::findToolButton(toolBar_, QStringLiteral("删除续签"))->setEnabled(on);
 }
 
 void dlgContract::tabChanged(int index)
@@ -454,7 +448,7 @@ void dlgContract::tabChanged(int index)
     if (renewals && !renewalsLoaded_)
         loadRenewals();
     if (!renewals)
-        dtpCell_->hide();
+        cellDateBox_->hide();
 }
 
 void dlgContract::loadRenewals()
@@ -468,8 +462,8 @@ void dlgContract::loadRenewals()
         return;
     renewalsLoaded_ = true;
     storedRenewals_ = rows->rowCount();
-    fg_->setResultSet(*rows);
-    shell::ListGridModel *m = fg_->gridModel();
+    renewalGrid_->setResultSet(*rows);
+    shell::ListGridModel *m = renewalGrid_->gridModel();
     shell::SaveTarget target;
     target.table = QStringLiteral("contractTable");
     target.fixedValues = {{QStringLiteral("员工编号"), employeeNo_}};
@@ -477,20 +471,20 @@ void dlgContract::loadRenewals()
     m->setEditable(true);
     m->setColumnEditable(0, false);
     for (int col = 0; col < m->columnCount(); ++col)
-        fg_->setColumnWidthTwips(col, col == 0 ? 1000 : 1500);
+        renewalGrid_->setColumnWidthTwips(col, col == 0 ? 1000 : 1500);
 }
 
 int dlgContract::appendRenewalRow()
 {
     if (!renewalsLoaded_)
         loadRenewals();
-    shell::ListGridModel *m = fg_->gridModel();
+    shell::ListGridModel *m = renewalGrid_->gridModel();
     const int row = m->addRow();
     m->setValue(row, 0, employeeNo_);
     m->setValue(row, RenewalFlagColumn, false);
     lastAdded_ = row;
     // The new row's start date is what is filled in first (the picker shows).
-    fg_->setCurrentIndex(m->index(row, RenewalStartColumn));
+    renewalGrid_->setCurrentIndex(m->index(row, RenewalStartColumn));
     return row;
 }
 
@@ -501,11 +495,11 @@ void dlgContract::addRenewal()
 
 void dlgContract::deleteRenewal()
 {
-    shell::ListGridModel *m = fg_->gridModel();
-    int row = lastAdded_ >= 0 && lastAdded_ < m->rowCount() ? lastAdded_ : fg_->currentRowIndex();
+    shell::ListGridModel *m = renewalGrid_->gridModel();
+    int row = lastAdded_ >= 0 && lastAdded_ < m->rowCount() ? lastAdded_ : renewalGrid_->currentRowIndex();
     if (row < 0 || row >= m->rowCount())
         return;
-    dtpCell_->hide();
+    cellDateBox_->hide();
     pickerRow_ = pickerColumn_ = -1;
     m->deleteRow(row);
     lastAdded_ = -1;
@@ -513,75 +507,75 @@ void dlgContract::deleteRenewal()
 
 void dlgContract::placeCellPicker(int row, int column)
 {
-    if (pickerRow_ >= 0 && dtpCell_->text() != cellShown_) {
+    if (pickerRow_ >= 0 && cellDateBox_->text() != cellShown_) {
         // A date typed over the cell left: it is the cell's, or, when it
         // is none, the cell stays current with what was typed and the box
         // tells why once the focus has settled.
         if (row == pickerRow_ && column == pickerColumn_)
             return;
         if (!cellTyped()) {
-            const QPersistentModelIndex back(fg_->gridModel()->index(pickerRow_, pickerColumn_));
+            const QPersistentModelIndex back(renewalGrid_->gridModel()->index(pickerRow_, pickerColumn_));
             QTimer::singleShot(0, this, [this, back] {
                 if (back.isValid())
-                    fg_->setCurrentIndex(back);
-                dtpCell_->setFocus();
+                    renewalGrid_->setCurrentIndex(back);
+                cellDateBox_->setFocus();
             });
             return;
         }
     }
     if (row < 0 || (column != RenewalStartColumn && column != RenewalEndColumn)) {
-        dtpCell_->hide();
+        cellDateBox_->hide();
         pickerRow_ = pickerColumn_ = -1;
         return;
     }
     pickerRow_ = row;
     pickerColumn_ = column;
-    const QDate d = fg_->gridModel()->value(row, column).toDate();
-    dtpCell_->setDate(d.isValid() ? d : data::today());
-    cellShown_ = dtpCell_->text();
-    const QRect cell = fg_->visualRect(fg_->gridModel()->index(row, column));
+    const QDate d = renewalGrid_->gridModel()->value(row, column).toDate();
+    cellDateBox_->setDate(d.isValid() ? d : data::today());
+    cellShown_ = cellDateBox_->text();
+    const QRect cell = renewalGrid_->visualRect(renewalGrid_->gridModel()->index(row, column));
     const int width = std::min(cell.width(), 118);
-    dtpCell_->setGeometry(cell.right() - width + 1, cell.top(), width, cell.height());
-    dtpCell_->show();
-    dtpCell_->raise();
+    cellDateBox_->setGeometry(cell.right() - width + 1, cell.top(), width, cell.height());
+    cellDateBox_->show();
+    cellDateBox_->raise();
 }
 
 void dlgContract::cellPicked(const QDate &d)
 {
-    if (pickerRow_ < 0 || pickerRow_ >= fg_->gridModel()->rowCount())
+    if (pickerRow_ < 0 || pickerRow_ >= renewalGrid_->gridModel()->rowCount())
         return;
     writeCellDate(d, true);
     // Done with before the box goes: hiding it takes its focus, which is no
     // second edit.
-    cellShown_ = dtpCell_->text();
+    cellShown_ = cellDateBox_->text();
     pickerRow_ = pickerColumn_ = -1;
-    dtpCell_->hide();
+    cellDateBox_->hide();
 }
 
 bool dlgContract::cellTyped()
 {
-    if (pickerRow_ < 0 || pickerRow_ >= fg_->gridModel()->rowCount() || dtpCell_->text() == cellShown_)
+    if (pickerRow_ < 0 || pickerRow_ >= renewalGrid_->gridModel()->rowCount() || cellDateBox_->text() == cellShown_)
         return true;
-    const QString text = dtpCell_->text().trimmed();
+    const QString text = cellDateBox_->text().trimmed();
     const QDate d = data::parseTypedDate(text);
     if (!text.isEmpty() && !d.isValid()) {
         // Enter in the box: told at once; leaving it: the box tells.
-        if (dtpCell_->hasFocus())
-            dtpCell_->check();
+        if (cellDateBox_->hasFocus())
+            cellDateBox_->check();
         return false;
     }
     // Enter in the box settles the row at once; leaving the box, once the
     // focus has settled.
-    const bool settleNow = dtpCell_->hasFocus();
-    dtpCell_->setDate(d);
-    cellShown_ = dtpCell_->text();
+    const bool settleNow = cellDateBox_->hasFocus();
+    cellDateBox_->setDate(d);
+    cellShown_ = cellDateBox_->text();
     writeCellDate(d, settleNow);
     return true;
 }
 
 void dlgContract::writeCellDate(const QDate &d, bool settleNow)
 {
-    shell::ListGridModel *m = fg_->gridModel();
+    shell::ListGridModel *m = renewalGrid_->gridModel();
     m->setValue(pickerRow_, pickerColumn_, d.isValid() ? data::Value(d) : data::Value());
     // The row's other cells follow as after an edit of the cell (an
     // indefinite row gets its end); a message box may not open while the
@@ -604,7 +598,7 @@ void dlgContract::settlePickedCell()
 
 void dlgContract::renewalEdited(int row, int column)
 {
-    shell::ListGridModel *m = fg_->gridModel();
+    shell::ListGridModel *m = renewalGrid_->gridModel();
     if (m->rowCount() == 0 || row < 0 || row >= m->rowCount())
         return;
     RenewalCells cells;
@@ -632,7 +626,7 @@ void dlgContract::renewalEdited(int row, int column)
 
 bool dlgContract::contractFields(ContractFields *f)
 {
-    if (!dtpStart_->check() || !dtpEnd_->check())
+    if (!startBox_->check() || !endBox_->check())
         return false;
     const auto number = [](QLineEdit *b, data::Value *out) {
         const std::optional<data::Value> v = forms::amountValue(b->text().trimmed());
@@ -649,10 +643,10 @@ bool dlgContract::contractFields(ContractFields *f)
     f->name = txtName_->text();
     f->status = txtStatus_->text();
     f->number = txtNumber_->text().trimmed();
-    f->kind = cboKind_->currentText().trimmed();
+    f->kind = kindBox_->currentText().trimmed();
     f->remark = txtRemark_->toPlainText();
-    f->start = dtpStart_->date();
-    f->end = dtpEnd_->date();
+    f->start = startBox_->date();
+    f->end = endBox_->date();
     f->lastExpiry = data::parseDateText(txtLastExpiry_->text());
     if (!number(txtFirstYears_, &f->firstYears) || !number(txtProbation_, &f->probation)
         || !number(txtRenewals_, &f->renewals) || !number(txtTotalYears_, &f->totalYears))
@@ -673,17 +667,17 @@ bool dlgContract::contractFields(ContractFields *f)
 
 void dlgContract::save()
 {
-    if (SSTab1_->currentIndex() == 1 ? saveRenewals() : saveContract())
+    if (tabs_->currentIndex() == 1 ? saveRenewals() : saveContract())
         accept();
 }
 
 bool dlgContract::settleRenewalEdits()
 {
-    if (!fg_->finishEditing())
+    if (!renewalGrid_->finishEditing())
         return false;
-    if (!dtpCell_->isHidden() && !cellTyped()) {
-        dtpCell_->setFocus();
-        dtpCell_->check();
+    if (!cellDateBox_->isHidden() && !cellTyped()) {
+        cellDateBox_->setFocus();
+        cellDateBox_->check();
         return false;
     }
     settlePickedCell();
@@ -695,7 +689,7 @@ bool dlgContract::saveRenewals()
     if (!settleRenewalEdits())
         return false;
     shell::BusyCursor busy;
-    return shell::runOnConnection([&](data::Connection &c) { fg_->gridModel()->saveAll(c); });
+    return shell::runOnConnection([&](data::Connection &c) { renewalGrid_->gridModel()->saveAll(c); });
 }
 
 bool dlgContract::saveContract()
@@ -737,8 +731,8 @@ bool dlgContract::writeContract(void (*write)(data::Connection &, const Contract
 
 QStringList dlgContract::shownFields() const
 {
-    return {txtNumber_->text(),        cboKind_->currentText(),      dtpStart_->text(),
-            dtpEnd_->text(),           txtFirstYears_->text(),       txtProbation_->text(),
+    return {txtNumber_->text(),        kindBox_->currentText(),      startBox_->text(),
+            endBox_->text(),           txtFirstYears_->text(),       txtProbation_->text(),
             txtProbationPay_->text(),  txtRegularPay_->text(),       txtRemark_->toPlainText()};
 }
 
@@ -746,9 +740,9 @@ bool dlgContract::renewalsChanged() const
 {
     if (!renewalsLoaded_)
         return false;
-    if (fg_->isEditing() || (!dtpCell_->isHidden() && dtpCell_->text() != cellShown_))
+    if (renewalGrid_->isEditing() || (!cellDateBox_->isHidden() && cellDateBox_->text() != cellShown_))
         return true;
-    const shell::ListGridModel *m = fg_->gridModel();
+    const shell::ListGridModel *m = renewalGrid_->gridModel();
     int stored = 0;
     for (int r = 0; r < m->rowCount(); ++r) {
         switch (m->rowState(r)) {
@@ -771,8 +765,8 @@ bool dlgContract::renewalsChanged() const
 void dlgContract::reject()
 {
     // An edit in progress is part of what is asked about.
-    if (fg_->isEditing())
-        fg_->finishEditing();
+    if (renewalGrid_->isEditing())
+        renewalGrid_->finishEditing();
     const bool contract = shownFields() != loadedFields_;
     const bool renewals = renewalsChanged();
     if (contract || renewals) {
@@ -795,10 +789,10 @@ void dlgContract::reject()
 
 void dlgContract::dropAndClose()
 {
-    if (fg_->isEditing())
-        fg_->cancelEditing();
+    if (renewalGrid_->isEditing())
+        renewalGrid_->cancelEditing();
     pendingCell_ = QPersistentModelIndex();
-    fg_->gridModel()->discardAll();
+    renewalGrid_->gridModel()->discardAll();
     QDialog::reject();
 }
 

@@ -53,15 +53,15 @@ public:
     void allowNumberEdit(); // the pop-up item 修改合同编号
 
     // --- parts (tests, the tour) -------------------------------------------------------
-    QTabWidget *tabs() const { return SSTab1_; }
-    shell::ListGrid *renewalGrid() const { return fg_; }
-    shell::DateBox *renewalDatePicker() const { return dtpCell_; }
-    QToolBar *toolBar() const { return Toolbar1_; }
+    QTabWidget *tabs() const { return tabs_; }
+    shell::ListGrid *renewalGrid() const { return renewalGrid_; }
+    shell::DateBox *renewalDatePicker() const { return cellDateBox_; }
+    QToolBar *toolBar() const { return toolBar_; }
     // The box of a field by its label ("合同编号", "首签期限", ...).
     QLineEdit *box(const QString &label) const;
-    shell::DateBox *startPicker() const { return dtpStart_; }
-    shell::DateBox *endPicker() const { return dtpEnd_; }
-    QComboBox *kindBox() const { return cboKind_; }
+    shell::DateBox *startPicker() const { return startBox_; }
+    shell::DateBox *endPicker() const { return endBox_; }
+    QComboBox *kindBox() const { return kindBox_; }
     QPlainTextEdit *remarkBox() const { return txtRemark_; }
     // The renewal cells of a row after an edit of `column` (the grid does
     // this itself for the person's edits).
@@ -113,17 +113,17 @@ private:
     QString cellShown_;                // the box over a date cell, as placed
     QPersistentModelIndex pendingCell_; // a date written, its row not yet adjusted
 
-    QToolBar *Toolbar1_;
+    QToolBar *toolBar_;
     QLineEdit *txtEmployeeNo_;
     QLineEdit *txtName_;
     QLineEdit *txtHired_;
     QLineEdit *txtStatus_;
-    QTabWidget *SSTab1_;
+    QTabWidget *tabs_;
     QLineEdit *txtNumber_;
     QWidget *numberArea_;
-    QComboBox *cboKind_;
-    shell::DateBox *dtpStart_;
-    shell::DateBox *dtpEnd_;
+    QComboBox *kindBox_;
+    shell::DateBox *startBox_;
+    shell::DateBox *endBox_;
     QLineEdit *txtFirstYears_;
     QLineEdit *txtProbation_;
     QLineEdit *txtProbationPay_;
@@ -132,8 +132,8 @@ private:
     QLineEdit *txtLastExpiry_;
     QLineEdit *txtTotalYears_;
     QPlainTextEdit *txtRemark_;
-    shell::ListGrid *fg_;
-    shell::DateBox *dtpCell_;
+    shell::ListGrid *renewalGrid_;
+    shell::DateBox *cellDateBox_;
 };
 
 // Opens the dialog for the mode and employee in AppContext (dialogMode,

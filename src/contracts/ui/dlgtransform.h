@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/ui/row_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,37 +9,44 @@ namespace pelora::shell {
 class DateBox;
 }
 
+namespace pelora::forms {
+class AmountBox;
+}
+
 namespace pelora::contracts {
 
-// The regularisation dialog "员工转正" for selectedEmployeeNo: the date and the
-// pay from that date. 确定转正 writes the pay into 工资表, marks the employee
+// The regularisation dialog "员工转正" of one employee: the date and the pay
+// from that date. 确定转正 writes the pay into 工资表, marks the employee
 // regular in 基本表 and adds the 工资变动表 record, all together; a date or an
 // amount that is no date or number is refused before anything is written,
-// and a failure leaves the dialog open with what was typed.
-class dlgtransform : public QDialog {
+// and a failure leaves the dialog open with what was typed. 确定转正 is the
+// dialog's save (confirm()).
+class dlgtransform : public forms::RowDialog {
     Q_OBJECT
 public:
-    explicit dlgtransform(QWidget *parent = nullptr);
-
-    void confirm(); // 确定转正
+    explicit dlgtransform(const QString &employeeNo, QWidget *parent = nullptr);
 
     QLineEdit *box(const QString &name) const; // 员工编号, 员工姓名, 工资级别, 基本工资, ...
-    shell::DateBox *dateBox() const { return txtDate_; }
+    shell::DateBox *dateBox() const { return regularFromBox_; }
     // The total of the new pay as it is now.
     double total() const;
 
+protected:
+    bool store(data::Connection &c, const forms::Row &values) override;
+    void stored() override;
+
 private:
     void recompute();
-    bool eventFilter(QObject *watched, QEvent *e) override;
 
-    QLineEdit *txtEmployeeNo_;
-    QLineEdit *txtName_;
-    shell::DateBox *txtDate_;
-    QLineEdit *txtGrade_;
-    QLineEdit *amounts_[4];
-    QLabel *lblTotal_;
+    QLineEdit *employeeNoBox_;
+    QLineEdit *nameBox_;
+    shell::DateBox *regularFromBox_;
+    QLineEdit *gradeBox_;
+    forms::AmountBox *payBoxes_[4];
+    QLabel *totalLabel_;
 };
 
-void showTransformDialog();
+// Opens the dialog for the employee.
+void showTransformDialog(const QString &employeeNo);
 
 } // namespace pelora::contracts

@@ -314,9 +314,8 @@ void registerContractCommands()
         showContractDialog();
     });
     registerCommand(QStringLiteral("mnuToformal"), [] {
-        if (!lists::pickEmployee(lists::PickMode::EndOfProbation))
-            return;
-        showTransformDialog();
+        if (const auto picked = lists::pickEmployee(lists::PickMode::EndOfProbation))
+            showTransformDialog(picked->number);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -64,6 +65,16 @@ QLineEdit *FieldBinder::text(QWidget *parent, const QString &column)
     box->setObjectName(fieldName(column));
     connect(box, &QLineEdit::textEdited, this, [this, column] { notify(column); });
     add({column, Kind::Text, box, AmountRule::Number, false, {}});
+    return box;
+}
+
+QPlainTextEdit *FieldBinder::multiLine(QWidget *parent, const QString &column)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setObjectName(fieldName(column));
+    box->setTabChangesFocus(true);
+    connect(box, &QPlainTextEdit::textChanged, this, [this, column] { notify(column); });
+    add({column, Kind::MultiLine, box, AmountRule::Number, false, {}});
     return box;
 }
 
@@ -207,6 +218,7 @@ void FieldBinder::show(const Field &f, const Value &v)
     switch (f.kind) {
     case Kind::Text:
     case Kind::ReadOnly: showFromStart(static_cast<QLineEdit *>(f.widget), v.toText()); break;
+    case Kind::MultiLine: static_cast<QPlainTextEdit *>(f.widget)->setPlainText(v.toText()); break;
     case Kind::Date: static_cast<shell::DateBox *>(f.widget)->setDate(v.toDate()); break;
     case Kind::List: setComboText(static_cast<QComboBox *>(f.widget), v.toText()); break;
     case Kind::YesNo: setComboText(static_cast<QComboBox *>(f.widget), yesNoText(v)); break;
@@ -228,6 +240,7 @@ QString FieldBinder::shownText(const Field &f) const
     case Kind::List:
     case Kind::YesNo: return static_cast<QComboBox *>(f.widget)->currentText();
     case Kind::Check: return static_cast<QCheckBox *>(f.widget)->isChecked() ? QStringLiteral("1") : QString();
+    case Kind::MultiLine: return static_cast<QPlainTextEdit *>(f.widget)->toPlainText();
     default: return static_cast<QLineEdit *>(f.widget)->text();
     }
 }
@@ -283,6 +296,7 @@ std::optional<Row> FieldBinder::values(Which which) const
         switch (f.kind) {
         case Kind::ReadOnly: break;
         case Kind::Text:
+        case Kind::MultiLine:
         case Kind::List: out[f.column] = text; break;
         case Kind::Date: out[f.column] = Value(static_cast<shell::DateBox *>(f.widget)->date()); break;
         case Kind::YesNo: out[f.column] = yesNoValue(shown); break;

@@ -30,6 +30,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace pelora::data {
@@ -58,6 +59,8 @@ public:
 
     // --- the fields -------------------------------------------------------------
     QLineEdit *text(QWidget *parent, const QString &column);
+    // A text of several lines (a remark, a description); the tab key leaves it.
+    QPlainTextEdit *multiLine(QWidget *parent, const QString &column);
     // Locked and pale (shell::showLocked); shown, never written.
     QLineEdit *readOnly(QWidget *parent, const QString &column);
     // A date that may be missing.
@@ -129,7 +132,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    enum class Kind { Text, ReadOnly, Date, List, YesNo, Check, Amount };
+    enum class Kind { Text, MultiLine, ReadOnly, Date, List, YesNo, Check, Amount };
     struct Field {
         QString column;
         Kind kind;

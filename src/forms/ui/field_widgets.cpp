@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPalette>
 #include <QTimer>
 
@@ -60,6 +62,21 @@ void showToFill(QWidget *field, bool on)
     QPalette p = field->palette();
     p.setColor(QPalette::Base, on ? QColor(255, 255, 192) : QApplication::palette(field).color(QPalette::Base));
     field->setPalette(p);
+}
+
+QLabel *addBuddyLabel(QGridLayout *grid, const QString &label, QWidget *buddy, int row, int column)
+{
+    auto *l = new QLabel(label, buddy->parentWidget());
+    l->setBuddy(buddy);
+    grid->addWidget(l, row, column, Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel *addLabelled(QGridLayout *grid, const QString &label, QWidget *field, int row, int column, int span)
+{
+    QLabel *l = addBuddyLabel(grid, label, field, row, column);
+    grid->addWidget(field, row, column + 1, 1, span);
+    return l;
 }
 
 } // namespace pelora::forms

@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+class QGridLayout;
+class QLabel;
 class QWidget;
 
 namespace pelora::shell {
@@ -35,5 +37,13 @@ QLineEdit *makeReadOnlyBox(QWidget *parent, const QString &objectName);
 // A field the user is to fill shows a pale yellow background; off gives it
 // back its ordinary one.
 void showToFill(QWidget *field, bool on = true);
+
+// A field on a grid with its label as its buddy: the label at (row, column),
+// right-aligned, the field beside it over `span` columns. The label belongs
+// to the field's parent.
+QLabel *addLabelled(QGridLayout *grid, const QString &label, QWidget *field, int row, int column,
+                    int span = 1);
+// The label alone, for a field placed with something beside it (a unit, a button).
+QLabel *addBuddyLabel(QGridLayout *grid, const QString &label, QWidget *buddy, int row, int column);
 
 } // namespace pelora::forms

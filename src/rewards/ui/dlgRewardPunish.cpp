@@ -1,82 +1,79 @@
 #include "rewards/ui/dlgRewardPunish.h"
 
 #include "data/dates.h"
+#include "forms/field_values.h"
 #include "shell/db_step.h"
-#include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/ui/date_box.h"
-#include "shell/ui/locked_box.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/placement.h"
-#include "shell/ui/tool_bar.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace pelora::rewards {
 
-dlgRewardPunish::dlgRewardPunish(const QString &employeeNo, std::optional<qint64> recordId, QWidget *parent)
-    : QDialog(parent), employeeNo_(employeeNo), recordId_(recordId)
-{
-    shell::shapeFixedDialog(this, QStringLiteral("dlgRewardPunish"),
-                            recordId_ ? QStringLiteral("修改奖惩记录") : QStringLiteral("新增奖惩记录 "));
-    setFont(shell::uiFont());
-    Toolbar1_ = shell::makeToolBar(this, {
-                                             {recordId_ ? u"修改确认" : u"新增确定", QStyle::SP_DialogSaveButton,
-                                              [this] { save(); }},
-                                             {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
-                                         });
-    auto *fields = new QWidget(this);
-    auto *form = new QFormLayout(fields);
-    form->setContentsMargins(16, 10, 16, 14);
-    form->setVerticalSpacing(8);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const auto box = [&](const char *name) {
-        auto *b = new QLineEdit(fields);
-        b->setObjectName(QString::fromUtf8(name));
-        return b;
-    };
-    Text1_ = box("Text1");
-    shell::showLocked(Text1_);
-    Text2_ = box("Text2");
-    shell::showLocked(Text2_);
-    Combo1_ = new QComboBox(fields);
-    Combo1_->setObjectName(QStringLiteral("Combo1"));
-    Combo1_->setEditable(true);
-    Text4_ = box("Text4");
-    DTPicker1_ = new shell::DateBox(fields);
-    DTPicker1_->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker2_ = new shell::DateBox(fields);
-    DTPicker2_->setObjectName(QStringLiteral("DTPicker2"));
-    Text5_ = new QPlainTextEdit(fields);
-    Text5_->setObjectName(QStringLiteral("Text5"));
-    Text5_->setTabChangesFocus(true);
-    Text5_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text5_->setMinimumSize(320, 90);
-    form->addRow(QStringLiteral("员工编号"), Text1_);
-    form->addRow(QStringLiteral("员工姓名"), Text2_);
-    form->addRow(QStringLiteral("奖惩类别"), Combo1_);
-    form->addRow(QStringLiteral("提案人/部门"), Text4_);
-    form->addRow(QStringLiteral("事件发生日期"), DTPicker1_);
-    form->addRow(QStringLiteral("奖惩日期"), DTPicker2_);
-    form->addRow(QStringLiteral("奖惩说明："), Text5_);
+namespace {
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Toolbar1_);
-    layout->addWidget(fields);
+// The columns of the fields.
+const QString kNo = QStringLiteral("员工编号");
+const QString kName = QStringLiteral("员工姓名");
+const QString kCategory = QStringLiteral("奖惩类别");
+const QString kProposer = QStringLiteral("提案人");
+const QString kEventDate = QStringLiteral("事件发生日期");
+const QString kDate = QStringLiteral("奖惩日期");
+const QString kDescription = QStringLiteral("奖惩说明");
+
+template <class W>
+W *named(W *w, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+} // namespace
+
+dlgRewardPunish::dlgRewardPunish(const QString &employeeNo, std::optional<qint64> recordId, QWidget *parent)
+    : RowDialog(parent, "dlgRewardPunish", recordId ? QStringLiteral("修改奖惩记录") : QStringLiteral("新增奖惩记录 "),
+                forms::RowTarget{employeeNo, recordId}, nullptr,
+                forms::saveAndReturnFrame(recordId ? u"修改确认" : u"新增确定", QStyle::SP_DialogSaveButton, {}, 0)),
+      employeeNo_(employeeNo), recordId_(recordId)
+{
+    forms::FieldBinder &f = fields();
+    f.setEmptyTextsKept(true);
+    employeeNoBox_ = named(f.readOnly(this, kNo), "Text1");
+    nameBox_ = named(f.readOnly(this, kName), "Text2");
+    categoryBox_ = named(f.list(this, kCategory), "Combo1");
+    proposerBox_ = named(f.text(this, kProposer), "Text4");
+    eventDateBox_ = named(f.date(this, kEventDate), "DTPicker1");
+    rewardDateBox_ = named(f.date(this, kDate), "DTPicker2");
+    for (shell::DateBox *box : {eventDateBox_, rewardDateBox_})
+        box->setEmptyAllowed(false);
+    descriptionBox_ = named(f.multiLine(this, kDescription), "Text5");
+    descriptionBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    descriptionBox_->setMinimumSize(320, 90);
+
+    QFormLayout *rows = form();
+    rows->setContentsMargins(16, 10, 16, 14);
+    // The style's own spacing: a layout inside another would take the frame's.
+    rows->setHorizontalSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+    for (const auto &[label, field] : {std::pair<QString, QWidget *>{kNo, employeeNoBox_},
+                                       {kName, nameBox_},
+                                       {kCategory, categoryBox_},
+                                       {QStringLiteral("提案人/部门"), proposerBox_},
+                                       {kEventDate, eventDateBox_},
+                                       {kDate, rewardDateBox_},
+                                       {QStringLiteral("奖惩说明："), descriptionBox_}})
+        rows->addRow(label, field);
 
     const QDate today = data::today();
-    DTPicker1_->setDate(today);
-    DTPicker2_->setDate(today);
-    Text1_->setText(employeeNo_);
-    Combo1_->setFocus();
+    eventDateBox_->setDate(today);
+    rewardDateBox_->setDate(today);
+    employeeNoBox_->setText(employeeNo_);
+    categoryBox_->setFocus();
     shell::fixSizeAndCentre(this);
 }
 
@@ -94,10 +91,10 @@ bool dlgRewardPunish::load()
     });
     if (!read)
         return false;
-    Combo1_->addItems(categories);
-    Combo1_->setCurrentIndex(-1);
+    categoryBox_->addItems(categories);
+    categoryBox_->setCurrentIndex(-1);
     if (!recordId_) {
-        Text2_->setText(name);
+        nameBox_->setText(name);
         return true;
     }
     if (!record) {
@@ -105,39 +102,46 @@ bool dlgRewardPunish::load()
         return false;
     }
     employeeNo_ = record->employeeNo;
-    Text1_->setText(record->employeeNo);
-    Text2_->setText(record->name);
-    Combo1_->setCurrentText(record->category);
-    Text4_->setText(record->proposer);
-    Text5_->setPlainText(record->description);
-    DTPicker1_->setDate(record->eventDate);
-    DTPicker2_->setDate(record->date);
+    fields().read({{kNo, record->employeeNo},
+                   {kName, record->name},
+                   {kCategory, record->category},
+                   {kProposer, record->proposer},
+                   {kEventDate, record->eventDate},
+                   {kDate, record->date},
+                   {kDescription, record->description}});
     return true;
 }
 
-void dlgRewardPunish::save()
+bool dlgRewardPunish::check(const forms::Row &)
 {
-    for (shell::DateBox *box : {DTPicker1_, DTPicker2_})
-        if (!box->check())
-            return;
-    if (!DTPicker2_->date().isValid()) {
+    if (!rewardDateBox_->date().isValid()) {
         shell::say(QStringLiteral("请填写奖惩日期。"), {}, shell::Icon::Warning);
-        DTPicker2_->setFocus();
-        return;
+        rewardDateBox_->setFocus();
+        return false;
     }
-    const RewardRecord r{employeeNo_,        Text2_->text(),      Combo1_->currentText().trimmed(),
-                         Text4_->text().trimmed(), DTPicker1_->date(), DTPicker2_->date(),
-                         Text5_->toPlainText()};
-    const bool written = shell::runOnConnection([&](data::Connection &c) {
-        if (recordId_)
-            updateRewardRecord(c, *recordId_, r);
-        else
-            insertRewardRecord(c, r);
-    });
-    if (!written)
-        return; // told; the dialog keeps what was typed
+    return true;
+}
+
+bool dlgRewardPunish::store(data::Connection &c, const forms::Row &values)
+{
+    const auto text = [&](const QString &column) { return forms::valueOf(values, column).toText(); };
+    const RewardRecord r{.employeeNo = employeeNo_,
+                         .name = nameBox_->text(),
+                         .category = text(kCategory).trimmed(),
+                         .proposer = text(kProposer).trimmed(),
+                         .eventDate = eventDateBox_->date(),
+                         .date = rewardDateBox_->date(),
+                         .description = text(kDescription)};
+    if (recordId_)
+        updateRewardRecord(c, *recordId_, r);
+    else
+        insertRewardRecord(c, r);
+    return true;
+}
+
+void dlgRewardPunish::stored()
+{
     shell::say(recordId_ ? QStringLiteral("修改奖惩记录完成！") : QStringLiteral("新增奖惩记录完成！"));
-    accept();
 }
 
 bool showRewardDialog(const QString &employeeNo, std::optional<qint64> recordId)

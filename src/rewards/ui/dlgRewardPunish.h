@@ -1,15 +1,13 @@
 #pragma once
 
+#include "forms/ui/row_dialog.h"
 #include "rewards/reward_records.h"
-
-#include <QDialog>
 
 #include <optional>
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QToolBar;
 
 namespace pelora::shell {
 class DateBox;
@@ -20,7 +18,7 @@ namespace pelora::rewards {
 // The reward/punishment dialog: a new record of one employee (新增奖惩记录)
 // or one record changed (修改奖惩记录, `recordId` given). The category is
 // one of 奖惩类别表 or typed; nothing is required.
-class dlgRewardPunish : public QDialog {
+class dlgRewardPunish : public forms::RowDialog {
     Q_OBJECT
 public:
     dlgRewardPunish(const QString &employeeNo, std::optional<qint64> recordId, QWidget *parent = nullptr);
@@ -29,22 +27,24 @@ public:
     // (told) when it cannot.
     bool load();
 
-    QToolBar *toolBar() const { return Toolbar1_; }
-
 public slots:
-    void save(); // 新增确定 / 修改确认
+    void save() { confirm(); } // 新增确定 / 修改确认
+
+protected:
+    bool check(const forms::Row &values) override;
+    bool store(data::Connection &c, const forms::Row &values) override;
+    void stored() override;
 
 private:
     QString employeeNo_;
     std::optional<qint64> recordId_;
-    QToolBar *Toolbar1_;
-    QLineEdit *Text1_;
-    QLineEdit *Text2_;
-    QComboBox *Combo1_;
-    QLineEdit *Text4_;
-    shell::DateBox *DTPicker1_;
-    shell::DateBox *DTPicker2_;
-    QPlainTextEdit *Text5_;
+    QLineEdit *employeeNoBox_;
+    QLineEdit *nameBox_;
+    QComboBox *categoryBox_;
+    QLineEdit *proposerBox_;
+    shell::DateBox *eventDateBox_;
+    shell::DateBox *rewardDateBox_;
+    QPlainTextEdit *descriptionBox_;
 };
 
 // Opens the dialog; true when the record was written.

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "forms/ui/row_dialog.h"
 #include "training/training_records.h"
-
-#include <QDialog>
 
 #include <optional>
 
@@ -11,7 +10,6 @@ class QLineEdit;
 class QTreeWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QToolBar;
 
 namespace pelora::shell {
 class DateBox;
@@ -25,7 +23,7 @@ namespace pelora::training {
 // gets a record, all in one transaction (a refused row names its employee
 // and nothing is written). Changing (`recordId` given): one record's course;
 // its employee stays.
-class dlgtrain : public QDialog {
+class dlgtrain : public forms::RowDialog {
     Q_OBJECT
 public:
     explicit dlgtrain(std::optional<qint64> recordId, QWidget *parent = nullptr);
@@ -35,33 +33,32 @@ public:
 
     // The employees and the trainees, one row each in the columns 员工编号,
     // 姓名 and 部门.
-    QTreeWidget *available() const { return List1_; }
-    QTreeWidget *trainees() const { return List2_; }
-    QToolBar *toolBar() const { return Toolbar1_; }
+    QTreeWidget *available() const { return inServiceList_; }
+    QTreeWidget *trainees() const { return traineeList_; }
 
 public slots:
     void addSelected();    // >
     void removeCurrent();  // <
     void removeAll();      // <<
-    void save();           // 添加确认 / 修改确定
+    void save() { confirm(); } // 添加确认 / 修改确定
+
+protected:
+    bool check(const forms::Row &values) override;
+    bool store(data::Connection &c, const forms::Row &values) override;
+    void stored() override;
 
 private:
-    Course course() const;
+    static Course course(const forms::Row &values);
     void addEntry(QTreeWidget *list, const Trainee &t);
 
     std::optional<qint64> recordId_;
-    QToolBar *Toolbar1_;
-    QLineEdit *txtCourse_;
-    QLineEdit *txtProvider_;
-    shell::DateBox *txtStart_;
-    shell::DateBox *txtEnd_;
-    QPlainTextEdit *txtRemark_;
-    QComboBox *Combo1_;
-    QLineEdit *txtCost_;
-    QComboBox *Combo2_;
-    QLineEdit *txtScore_;
-    QTreeWidget *List1_;
-    QTreeWidget *List2_;
+    QLineEdit *courseBox_;
+    QLineEdit *costBox_;
+    QLineEdit *scoreBox_;
+    QComboBox *methodBox_;
+    QComboBox *resultBox_;
+    QTreeWidget *inServiceList_;
+    QTreeWidget *traineeList_;
     QPushButton *cmdAdd_;
     QPushButton *cmdRemove_;
     QPushButton *cmdClear_;
