@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <vector>
+
 namespace pelora::contracts {
 
 namespace {
@@ -61,6 +64,7 @@ dlgContractquery::dlgContractquery(bool maySeeSalaries, QWidget *parent)
     addRow(QStringLiteral("合同类别"), cboKind_);
 
     const QDate today = data::today();
+    std::vector<QCheckBox *> checks;
     for (const RangeRow &r : kRanges) {
         const QString caption = QString::fromUtf16(r.caption);
         // The salary ranges only for those who may see salaries.
@@ -95,7 +99,14 @@ dlgContractquery::dlgContractquery(bool maySeeSalaries, QWidget *parent)
         line->addWidget(to, 1);
         line->addWidget(new QLabel(QString::fromUtf16(r.unit), fields));
         addRow(check, line);
+        checks.push_back(check);
     }
+    // The check boxes stand flush left, one under another, as wide as the widest.
+    int widest = 0;
+    for (const QCheckBox *check : checks)
+        widest = std::max(widest, check->sizeHint().width());
+    for (QCheckBox *check : checks)
+        check->setMinimumWidth(widest);
     setMinimumWidth(460);
     finishLayout();
 }
