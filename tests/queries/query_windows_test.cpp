@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
 
 #include <functional>
@@ -748,3 +749,67 @@ TEST_F(QueryWindows, TheAttendanceDayTakesOnlyADayOfTheMonth)
 }
 
 } // namespace
+
+// The query and option dialogs on the keyboard, through the real widgets:
+// Enter in a field runs 确定/查询 and hands the query over, Esc hands
+// nothing over; a cancelled reward query leaves the period as it was.
+TEST_F(QueryWindows, QueryDialogsRunOnEnterAndHandNothingOverOnEscape)
+{
+    test::RewardRow("000001").on(QDate(2004, 5, 1)).kind(u"嘉奖"_qs).insert(*c);
+    const struct Case {
+        const char *name;
+        std::function<std::unique_ptr<forms::OptionDialog>()> make;
+        const char *field; // the field Enter is pressed in
+    } cases[] = {
+        {"contracts", [] { return std::make_unique<contracts::dlgContractquery>(); }, "txt员工姓名"},
+        {"training",
+         [] {
+             auto d = std::make_unique<training::dlgTrainquery>(false);
+             EXPECT_TRUE(d->load());
+             return d;
+         },
+         "Text2"},
+        {"rewards",
+         [] {
+             auto d = std::make_unique<rewards::gldWPQuery>();
+             EXPECT_TRUE(d->load());
+             return d;
+         },
+         "Text1"},
+    };
+    shell::AppContext &ctx = shell::appContext();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            ctx.currentQuery = {};
+            std::unique_ptr<forms::OptionDialog> d = k.make();
+            d->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+            auto *field = d->findChild<QWidget *>(QString::fromUtf8(k.field));
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            QTest::keyClick(field, key);
+            if (key == Qt::Key_Return) {
+                EXPECT_EQ(d->result(), QDialog::Accepted);
+                ASSERT_TRUE(d->chosenQuery());
+                EXPECT_FALSE(ctx.currentQuery.sql().isEmpty());
+                EXPECT_EQ(ctx.currentQuery.sql(), d->chosenQuery()->query.sql());
+                EXPECT_NO_THROW(c->select(ctx.currentQuery));
+            } else {
+                EXPECT_EQ(d->result(), QDialog::Rejected);
+                EXPECT_FALSE(d->chosenQuery());
+                EXPECT_TRUE(ctx.currentQuery.sql().isEmpty());
+            }
+        }
+    }
+
+    ctx.periodStart = QDate(2001, 2, 3);
+    ctx.periodEnd = QDate(2001, 3, 4);
+    {
+        ModalScript windows;
+        windows.expect(u"gldWPQuery"_qs, [](QWidget *) { return int(QDialog::Rejected); });
+        EXPECT_FALSE(rewards::runRewardQueryDialog());
+    }
+    EXPECT_EQ(ctx.periodStart, QDate(2001, 2, 3));
+    EXPECT_EQ(ctx.periodEnd, QDate(2001, 3, 4));
+}

@@ -61,7 +61,7 @@ dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), 
     shell::shapeFixedDialog(this, QStringLiteral("dlgAddnewperson"), edit ? QStringLiteral("修改员工入职单") : QStringLiteral("新添员工入职单"));
     setFont(shell::uiFont());
 
-    Toolbar1_ = shell::makeToolBar(this, {
+    toolBar_ = shell::makeToolBar(this, {
                                              {u"修改确认", QStyle::SP_DialogApplyButton, [this] { confirmEdit(); }},
                                              {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
                                              {u"填写档案表", QStyle::SP_DialogSaveButton, [this] { saveNewEmployee(); },
@@ -138,24 +138,24 @@ dlgAddnewperson::dlgAddnewperson(Mode mode, QWidget *parent) : QDialog(parent), 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addWidget(form);
 
     // Leaving the date box for 取消返回 is no leaving to be checked.
-    shell::DateBox::skipCheckFor(Toolbar1_->widgetForAction(shell::findToolButton(Toolbar1_, QStringLiteral("取消返回"))));
+    shell::DateBox::skipCheckFor(toolBar_->widgetForAction(shell::findToolButton(toolBar_, QStringLiteral("取消返回"))));
 
     shell::AppContext &ctx = shell::appContext();
     if (edit) {
         cmdAutoNumber_->setEnabled(false);
         cmdDefaultWidth_->setEnabled(false);
-        shell::findToolButton(Toolbar1_, QStringLiteral("填写档案表"))->setEnabled(false);
+        shell::findToolButton(toolBar_, QStringLiteral("填写档案表"))->setEnabled(false);
         shell::showLocked(txtNumber_);
         shell::showLocked(txtName_);
         chkNewHire_->setChecked(true);
     } else {
         ctx.pickedDepartmentName.clear();
         ctx.pickedDepartmentCode.clear();
-        shell::findToolButton(Toolbar1_, QStringLiteral("修改确认"))->setEnabled(false);
+        shell::findToolButton(toolBar_, QStringLiteral("修改确认"))->setEnabled(false);
         lblRecordNo_->hide();
         txtRecordNo_->hide();
     }

@@ -47,7 +47,7 @@ public:
     bool load();
 
     Mode mode() const { return mode_; }
-    QToolBar *toolBar() const { return Toolbar1_; }
+    QToolBar *toolBar() const { return toolBar_; }
 
 public slots:
     void cmdAutoNumber_Click();   // 自动编号
@@ -67,7 +67,7 @@ private:
     QString proposedNumber_;
     NumberProposal proposal_;
     forms::FieldBinder fields_;
-    QToolBar *Toolbar1_;
+    QToolBar *toolBar_;
     QLineEdit *txtNumber_;
     QPushButton *cmdAutoNumber_;
     QPushButton *cmdDefaultWidth_;

@@ -67,21 +67,21 @@ std::vector<shell::ToolMenuItem> browseOptions(frmBrowse *w)
 frmBrowse::frmBrowse(QWidget *parent)
     : ListWindowBase(browseRow(),
                      {
-                         {u"部门树图", QStyle::SP_DirLinkIcon, [this] { toggleTree(); }},
+                         shell::standardButton(shell::StandardButton::DepartmentTree, [this] { toggleTree(); }),
                          {u"浏览选项", QStyle::SP_FileDialogListView, {}, false, browseOptions(this)},
                          {u"新增", QStyle::SP_FileIcon, [this] { addNew(); }, true},
                          {u"档案", QStyle::SP_FileDialogContentsView, [this] { openRecord(); }},
                          {u"删除", QStyle::SP_TrashIcon, [this] { deleteEmployee(); }},
-                         {u"查找", QStyle::SP_FileDialogInfoView, [this] { findRow(); }, true},
+                         shell::standardButton(shell::StandardButton::Find, [this] { findRow(); }),
                          {u"排序", QStyle::SP_ArrowDown, [this] { sortList(); }},
                          {u"导入", QStyle::SP_ArrowLeft, [this] { importEmployees(); }, true},
-                         {u"导出", QStyle::SP_ArrowRight, [this] { exportList(); }},
+                         shell::standardButton(shell::StandardButton::Export, [this] { exportList(); }),
                          {u"打印", QStyle::SP_FileDialogDetailedView, {}, false,
                           {{u"打印档案卡片", [this] { printCard(); }},
                            {u"打印窗口信息", [this] { printWindowList(); }},
                            {u"出勤采集表", [this] { printAttendance(); }},
                            {u"通讯录", [this] { printAddressList(); }}}},
-                         {u"关闭", QStyle::SP_DialogCloseButton, [this] { close(); }, true},
+                         shell::standardButton(shell::StandardButton::Close, [this] { close(); }),
                      },
                      parent)
 {

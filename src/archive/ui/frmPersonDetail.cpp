@@ -61,7 +61,7 @@ frmPersonDetail::frmPersonDetail(QWidget *parent)
     const shell::AppContext &ctx = shell::appContext();
     employeeNo_ = ctx.selectedEmployeeNo;
 
-    Toolbar1_ = shell::makeToolBar(this, {
+    toolBar_ = shell::makeToolBar(this, {
         {u"保存记录", QStyle::SP_DialogSaveButton, [this] { saveRecord(); }},
         {u"取消编辑", QStyle::SP_DialogResetButton, [this] { cancelEdit(); }},
         {u"打印", QStyle::SP_FileDialogDetailedView, [this] { printRecord(); }},
@@ -70,13 +70,13 @@ frmPersonDetail::frmPersonDetail(QWidget *parent)
     toolButton(QStringLiteral("保存记录"))->setShortcut(QKeySequence::Save);
     toolButton(QStringLiteral("保存记录"))->setToolTip(QStringLiteral("保存记录 (Ctrl+S)"));
 
-    TabStrip1_ = new QTabBar(this);
-    TabStrip1_->setObjectName(QStringLiteral("TabStrip1"));
-    TabStrip1_->setDrawBase(false);
-    TabStrip1_->setExpanding(false);
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
     for (const char16_t *caption : {u"基本信息", u"个人简历", u"家庭成员/社会关系", u"工作历程", u"变动记录",
                                     u"培训记录", u"奖惩记录"})
-        TabStrip1_->addTab(QString::fromUtf16(caption));
+        tabs_->addTab(QString::fromUtf16(caption));
 
     pages_ = new QStackedWidget(this);
     pages_->setFrameShape(QFrame::StyledPanel);
@@ -128,11 +128,11 @@ frmPersonDetail::frmPersonDetail(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->setSpacing(0);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addSpacing(4);
-    layout->addWidget(TabStrip1_);
+    layout->addWidget(tabs_);
     layout->addWidget(pages_, 1);
-    connect(TabStrip1_, &QTabBar::currentChanged, this, &frmPersonDetail::tabClicked);
+    connect(tabs_, &QTabBar::currentChanged, this, &frmPersonDetail::tabClicked);
 
     // Enter in a field presses no button.
     for (QPushButton *b : findChildren<QPushButton *>())
@@ -154,7 +154,7 @@ frmPersonDetail::~frmPersonDetail() = default;
 
 QAction *frmPersonDetail::toolButton(const QString &caption) const
 {
-    return shell::findToolButton(Toolbar1_, caption);
+    return shell::findToolButton(toolBar_, caption);
 }
 
 // --- showing -----------------------------------------------------------------------
@@ -169,7 +169,7 @@ void frmPersonDetail::tabClicked(int index)
     if (!AskUpdate()) {
         // Staying: the strip shows the tab with the pending edits again.
         switching_ = true;
-        TabStrip1_->setCurrentIndex(stripIndex(tab_));
+        tabs_->setCurrentIndex(stripIndex(tab_));
         switching_ = false;
         return;
     }
@@ -179,7 +179,7 @@ void frmPersonDetail::tabClicked(int index)
 
 bool frmPersonDetail::showTab(int tab)
 {
-    TabStrip1_->setCurrentIndex(stripIndex(tab));
+    tabs_->setCurrentIndex(stripIndex(tab));
     return tab_ == tab;
 }
 

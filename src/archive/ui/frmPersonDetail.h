@@ -93,8 +93,8 @@ private:
     bool opened_ = false;
     bool switching_ = false; // the strip is set back after a refused switch
 
-    QToolBar *Toolbar1_;
-    QTabBar *TabStrip1_;
+    QToolBar *toolBar_;
+    QTabBar *tabs_;
     QStackedWidget *pages_;
     RecordBasicPage *basicPage_;
     QPlainTextEdit *txtResume_;

@@ -51,12 +51,12 @@ dlgLeaveEnter::dlgLeaveEnter(bool edit, QWidget *parent) : QDialog(parent), edit
 {
     shell::shapeFixedDialog(this, QStringLiteral("dlgLeaveEnter"), QStringLiteral("员工离职/复职"));
     setFont(shell::uiFont());
-    Toolbar1_ = shell::makeToolBar(this, {
+    toolBar_ = shell::makeToolBar(this, {
                                              {u"确认离职", QStyle::SP_DialogApplyButton, [this] { confirmLeave(); }},
                                              {u"确认复职", QStyle::SP_DialogYesButton, [this] { confirmReinstatement(); }},
                                              {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
                                          });
-    shell::DateBox::skipCheckFor(Toolbar1_->widgetForAction(shell::findToolButton(Toolbar1_, QStringLiteral("取消返回"))));
+    shell::DateBox::skipCheckFor(toolBar_->widgetForAction(shell::findToolButton(toolBar_, QStringLiteral("取消返回"))));
 
     auto *form = new QWidget(this);
     auto *grid = new QGridLayout(form);
@@ -108,7 +108,7 @@ dlgLeaveEnter::dlgLeaveEnter(bool edit, QWidget *parent) : QDialog(parent), edit
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addWidget(form);
     shell::fixSize(this);
     shell::placeOnOwner(this, parentWidget());
@@ -194,8 +194,8 @@ void dlgLeaveEnter::layOutForMode()
     lblDepartment_->setText(leave ? QStringLiteral("所在部门") : QStringLiteral("复职部门"));
     lblPost_->setText(leave ? QStringLiteral("担任职务") : QStringLiteral("复职职务"));
     lblKind_->setText(leave ? QStringLiteral("离职性质") : QStringLiteral("操作性质"));
-    shell::findToolButton(Toolbar1_, kConfirmLeave)->setEnabled(leave);
-    shell::findToolButton(Toolbar1_, kConfirmReinstatement)->setEnabled(!leave);
+    shell::findToolButton(toolBar_, kConfirmLeave)->setEnabled(leave);
+    shell::findToolButton(toolBar_, kConfirmReinstatement)->setEnabled(!leave);
     txtPost_->setEnabled(!leave);
     if (!leave) {
         txtKind_->setEditText(kindText(ChangeKind::Reinstatement));

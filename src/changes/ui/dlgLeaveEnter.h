@@ -46,7 +46,7 @@ public:
 
     Mode mode() const { return mode_; }
     bool isEdit() const { return edit_; }
-    QToolBar *toolBar() const { return Toolbar1_; }
+    QToolBar *toolBar() const { return toolBar_; }
 
 public slots:
     void chooseDepartment(); // 复职部门 (reinstatement mode)
@@ -71,7 +71,7 @@ private:
     QString drawnNumber_;     // a new record is written with this number
     QString departmentCode_;  // of the department shown
     forms::FieldBinder fields_;
-    QToolBar *Toolbar1_;
+    QToolBar *toolBar_;
     QLabel *lblNumber_;
     QLabel *lblDate_;
     QLabel *lblDepartment_;

@@ -41,11 +41,11 @@ dlgjobChange::dlgjobChange(Mode mode, QWidget *parent) : QDialog(parent), mode_(
 {
     shell::shapeFixedDialog(this, QStringLiteral("dlgjobChange"), QStringLiteral("员工调动"));
     setFont(shell::uiFont());
-    Toolbar1_ = shell::makeToolBar(this, {
+    toolBar_ = shell::makeToolBar(this, {
                                              {u"保存", QStyle::SP_DialogSaveButton, [this] { save(); }},
                                              {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
                                          });
-    shell::DateBox::skipCheckFor(Toolbar1_->widgetForAction(shell::findToolButton(Toolbar1_, QStringLiteral("取消返回"))));
+    shell::DateBox::skipCheckFor(toolBar_->widgetForAction(shell::findToolButton(toolBar_, QStringLiteral("取消返回"))));
 
     auto *current = new QGroupBox(QStringLiteral("当前"), this);
     auto *currentForm = new QFormLayout(current);
@@ -80,7 +80,7 @@ dlgjobChange::dlgjobChange(Mode mode, QWidget *parent) : QDialog(parent), mode_(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addLayout(groups);
 
     shell::fixSize(this);

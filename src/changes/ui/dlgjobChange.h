@@ -42,7 +42,7 @@ public:
     bool iniUpdate(); // the record of AppContext::selectedRecordKey
 
     Mode mode() const { return mode_; }
-    QToolBar *toolBar() const { return Toolbar1_; }
+    QToolBar *toolBar() const { return toolBar_; }
 
 public slots:
     void chooseDepartment(); // 新部门
@@ -55,7 +55,7 @@ private:
     QDate openedOn_; // a new transfer is numbered in this month
     TransferRecord record_;
     forms::FieldBinder fields_;
-    QToolBar *Toolbar1_;
+    QToolBar *toolBar_;
     organisation::DepartmentField *department_;
     QComboBox *txtPost_;
     shell::DateBox *txtDate_;

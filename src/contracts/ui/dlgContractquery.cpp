@@ -5,21 +5,19 @@
 #include "data/salary_columns.h"
 #include "forms/field_values.h"
 #include "shell/app_context.h"
-#include "shell/fonts.h"
 #include "shell/interaction.h"
 #include "shell/ui/date_box.h"
 #include "shell/ui/modal.h"
-#include "shell/ui/placement.h"
-#include "shell/ui/tool_bar.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolBar>
-#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace pelora::contracts {
 
@@ -49,43 +47,28 @@ QString objectKey(const QString &caption)
 
 } // namespace
 
-dlgContractquery::dlgContractquery(QWidget *parent) : QDialog(parent)
+dlgContractquery::dlgContractquery(bool maySeeSalaries, QWidget *parent)
+    : OptionDialog(parent, "dlgContractquery", QStringLiteral("劳动合同查询选项"), Query),
+      maySeeSalaries_(maySeeSalaries)
 {
-    shell::shapeFixedDialog(this, QStringLiteral("dlgContractquery"), QStringLiteral("劳动合同查询选项"));
-    setFont(shell::uiFont());
-    auto *bar = shell::makeToolBar(this, {
-                                             {u"确定", QStyle::SP_DialogOkButton, [this] { run(); }},
-                                             {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
-                                         });
-    auto *fields = new QWidget(this);
-    auto *grid = new QGridLayout(fields);
-    grid->setContentsMargins(16, 10, 16, 6);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    int row = 0;
+    QWidget *fields = panel();
     for (const char16_t *name : {u"合同编号", u"员工编号", u"员工姓名"}) {
         auto *b = new QLineEdit(fields);
         b->setObjectName(QStringLiteral("txt") + QString::fromUtf16(name));
-        auto *l = new QLabel(QString::fromUtf16(name), fields);
-        l->setBuddy(b);
-        grid->addWidget(l, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(b, row++, 1, 1, 3);
+        addRow(QString::fromUtf16(name), b);
     }
     cboKind_ = new QComboBox(fields);
     cboKind_->setObjectName(QStringLiteral("cbo合同类别"));
     cboKind_->setEditable(true);
     cboKind_->addItems(queryContractKinds());
-    auto *kindLabel = new QLabel(QStringLiteral("合同类别"), fields);
-    kindLabel->setBuddy(cboKind_);
-    grid->addWidget(kindLabel, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(cboKind_, row++, 1, 1, 3);
+    addRow(QStringLiteral("合同类别"), cboKind_);
 
     const QDate today = data::today();
-    const bool salaries = shell::appContext().maySeeSalaries();
+    std::vector<QCheckBox *> checks;
     for (const RangeRow &r : kRanges) {
         const QString caption = QString::fromUtf16(r.caption);
         // The salary ranges only for those who may see salaries.
-        if (!salaries && r.salary)
+        if (!maySeeSalaries_ && r.salary)
             continue;
         auto *check = new QCheckBox(caption, fields);
         check->setObjectName(QStringLiteral("chk") + objectKey(caption));
@@ -110,27 +93,22 @@ dlgContractquery::dlgContractquery(QWidget *parent) : QDialog(parent)
         to->setEnabled(false);
         connect(check, &QCheckBox::toggled, from, &QWidget::setEnabled);
         connect(check, &QCheckBox::toggled, to, &QWidget::setEnabled);
-        grid->addWidget(check, row, 0);
-        grid->addWidget(from, row, 1);
-        auto *dash = new QLabel(QStringLiteral("------"), fields);
         auto *line = new QHBoxLayout;
-        line->addWidget(dash);
+        line->addWidget(from, 1);
+        line->addWidget(new QLabel(QStringLiteral("------"), fields));
         line->addWidget(to, 1);
         line->addWidget(new QLabel(QString::fromUtf16(r.unit), fields));
-        grid->addLayout(line, row++, 2, 1, 2);
+        addRow(check, line);
+        checks.push_back(check);
     }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(fields);
+    // The check boxes stand flush left, one under another, as wide as the widest.
+    int widest = 0;
+    for (const QCheckBox *check : checks)
+        widest = std::max(widest, check->sizeHint().width());
+    for (QCheckBox *check : checks)
+        check->setMinimumWidth(widest);
     setMinimumWidth(460);
-    shell::appContext().currentQuery = {};
-    shell::fixSize(this);
-    shell::placeOnOwner(this, parentWidget());
+    finishLayout();
 }
 
 QLineEdit *dlgContractquery::box(const QString &name) const
@@ -196,26 +174,17 @@ void dlgContractquery::run()
         || !numbers(u"试用期限", &k.probation) || !numbers(u"合同期工资", &k.regularPay)
         || !numbers(u"试用期工资", &k.probationPay))
         return;
-    shell::AppContext &ctx = shell::appContext();
-    ctx.currentOrderBy.clear();
-    ctx.currentQuery = contractQuery(k, ctx.maySeeSalaries());
-    accept();
+    const QString family = QStringLiteral("合同查询");
+    acceptQuery({family, family, {}, contractQuery(k, maySeeSalaries_)});
 }
 
-void dlgContractquery::reject()
+std::optional<forms::QueryChoice> runContractQueryDialog()
 {
     shell::appContext().currentQuery = {};
-    QDialog::reject();
-}
-
-bool runContractQueryDialog()
-{
-    shell::AppContext &ctx = shell::appContext();
-    ctx.requestingWindow = QStringLiteral("合同查询");
-    ctx.queryTitle = QStringLiteral("合同查询");
-    ctx.currentQuery = {};
-    dlgContractquery dialog(QApplication::activeWindow());
-    return shell::runModal(&dialog) == QDialog::Accepted && !ctx.currentQuery.sql().isEmpty();
+    dlgContractquery dialog(shell::appContext().maySeeSalaries(), QApplication::activeWindow());
+    if (shell::runModal(&dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosenQuery();
 }
 
 } // namespace pelora::contracts

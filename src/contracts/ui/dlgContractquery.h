@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/ui/option_dialog.h"
+#include "shell/app_context.h"
 
 class QCheckBox;
 class QComboBox;
@@ -9,17 +10,18 @@ class QLineEdit;
 namespace pelora::contracts {
 
 // The contract query options "劳动合同查询选项": the number, employee, name
-// and category, and six ranges each ticked on by its check box. 确定 leaves
-// the query of the contracts meeting them (the columns by the user's rights)
-// in currentQuery; 取消返回 leaves currentQuery empty. A range whose ends are
-// no dates or numbers is refused and the dialog stays.
-class dlgContractquery : public QDialog {
+// and category, and six ranges each ticked on by its check box (the two
+// salary ranges only for a user who may see salaries). 确定 hands over the
+// query of the contracts meeting them (the columns by the same right);
+// 取消返回 hands nothing over. A range whose ends are no dates or numbers is
+// refused and the dialog stays.
+class dlgContractquery : public forms::OptionDialog {
     Q_OBJECT
 public:
-    explicit dlgContractquery(QWidget *parent = nullptr);
+    explicit dlgContractquery(bool maySeeSalaries = shell::appContext().maySeeSalaries(), QWidget *parent = nullptr);
 
-    void run();             // 确定
-    void reject() override; // 取消返回
+    void run(); // 确定
+    void confirm() override { run(); }
 
     QLineEdit *box(const QString &name) const;   // 合同编号, 员工编号, 员工姓名
     QComboBox *kindBox() const { return cboKind_; }
@@ -29,10 +31,11 @@ public:
     QLineEdit *rangeTo(const QString &caption) const;
 
 private:
+    const bool maySeeSalaries_;
     QComboBox *cboKind_;
 };
 
-// Opens the dialog; true when a query was handed over.
-bool runContractQueryDialog();
+// Opens the dialog; the query handed over, or nothing.
+std::optional<forms::QueryChoice> runContractQueryDialog();
 
 } // namespace pelora::contracts

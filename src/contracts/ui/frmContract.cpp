@@ -63,7 +63,7 @@ void applyIndefiniteRule()
 frmContract::frmContract(QWidget *parent)
     : ListWindowBase(contractRow(),
                      {
-                         {u"部门树图", QStyle::SP_DirLinkIcon, [this] { toggleTree(); }},
+                         shell::standardButton(shell::StandardButton::DepartmentTree, [this] { toggleTree(); }),
                          {u"浏览选项", QStyle::SP_FileDialogListView, {}, false,
                           {{u"界面字段控制", [this] { chooseColumns(); }},
                            {nullptr, {}},
@@ -80,12 +80,12 @@ frmContract::frmContract(QWidget *parent)
                          {u"合同生效", QStyle::SP_DialogApplyButton, [this] { setStatus(QString::fromUtf16(InForce)); }},
                          {u"合同失效", QStyle::SP_DialogNoButton, [this] { setStatus(QString::fromUtf16(Void)); }},
                          {u"删除", QStyle::SP_TrashIcon, [this] { deleteContract(); }},
-                         {u"查找", QStyle::SP_FileDialogInfoView, [this] { findRow(); }, true},
-                         {u"导出", QStyle::SP_ArrowRight, [this] { exportList(); }},
+                         shell::standardButton(shell::StandardButton::Find, [this] { findRow(); }),
+                         shell::standardButton(shell::StandardButton::Export, [this] { exportList(); }),
                          {u"打印", QStyle::SP_FileDialogDetailedView, {}, false,
                           {{u"打印窗口", [this] { printWindowList(); }},
                            {u"合同续签/终止确认表", [this] { printRenewalForm(); }}}},
-                         {u"关闭", QStyle::SP_DialogCloseButton, [this] { close(); }, true},
+                         shell::standardButton(shell::StandardButton::Close, [this] { close(); }),
                      },
                      parent)
 {

@@ -43,22 +43,22 @@ DlgView1Control::DlgView1Control(QWidget *parent) : QDialog(parent)
 {
     shapeDialog(this, "DlgView1Control", u"员工档界面列表选择");
 
-    Label1_ = new QLabel(QStringLiteral("请在表格中要显示的列名前打钩"), this);
-    Label1_->setObjectName(QStringLiteral("Label1"));
-    Label1_->setFont(shell::songTi(10.5));
-    Label1_->setAlignment(Qt::AlignCenter);
+    hintLabel_ = new QLabel(QStringLiteral("请在表格中要显示的列名前打钩"), this);
+    hintLabel_->setObjectName(QStringLiteral("Label1"));
+    hintLabel_->setFont(shell::songTi(10.5));
+    hintLabel_->setAlignment(Qt::AlignCenter);
 
     // Newspaper columns: the names run down the first column, then the next.
-    List1_ = new QListWidget(this);
-    List1_->setObjectName(QStringLiteral("List1"));
-    List1_->setFlow(QListView::TopToBottom);
-    List1_->setWrapping(true);
-    List1_->setMovement(QListView::Static);
-    List1_->setUniformItemSizes(true);
-    List1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    List1_->installEventFilter(this);
-    connect(List1_, &QListWidget::itemClicked, this, &DlgView1Control::toggle);
+    columnList_ = new QListWidget(this);
+    columnList_->setObjectName(QStringLiteral("List1"));
+    columnList_->setFlow(QListView::TopToBottom);
+    columnList_->setWrapping(true);
+    columnList_->setMovement(QListView::Static);
+    columnList_->setUniformItemSizes(true);
+    columnList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    columnList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columnList_->installEventFilter(this);
+    connect(columnList_, &QListWidget::itemClicked, this, &DlgView1Control::toggle);
 
     cmdAll_ = button(this, u"全选", "cmdAll");
     cmdNone_ = button(this, u"全否", "cmdNone");
@@ -76,8 +76,8 @@ DlgView1Control::DlgView1Control(QWidget *parent) : QDialog(parent)
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(14, 12, 14, 12);
     main->setSpacing(10);
-    main->addWidget(Label1_);
-    main->addWidget(List1_);
+    main->addWidget(hintLabel_);
+    main->addWidget(columnList_);
     main->addLayout(buttons);
 
     connect(cmdAll_, &QPushButton::clicked, this, &DlgView1Control::cmdAll_Click);
@@ -94,50 +94,50 @@ bool DlgView1Control::load()
     if (!offered)
         return false;
     const QStringList &columns = *offered;
-    List1_->clear();
+    columnList_->clear();
     for (int i = 0; i < columns.size(); ++i) {
-        auto *item = new QListWidgetItem(columns[i], List1_);
+        auto *item = new QListWidgetItem(columns[i], columnList_);
         // The whole entry toggles (a click or the space bar), not only its box.
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         const bool shown = static_cast<std::size_t>(i) >= ctx.columnVisibility.size() || ctx.columnVisibility[i];
         item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
     }
-    if (List1_->count() > 0)
-        List1_->setCurrentRow(0);
+    if (columnList_->count() > 0)
+        columnList_->setCurrentRow(0);
     layOutColumns();
     shell::fixSizeAndCentre(this);
-    List1_->setFocus();
+    columnList_->setFocus();
     return true;
 }
 
 void DlgView1Control::layOutColumns()
 {
-    const QFontMetrics fm = List1_->fontMetrics();
-    const int indicator = List1_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, List1_);
+    const QFontMetrics fm = columnList_->fontMetrics();
+    const int indicator = columnList_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, columnList_);
     int widest = fm.horizontalAdvance(QStringLiteral("参加工作日期"));
-    for (int i = 0; i < List1_->count(); ++i)
-        widest = std::max(widest, fm.horizontalAdvance(List1_->item(i)->text()));
+    for (int i = 0; i < columnList_->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(columnList_->item(i)->text()));
     const int columnWidth = indicator + widest + 28;
     const int rowHeight = std::max(fm.height(), indicator) + 8;
-    const int count = std::max(List1_->count(), 1);
+    const int count = std::max(columnList_->count(), 1);
     const int rows = std::clamp((count + kColumns - 1) / kColumns, 4, kMaxRows);
-    List1_->setGridSize(QSize(columnWidth, rowHeight));
-    const int frame = 2 * List1_->frameWidth();
+    columnList_->setGridSize(QSize(columnWidth, rowHeight));
+    const int frame = 2 * columnList_->frameWidth();
     const bool scrolls = count > rows * kColumns;
-    const int scrollBar = scrolls ? List1_->horizontalScrollBar()->sizeHint().height() : 0;
-    List1_->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    List1_->setFixedSize(kColumns * columnWidth + frame + 4, rows * rowHeight + frame + scrollBar + 4);
+    const int scrollBar = scrolls ? columnList_->horizontalScrollBar()->sizeHint().height() : 0;
+    columnList_->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    columnList_->setFixedSize(kColumns * columnWidth + frame + 4, rows * rowHeight + frame + scrollBar + 4);
 }
 
 bool DlgView1Control::isTicked(int item) const
 {
-    const QListWidgetItem *i = List1_->item(item);
+    const QListWidgetItem *i = columnList_->item(item);
     return i && i->checkState() == Qt::Checked;
 }
 
 void DlgView1Control::setTicked(int item, bool on)
 {
-    if (QListWidgetItem *i = List1_->item(item))
+    if (QListWidgetItem *i = columnList_->item(item))
         i->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -149,10 +149,10 @@ void DlgView1Control::toggle(QListWidgetItem *item)
 
 bool DlgView1Control::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == List1_ && event->type() == QEvent::KeyPress) {
+    if (watched == columnList_ && event->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Space && k->modifiers() == Qt::NoModifier) {
-            toggle(List1_->currentItem());
+            toggle(columnList_->currentItem());
             return true;
         }
     }
@@ -161,17 +161,17 @@ bool DlgView1Control::eventFilter(QObject *watched, QEvent *event)
 
 void DlgView1Control::cmdAll_Click()
 {
-    for (int i = 0; i < List1_->count(); ++i)
+    for (int i = 0; i < columnList_->count(); ++i)
         setTicked(i, true);
-    if (List1_->count() > 0) {
-        List1_->setCurrentRow(0);
-        List1_->scrollToItem(List1_->item(0));
+    if (columnList_->count() > 0) {
+        columnList_->setCurrentRow(0);
+        columnList_->scrollToItem(columnList_->item(0));
     }
 }
 
 void DlgView1Control::cmdNone_Click()
 {
-    for (int i = 0; i < List1_->count(); ++i)
+    for (int i = 0; i < columnList_->count(); ++i)
         setTicked(i, false);
 }
 
@@ -183,7 +183,7 @@ void DlgView1Control::cmdCancel_Click()
 void DlgView1Control::cmdOK_Click()
 {
     shell::AppContext &ctx = shell::appContext();
-    const int n = List1_->count();
+    const int n = columnList_->count();
     if (ctx.columnVisibility.size() < static_cast<std::size_t>(n))
         ctx.columnVisibility.resize(n, true);
     std::vector<bool> chosen(n);

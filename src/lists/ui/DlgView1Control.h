@@ -22,7 +22,7 @@ public:
     // read (the failure has been shown).
     bool load();
 
-    QListWidget *list() const { return List1_; }
+    QListWidget *list() const { return columnList_; }
     bool isTicked(int item) const;
     void setTicked(int item, bool on);
 
@@ -40,8 +40,8 @@ private:
     void layOutColumns();
 
     QString requester_;
-    QLabel *Label1_;
-    QListWidget *List1_;
+    QLabel *hintLabel_;
+    QListWidget *columnList_;
     QPushButton *cmdAll_;
     QPushButton *cmdNone_;
     QPushButton *cmdCancel_;

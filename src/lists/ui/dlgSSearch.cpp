@@ -25,21 +25,21 @@ dlgSSearch::dlgSSearch(QWidget *parent) : QDialog(parent)
 {
     shapeDialog(this, "dlgSSearch", u"查找");
 
-    Label1_ = new QLabel(QStringLiteral("选择列名，或在所有列中查找："), this);
-    Label1_->setObjectName(QStringLiteral("Label1"));
+    hintLabel_ = new QLabel(QStringLiteral("选择列名，或在所有列中查找："), this);
+    hintLabel_->setObjectName(QStringLiteral("Label1"));
 
-    Text1_ = new QLineEdit(this);
-    Text1_->setObjectName(QStringLiteral("Text1"));
-    Text1_->setMinimumWidth(220);
+    findTextBox_ = new QLineEdit(this);
+    findTextBox_->setObjectName(QStringLiteral("Text1"));
+    findTextBox_->setMinimumWidth(220);
 
-    Combo1_ = new QComboBox(this);
-    Combo1_->setObjectName(QStringLiteral("Combo1"));
-    Combo1_->setEditable(true);
-    Combo1_->setInsertPolicy(QComboBox::NoInsert);
-    Combo1_->setMaxVisibleItems(20);
+    columnBox_ = new QComboBox(this);
+    columnBox_->setObjectName(QStringLiteral("Combo1"));
+    columnBox_->setEditable(true);
+    columnBox_->setInsertPolicy(QComboBox::NoInsert);
+    columnBox_->setMaxVisibleItems(20);
 
-    Check1_ = new QCheckBox(QStringLiteral("完全匹配"), this);
-    Check1_->setObjectName(QStringLiteral("Check1"));
+    wholeMatchBox_ = new QCheckBox(QStringLiteral("完全匹配"), this);
+    wholeMatchBox_->setObjectName(QStringLiteral("Check1"));
 
     auto makeButton = [this](const char16_t *caption, const char *name) {
         auto *b = new QPushButton(QString::fromUtf16(caption), this);
@@ -54,19 +54,19 @@ dlgSSearch::dlgSSearch(QWidget *parent) : QDialog(parent)
     cmdNext_->setEnabled(false);
 
     auto *textLabel = new QLabel(QStringLiteral("查找内容："), this);
-    textLabel->setBuddy(Text1_);
+    textLabel->setBuddy(findTextBox_);
     auto *columnLabel = new QLabel(QStringLiteral("所在列："), this);
-    columnLabel->setBuddy(Combo1_);
+    columnLabel->setBuddy(columnBox_);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
-    grid->addWidget(Label1_, 0, 0, 1, 2);
+    grid->addWidget(hintLabel_, 0, 0, 1, 2);
     grid->addWidget(textLabel, 1, 0, Qt::AlignRight);
-    grid->addWidget(Text1_, 1, 1);
+    grid->addWidget(findTextBox_, 1, 1);
     grid->addWidget(columnLabel, 2, 0, Qt::AlignRight);
-    grid->addWidget(Combo1_, 2, 1);
-    grid->addWidget(Check1_, 3, 1);
+    grid->addWidget(columnBox_, 2, 1);
+    grid->addWidget(wholeMatchBox_, 3, 1);
     grid->setColumnStretch(1, 1);
 
     auto *buttons = new QVBoxLayout;
@@ -85,7 +85,7 @@ dlgSSearch::dlgSSearch(QWidget *parent) : QDialog(parent)
     connect(cmdOK_, &QPushButton::clicked, this, &dlgSSearch::cmdOK_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &dlgSSearch::cmdNext_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &dlgSSearch::cmdClose_Click);
-    connect(Text1_, &QLineEdit::textChanged, this, [this] { setNextEnabled(false); });
+    connect(findTextBox_, &QLineEdit::textChanged, this, [this] { setNextEnabled(false); });
     shell::fixSizeAndCentre(this);
 }
 
@@ -96,10 +96,10 @@ bool dlgSSearch::load()
     if (!offered)
         return false;
     const QStringList &columns = *offered;
-    Combo1_->clear();
-    Combo1_->addItem(QString::fromUtf16(AllColumns));
-    Combo1_->addItems(columns);
-    Combo1_->setEditText(QString::fromUtf16(AllColumns));
+    columnBox_->clear();
+    columnBox_->addItem(QString::fromUtf16(AllColumns));
+    columnBox_->addItems(columns);
+    columnBox_->setEditText(QString::fromUtf16(AllColumns));
 
     // Beside the list, so that the row found stays in sight.
     if (const QWidget *p = parentWidget(); p && p->isVisible()) {
@@ -112,13 +112,13 @@ bool dlgSSearch::load()
         }
         move(at);
     }
-    Text1_->setFocus();
+    findTextBox_->setFocus();
     return true;
 }
 
 FindOptions dlgSSearch::options() const
 {
-    return {Text1_->text(), Combo1_->currentText(), Check1_->isChecked()};
+    return {findTextBox_->text(), columnBox_->currentText(), wholeMatchBox_->isChecked()};
 }
 
 void dlgSSearch::setNextEnabled(bool on)

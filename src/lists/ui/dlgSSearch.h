@@ -38,10 +38,10 @@ private:
     void setNextEnabled(bool on);
 
     QString requester_;
-    QLabel *Label1_;
-    QLineEdit *Text1_;
-    QComboBox *Combo1_;
-    QCheckBox *Check1_;
+    QLabel *hintLabel_;
+    QLineEdit *findTextBox_;
+    QComboBox *columnBox_;
+    QCheckBox *wholeMatchBox_;
     QPushButton *cmdOK_;
     QPushButton *cmdNext_;
     QPushButton *cmdClose_;

@@ -23,18 +23,18 @@ dlgSelectdate::dlgSelectdate(QWidget *parent) : QDialog(parent)
 {
     shapeDialog(this, "dlgSelectdate", u"选择变动日期时段");
 
-    Frame1_ = new QGroupBox(QStringLiteral("查询日期时段："), this);
-    Frame1_->setObjectName(QStringLiteral("Frame1"));
-    txtStart_ = new shell::DateBox(Frame1_);
+    periodFrame_ = new QGroupBox(QStringLiteral("查询日期时段："), this);
+    periodFrame_->setObjectName(QStringLiteral("Frame1"));
+    txtStart_ = new shell::DateBox(periodFrame_);
     txtStart_->setObjectName(QStringLiteral("txtStart"));
-    txtEnd_ = new shell::DateBox(Frame1_);
+    txtEnd_ = new shell::DateBox(periodFrame_);
     txtEnd_->setObjectName(QStringLiteral("txtEnd"));
-    auto *from = new QLabel(QStringLiteral("自"), Frame1_);
+    auto *from = new QLabel(QStringLiteral("自"), periodFrame_);
     from->setBuddy(txtStart_);
-    auto *to = new QLabel(QStringLiteral("至"), Frame1_);
+    auto *to = new QLabel(QStringLiteral("至"), periodFrame_);
     to->setBuddy(txtEnd_);
 
-    auto *row = new QHBoxLayout(Frame1_);
+    auto *row = new QHBoxLayout(periodFrame_);
     row->setContentsMargins(14, 10, 14, 12);
     row->setSpacing(8);
     row->addWidget(from);
@@ -48,7 +48,7 @@ dlgSelectdate::dlgSelectdate(QWidget *parent) : QDialog(parent)
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(16, 14, 16, 14);
-    main->addWidget(Frame1_);
+    main->addWidget(periodFrame_);
     main->addSpacing(10);
     main->addLayout(buttons);
 

@@ -35,7 +35,7 @@ public slots:
 private:
     QDate rememberedStart_;
     QDate rememberedEnd_;
-    QGroupBox *Frame1_;
+    QGroupBox *periodFrame_;
     shell::DateBox *txtStart_;
     shell::DateBox *txtEnd_;
     QPushButton *cmdOK_;

@@ -22,23 +22,23 @@ dlgSelectperson::dlgSelectperson(QWidget *parent) : QDialog(parent)
 {
     shapeDialog(this, "dlgSelectperson", u"选择员工");
 
-    Text1_ = new QLineEdit(this);
-    Text1_->setObjectName(QStringLiteral("Text1"));
+    typedBox_ = new QLineEdit(this);
+    typedBox_->setObjectName(QStringLiteral("Text1"));
     auto *typeLabel = new QLabel(QStringLiteral("直接键入员工号或姓名："), this);
-    typeLabel->setBuddy(Text1_);
+    typeLabel->setBuddy(typedBox_);
 
     model_ = new QStringListModel(this);
-    List1_ = new QListView(this);
-    List1_->setObjectName(QStringLiteral("List1"));
-    List1_->setModel(model_);
-    List1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1_->setUniformItemSizes(true); // long lists stay quick
-    List1_->setAlternatingRowColors(true);
+    employeeList_ = new QListView(this);
+    employeeList_->setObjectName(QStringLiteral("List1"));
+    employeeList_->setModel(model_);
+    employeeList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    employeeList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    employeeList_->setUniformItemSizes(true); // long lists stay quick
+    employeeList_->setAlternatingRowColors(true);
     auto *listLabel = new QLabel(QStringLiteral("在列表中双击选取："), this);
-    listLabel->setBuddy(List1_);
-    const QFontMetrics fm = List1_->fontMetrics();
-    List1_->setFixedSize(fm.horizontalAdvance(pickerEntryText(QStringLiteral("00000000"), QStringLiteral("欧阳某某某")))
+    listLabel->setBuddy(employeeList_);
+    const QFontMetrics fm = employeeList_->fontMetrics();
+    employeeList_->setFixedSize(fm.horizontalAdvance(pickerEntryText(QStringLiteral("00000000"), QStringLiteral("欧阳某某某")))
                              + 60,
                          fm.height() * 18);
 
@@ -48,17 +48,17 @@ dlgSelectperson::dlgSelectperson(QWidget *parent) : QDialog(parent)
     main->setContentsMargins(16, 14, 16, 14);
     main->setSpacing(6);
     main->addWidget(typeLabel);
-    main->addWidget(Text1_);
+    main->addWidget(typedBox_);
     main->addSpacing(6);
     main->addWidget(listLabel);
-    main->addWidget(List1_);
+    main->addWidget(employeeList_);
     main->addSpacing(8);
     main->addLayout(buttons);
 
-    connect(Text1_, &QLineEdit::textEdited, this, &dlgSelectperson::typed);
-    connect(List1_, &QListView::clicked, this, &dlgSelectperson::entryClicked);
+    connect(typedBox_, &QLineEdit::textEdited, this, &dlgSelectperson::typed);
+    connect(employeeList_, &QListView::clicked, this, &dlgSelectperson::entryClicked);
     // Enter in the box or the list reaches the default button 确定.
-    connect(List1_, &QListView::doubleClicked, this, &dlgSelectperson::cmdOK_Click);
+    connect(employeeList_, &QListView::doubleClicked, this, &dlgSelectperson::cmdOK_Click);
     connect(cmdOK_, &QPushButton::clicked, this, &dlgSelectperson::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &dlgSelectperson::cmdCancel_Click);
     shell::fixSizeAndCentre(this);
@@ -78,32 +78,32 @@ void dlgSelectperson::load()
     model_->setStringList(texts);
     if (entries_.empty())
         shell::say(QString::fromUtf16(NoEmployeesMessage));
-    Text1_->setFocus();
+    typedBox_->setFocus();
 }
 
 int dlgSelectperson::selectedEntry() const
 {
-    const QModelIndexList selected = List1_->selectionModel()->selectedIndexes();
+    const QModelIndexList selected = employeeList_->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 void dlgSelectperson::selectEntry(int entry)
 {
     if (entry < 0 || entry >= model_->rowCount()) {
-        List1_->clearSelection();
+        employeeList_->clearSelection();
         return;
     }
     const QModelIndex index = model_->index(entry);
-    List1_->setCurrentIndex(index);
-    List1_->scrollTo(index, QAbstractItemView::PositionAtTop);
+    employeeList_->setCurrentIndex(index);
+    employeeList_->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
 void dlgSelectperson::typed(const QString &text)
 {
     const QString upper = text.toUpper();
     if (upper != text) {
-        Text1_->setText(upper);
-        Text1_->setCursorPosition(upper.size());
+        typedBox_->setText(upper);
+        typedBox_->setCursorPosition(upper.size());
     }
     // A text that matches nobody chooses nobody: 确定 then picks no one
     // rather than the entry a shorter text had found.
@@ -113,7 +113,7 @@ void dlgSelectperson::typed(const QString &text)
 void dlgSelectperson::entryClicked(const QModelIndex &index)
 {
     if (index.isValid() && static_cast<std::size_t>(index.row()) < entries_.size())
-        Text1_->setText(entries_[index.row()].number);
+        typedBox_->setText(entries_[index.row()].number);
 }
 
 void dlgSelectperson::cmdOK_Click()

@@ -44,8 +44,8 @@ private:
     void entryClicked(const QModelIndex &index);
 
     std::vector<PickerEntry> entries_;
-    QLineEdit *Text1_;
-    QListView *List1_;
+    QLineEdit *typedBox_;
+    QListView *employeeList_;
     QStringListModel *model_;
     QPushButton *cmdOK_;
     QPushButton *cmdCancel_;

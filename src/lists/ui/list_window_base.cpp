@@ -49,7 +49,7 @@ ListWindowBase::ListWindowBase(ListWindowRow row, std::initializer_list<shell::T
     // window (the row a find went to) is not this opening's.
     shell::appContext().savedPosition = -1;
 
-    Toolbar1_ = shell::makeToolBar(this, toolBar);
+    toolBar_ = shell::makeToolBar(this, toolBar);
     // Keys for the common buttons: Insert and Ctrl+F in the whole window,
     // Delete in the grid only (below).
     const std::pair<QString, QKeySequence> keys[] = {
@@ -58,7 +58,7 @@ ListWindowBase::ListWindowBase(ListWindowRow row, std::initializer_list<shell::T
         {kFind, QKeySequence::Find},
     };
     for (const auto &[caption, key] : keys)
-        if (QAction *a = shell::findToolButton(Toolbar1_, caption)) {
+        if (QAction *a = shell::findToolButton(toolBar_, caption)) {
             if (caption != kDelete) {
                 a->setShortcut(key);
                 a->setShortcutContext(Qt::WindowShortcut);
@@ -76,7 +76,7 @@ ListWindowBase::ListWindowBase(ListWindowRow row, std::initializer_list<shell::T
     connect(fg_, &shell::ListGrid::currentRowChanged, this, [this](int r) { currentRowChanged(r); });
     connect(fg_, &shell::ListGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_Delete && modifiers == Qt::NoModifier)
-            if (QAction *remove = shell::findToolButton(Toolbar1_, kDelete); remove && remove->isEnabled())
+            if (QAction *remove = shell::findToolButton(toolBar_, kDelete); remove && remove->isEnabled())
                 remove->trigger();
     });
     connect(fg_, &shell::ListGrid::rowActivated, this, [this](int) {
@@ -88,14 +88,14 @@ ListWindowBase::ListWindowBase(ListWindowRow row, std::initializer_list<shell::T
 
     QWidget *centre = fg_;
     if (row_.departmentTree) {
-        TreeView1_ = new organisation::DepartmentTree(row_.requester, this);
-        TreeView1_->setMinimumWidth(120);
-        connect(TreeView1_, &organisation::DepartmentTree::departmentClicked, this, &ListWindowBase::nodeClicked);
+        departmentTree_ = new organisation::DepartmentTree(row_.requester, this);
+        departmentTree_->setMinimumWidth(120);
+        connect(departmentTree_, &organisation::DepartmentTree::departmentClicked, this, &ListWindowBase::nodeClicked);
         splitter_ = new QSplitter(Qt::Horizontal, this);
         splitter_->setObjectName(QStringLiteral("splitter"));
         splitter_->setHandleWidth(4);
         splitter_->setChildrenCollapsible(false);
-        splitter_->addWidget(TreeView1_);
+        splitter_->addWidget(departmentTree_);
         splitter_->addWidget(fg_);
         splitter_->setStretchFactor(0, 0);
         splitter_->setStretchFactor(1, 1);
@@ -103,24 +103,24 @@ ListWindowBase::ListWindowBase(ListWindowRow row, std::initializer_list<shell::T
         centre = splitter_;
     }
 
-    StatusBar1_ = new QStatusBar(this);
-    StatusBar1_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < 5; ++i) {
-        panels_[i] = new QLabel(StatusBar1_);
+        panels_[i] = new QLabel(statusBar_);
         panels_[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         panels_[i]->setMinimumWidth(i == 0 ? 90 : 110);
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
         panels_[i]->setContentsMargins(4, 1, 4, 1);
-        StatusBar1_->addWidget(panels_[i], row_.panelStretch[i]);
+        statusBar_->addWidget(panels_[i], row_.panelStretch[i]);
     }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addWidget(centre, 1);
-    layout->addWidget(StatusBar1_);
+    layout->addWidget(statusBar_);
 
     const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
     resize(std::min(area.width() * 9 / 10, 1280), std::min(area.height() * 9 / 10, 800));
@@ -132,7 +132,7 @@ ListWindowBase::~ListWindowBase() = default;
 
 QAction *ListWindowBase::action(const QString &caption) const
 {
-    QAction *a = shell::findToolButton(Toolbar1_, caption);
+    QAction *a = shell::findToolButton(toolBar_, caption);
     if (!a)
         throw std::logic_error(row_.window.toStdString() + ": no tool-bar button " + caption.toStdString());
     return a;
@@ -241,8 +241,8 @@ void ListWindowBase::applyRights()
 
 void ListWindowBase::toggleTree()
 {
-    if (TreeView1_)
-        TreeView1_->setVisible(!TreeView1_->isVisible());
+    if (departmentTree_)
+        departmentTree_->setVisible(!departmentTree_->isVisible());
 }
 
 void ListWindowBase::chooseColumns()

@@ -87,9 +87,9 @@ public:
 
     // --- parts ----------------------------------------------------------------
     // Null without a department tree.
-    organisation::DepartmentTree *tree() const { return TreeView1_; }
+    organisation::DepartmentTree *tree() const { return departmentTree_; }
     QSplitter *splitter() const { return splitter_; }
-    QToolBar *toolBar() const { return Toolbar1_; }
+    QToolBar *toolBar() const { return toolBar_; }
     // The tool-bar button with the caption; a missing one is a fault of the
     // window (std::logic_error naming the caption).
     QAction *action(const QString &caption) const;
@@ -155,11 +155,11 @@ private:
     void applyRights();
 
     ListWindowRow row_;
-    QToolBar *Toolbar1_;
+    QToolBar *toolBar_;
     QSplitter *splitter_ = nullptr;
-    organisation::DepartmentTree *TreeView1_ = nullptr;
+    organisation::DepartmentTree *departmentTree_ = nullptr;
     shell::ListGrid *fg_;
-    QStatusBar *StatusBar1_;
+    QStatusBar *statusBar_;
     std::array<QLabel *, 5> panels_{};
     QString departmentCode_;
     QString nodeName_;

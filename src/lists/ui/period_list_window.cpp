@@ -15,7 +15,7 @@ namespace pelora::lists {
 PeriodListWindow::PeriodListWindow(ListWindowRow row, QWidget *parent)
     : ListWindowBase(std::move(row),
                      {
-                         {u"部门树图", QStyle::SP_DirLinkIcon, [this] { toggleTree(); }},
+                         shell::standardButton(shell::StandardButton::DepartmentTree, [this] { toggleTree(); }),
                          {u"浏览选项", QStyle::SP_FileDialogListView, {}, false,
                           {{u"界面字段控制", [this] { chooseColumns(); }},
                            {nullptr, {}},
@@ -25,10 +25,10 @@ PeriodListWindow::PeriodListWindow(ListWindowRow row, QWidget *parent)
                          {u"新增", QStyle::SP_FileIcon, [this] { addRecord(); }, true},
                          {u"修改", QStyle::SP_FileDialogContentsView, [this] { modifyRecord(); }},
                          {u"删除", QStyle::SP_TrashIcon, [this] { deleteRecord(); }},
-                         {u"查找", QStyle::SP_FileDialogInfoView, [this] { findRow(); }, true},
-                         {u"导出", QStyle::SP_ArrowRight, [this] { exportList(); }},
+                         shell::standardButton(shell::StandardButton::Find, [this] { findRow(); }),
+                         shell::standardButton(shell::StandardButton::Export, [this] { exportList(); }),
                          {u"打印", QStyle::SP_FileDialogDetailedView, [this] { printWindowList(); }},
-                         {u"关闭", QStyle::SP_DialogCloseButton, [this] { close(); }, true},
+                         shell::standardButton(shell::StandardButton::Close, [this] { close(); }),
                      },
                      parent)
 {

@@ -87,7 +87,7 @@ DlgBaseSet::DlgBaseSet(QWidget *parent) : QDialog(parent)
         entry = &codeTableEntries().front();
     table_ = entry->table;
 
-    Toolbar1_ = shell::makeToolBar(this, {
+    toolBar_ = shell::makeToolBar(this, {
         {u"添加记录", QStyle::SP_FileDialogNewFolder, [this] { addRecord(); }},
         {u"删除记录", QStyle::SP_TrashIcon, [this] { deleteRecord(); }},
         {u"保存编辑", QStyle::SP_DialogSaveButton, [this] { saveEdits(); }},
@@ -95,20 +95,20 @@ DlgBaseSet::DlgBaseSet(QWidget *parent) : QDialog(parent)
         {u"关闭窗口", QStyle::SP_DialogCloseButton, [this] { closeWindow(); }, true},
     });
 
-    ListView1_ = new QListWidget(this);
-    ListView1_->setObjectName(QStringLiteral("ListView1"));
-    ListView1_->setIconSize(QSize(16, 16));
-    ListView1_->setSpacing(1);
-    ListView1_->setFixedWidth(150);
+    tableList_ = new QListWidget(this);
+    tableList_->setObjectName(QStringLiteral("ListView1"));
+    tableList_->setIconSize(QSize(16, 16));
+    tableList_->setSpacing(1);
+    tableList_->setFixedWidth(150);
     for (const CodeTableEntry &e : codeTableEntries()) {
-        auto *item = new QListWidgetItem(ordinaryIcon(), e.table.table, ListView1_);
+        auto *item = new QListWidgetItem(ordinaryIcon(), e.table.table, tableList_);
         item->setData(KeyRole, e.key);
     }
 
-    Label1_ = new QLabel(this);
-    Label1_->setObjectName(QStringLiteral("Label1"));
-    Label1_->setAlignment(Qt::AlignCenter);
-    Label1_->setFont(shell::songTi(9));
+    tableTitle_ = new QLabel(this);
+    tableTitle_->setObjectName(QStringLiteral("Label1"));
+    tableTitle_->setAlignment(Qt::AlignCenter);
+    tableTitle_->setFont(shell::songTi(9));
 
     fg_ = new shell::ListGrid(this);
     fg_->setEditable(true);
@@ -117,32 +117,32 @@ DlgBaseSet::DlgBaseSet(QWidget *parent) : QDialog(parent)
 
     auto *right = new QVBoxLayout;
     right->setSpacing(4);
-    right->addWidget(Label1_);
+    right->addWidget(tableTitle_);
     right->addWidget(fg_);
     auto *body = new QHBoxLayout;
     body->setSpacing(8);
-    body->addWidget(ListView1_);
+    body->addWidget(tableList_);
     body->addLayout(right);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 8);
     layout->setSpacing(6);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addLayout(body);
 
     // The table of codeTableName, selected and scrolled into view.
-    for (int i = 0; i < ListView1_->count(); ++i) {
-        QListWidgetItem *item = ListView1_->item(i);
+    for (int i = 0; i < tableList_->count(); ++i) {
+        QListWidgetItem *item = tableList_->item(i);
         if (item->text() == table_.table) {
             switching_ = true;
-            ListView1_->setCurrentItem(item);
+            tableList_->setCurrentItem(item);
             switching_ = false;
-            ListView1_->scrollToItem(item);
+            tableList_->scrollToItem(item);
             markSelected(item);
         }
     }
-    Label1_->setText(table_.table);
+    tableTitle_->setText(table_.table);
     readTable();
-    connect(ListView1_, &QListWidget::currentRowChanged, this, &DlgBaseSet::listRowChanged);
+    connect(tableList_, &QListWidget::currentRowChanged, this, &DlgBaseSet::listRowChanged);
 
     shell::fixSize(this);
     shell::placeCentred(this);
@@ -150,13 +150,13 @@ DlgBaseSet::DlgBaseSet(QWidget *parent) : QDialog(parent)
 
 QAction *DlgBaseSet::toolButton(const QString &caption) const
 {
-    return shell::findToolButton(Toolbar1_, caption);
+    return shell::findToolButton(toolBar_, caption);
 }
 
 void DlgBaseSet::markSelected(QListWidgetItem *chosen)
 {
-    for (int i = 0; i < ListView1_->count(); ++i) {
-        QListWidgetItem *item = ListView1_->item(i);
+    for (int i = 0; i < tableList_->count(); ++i) {
+        QListWidgetItem *item = tableList_->item(i);
         item->setIcon(item == chosen ? selectedIcon() : ordinaryIcon());
     }
 }
@@ -187,14 +187,14 @@ void DlgBaseSet::listRowChanged(int row)
 {
     if (switching_)
         return;
-    QListWidgetItem *item = ListView1_->item(row);
+    QListWidgetItem *item = tableList_->item(row);
     if (item && chooseTable(item->text()))
         return;
     // The table shown stays: so does its entry in the list.
     switching_ = true;
-    for (int i = 0; i < ListView1_->count(); ++i)
-        if (ListView1_->item(i)->text() == table_.table)
-            ListView1_->setCurrentRow(i);
+    for (int i = 0; i < tableList_->count(); ++i)
+        if (tableList_->item(i)->text() == table_.table)
+            tableList_->setCurrentRow(i);
     switching_ = false;
 }
 
@@ -206,18 +206,18 @@ bool DlgBaseSet::chooseTable(const QString &table)
     if (entry->table.table != table_.table && !settlePending())
         return false;
     table_ = entry->table;
-    for (int i = 0; i < ListView1_->count(); ++i) {
-        QListWidgetItem *item = ListView1_->item(i);
+    for (int i = 0; i < tableList_->count(); ++i) {
+        QListWidgetItem *item = tableList_->item(i);
         if (item->text() == table_.table) {
             markSelected(item);
-            if (ListView1_->currentItem() != item) {
+            if (tableList_->currentItem() != item) {
                 switching_ = true;
-                ListView1_->setCurrentItem(item);
+                tableList_->setCurrentItem(item);
                 switching_ = false;
             }
         }
     }
-    Label1_->setText(table_.table);
+    tableTitle_->setText(table_.table);
     readTable();
     return true;
 }

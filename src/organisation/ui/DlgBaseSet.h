@@ -28,7 +28,7 @@ public:
     // names none of them).
     explicit DlgBaseSet(QWidget *parent = nullptr);
 
-    QListWidget *tableList() const { return ListView1_; }
+    QListWidget *tableList() const { return tableList_; }
     shell::ListGrid *grid() const { return fg_; }
     QAction *toolButton(const QString &caption) const;
     // The table shown in the grid.
@@ -61,9 +61,9 @@ private:
     void markSelected(QListWidgetItem *chosen);
     void listRowChanged(int row);
 
-    QToolBar *Toolbar1_;
-    QListWidget *ListView1_;
-    QLabel *Label1_;
+    QToolBar *toolBar_;
+    QListWidget *tableList_;
+    QLabel *tableTitle_;
     shell::ListGrid *fg_;
     data::CodeTableDef table_;
     bool switching_ = false;

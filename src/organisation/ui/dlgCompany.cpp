@@ -24,7 +24,7 @@ dlgCompany::dlgCompany(QWidget *parent) : QDialog(parent)
     shell::shapeFixedDialog(this, QStringLiteral("dlgCompany"), QStringLiteral("公司名称"));
     setFont(shell::uiFont());
 
-    Toolbar1_ = shell::makeToolBar(this, {
+    toolBar_ = shell::makeToolBar(this, {
         {u"确定", QStyle::SP_DialogApplyButton, [this] { confirm(); }},
         {u"取消返回", QStyle::SP_ArrowBack, [this] { cancel(); }},
     });
@@ -50,7 +50,7 @@ dlgCompany::dlgCompany(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->setSpacing(4);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addLayout(form);
 
     // A failure while reading leaves the boxes empty; the dialog goes on.
@@ -72,7 +72,7 @@ dlgCompany::dlgCompany(QWidget *parent) : QDialog(parent)
 
 QAction *dlgCompany::toolButton(const QString &caption) const
 {
-    return shell::findToolButton(Toolbar1_, caption);
+    return shell::findToolButton(toolBar_, caption);
 }
 
 void dlgCompany::confirm()

@@ -23,7 +23,7 @@ public slots:
     void cancel();  // 取消返回
 
 private:
-    QToolBar *Toolbar1_;
+    QToolBar *toolBar_;
     QLineEdit *txtName_;
     QLineEdit *txtPhone_;
     QLineEdit *txtAddress_;

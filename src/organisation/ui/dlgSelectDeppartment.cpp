@@ -24,11 +24,11 @@ dlgSelectDeppartment::dlgSelectDeppartment(QWidget *parent) : QDialog(parent)
     nameBefore_ = ctx.pickedDepartmentName;
     ctx.requestingWindow = QStringLiteral("选择部门");
 
-    TreeView1_ = new DepartmentTree(QStringLiteral("选择部门"), this);
-    TreeView1_->setMinimumSize(300, 360);
-    connect(TreeView1_, &DepartmentTree::departmentClicked, this,
+    departmentTree_ = new DepartmentTree(QStringLiteral("选择部门"), this);
+    departmentTree_->setMinimumSize(300, 360);
+    connect(departmentTree_, &DepartmentTree::departmentClicked, this,
             [this](const QString &code, const QString &name, bool) { nodeClicked(code, name); });
-    connect(TreeView1_, &DepartmentTree::departmentActivated, this, [this](const QString &, const QString &, bool isRoot) {
+    connect(departmentTree_, &DepartmentTree::departmentActivated, this, [this](const QString &, const QString &, bool isRoot) {
         // A double click on a department picks it at once; on the company
         // it only opens or closes the tree.
         if (!isRoot)
@@ -52,10 +52,10 @@ dlgSelectDeppartment::dlgSelectDeppartment(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
-    layout->addWidget(TreeView1_);
+    layout->addWidget(departmentTree_);
     layout->addLayout(buttons);
 
-    TreeView1_->setFocus();
+    departmentTree_->setFocus();
     shell::fixSize(this);
     shell::placeQuarterDown(this);
 }

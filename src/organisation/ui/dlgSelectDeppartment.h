@@ -23,7 +23,7 @@ public:
     explicit dlgSelectDeppartment(QWidget *parent = nullptr);
     ~dlgSelectDeppartment() override;
 
-    DepartmentTree *tree() const { return TreeView1_; }
+    DepartmentTree *tree() const { return departmentTree_; }
 
 public slots:
     void choose(); // 选择
@@ -36,7 +36,7 @@ private:
     void nodeClicked(const QString &code, const QString &name);
     void restoreRequestingWindow();
 
-    DepartmentTree *TreeView1_;
+    DepartmentTree *departmentTree_;
     QPushButton *cmdSelect_;
     QPushButton *cmdCancel_;
     QString requestingBefore_;

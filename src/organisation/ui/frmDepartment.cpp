@@ -48,17 +48,17 @@ frmDepartment::frmDepartment(QWidget *parent) : QDialog(parent)
     setFont(shell::uiFont());
     shell::appContext().requestingWindow = QStringLiteral("定位部门");
 
-    Toolbar1_ = shell::makeToolBar(this, {
+    toolBar_ = shell::makeToolBar(this, {
         {u"新增部门", QStyle::SP_FileDialogNewFolder, [this] { addDepartment(); }},
         {u"删除部门", QStyle::SP_TrashIcon, [this] { killDepartment(); }},
         {u"部门更名", QStyle::SP_FileDialogDetailedView, [this] { renameBm(); }},
         {u"退出", QStyle::SP_DialogCloseButton, [this] { closeWindow(); }, true},
     });
 
-    TreeView1_ = new DepartmentTree(QStringLiteral("定位部门"), this);
-    TreeView1_->setFixedWidth(260);
-    TreeView1_->setMinimumHeight(360);
-    connect(TreeView1_, &DepartmentTree::departmentClicked, this, &frmDepartment::nodeClicked);
+    departmentTree_ = new DepartmentTree(QStringLiteral("定位部门"), this);
+    departmentTree_->setFixedWidth(260);
+    departmentTree_->setMinimumHeight(360);
+    connect(departmentTree_, &DepartmentTree::departmentClicked, this, &frmDepartment::nodeClicked);
 
     txtHead_ = new QLineEdit(this);
     txtHead_->setObjectName(QStringLiteral("txt主管"));
@@ -136,21 +136,21 @@ frmDepartment::frmDepartment(QWidget *parent) : QDialog(parent)
 
     auto *body = new QHBoxLayout;
     body->setSpacing(12);
-    body->addWidget(TreeView1_);
+    body->addWidget(departmentTree_);
     body->addWidget(middle);
     body->addWidget(right);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 10, 10);
     layout->setSpacing(6);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addLayout(body);
 
     setCodeChangeVisible(false);
     // The company is selected when the window opens; the boxes stay empty
     // until a node is clicked.
-    TreeView1_->selectCode(rootDepartmentCode());
-    TreeView1_->setFocus();
+    departmentTree_->selectCode(rootDepartmentCode());
+    departmentTree_->setFocus();
 
     shell::fixSize(this);
     shell::placeQuarterDown(this);
@@ -158,7 +158,7 @@ frmDepartment::frmDepartment(QWidget *parent) : QDialog(parent)
 
 QAction *frmDepartment::toolButton(const QString &caption) const
 {
-    return shell::findToolButton(Toolbar1_, caption);
+    return shell::findToolButton(toolBar_, caption);
 }
 
 void frmDepartment::showDetails(const DepartmentDetails &d)
@@ -184,9 +184,9 @@ void frmDepartment::setCodeChangeVisible(bool visible)
 
 void frmDepartment::refill(const QString &select)
 {
-    TreeView1_->fill();
+    departmentTree_->fill();
     if (!select.isEmpty())
-        TreeView1_->selectCode(select);
+        departmentTree_->selectCode(select);
 }
 
 void frmDepartment::forgetLastClicked()
@@ -196,7 +196,7 @@ void frmDepartment::forgetLastClicked()
     txtCode_->clear();
     txtNewCode_->clear();
     setCodeChangeVisible(false);
-    TreeView1_->setHighlightedCode({});
+    departmentTree_->setHighlightedCode({});
 }
 
 bool frmDepartment::detailsPending() const
@@ -227,8 +227,8 @@ void frmDepartment::nodeClicked(const QString &code, const QString &, bool isRoo
         // The edits of the department clicked before are stored or dropped
         // as the person says; cancelling stays on that department.
         if (!settleDetails()) {
-            TreeView1_->selectCode(lastClicked_);
-            TreeView1_->setHighlightedCode(lastClicked_);
+            departmentTree_->selectCode(lastClicked_);
+            departmentTree_->setHighlightedCode(lastClicked_);
             return;
         }
         showDetails({});
@@ -251,8 +251,8 @@ void frmDepartment::nodeClicked(const QString &code, const QString &, bool isRoo
         // The edits are not lost: the department they belong to stays the
         // one shown.
         if (previousIsDepartment) {
-            TreeView1_->selectCode(lastClicked_);
-            TreeView1_->setHighlightedCode(lastClicked_);
+            departmentTree_->selectCode(lastClicked_);
+            departmentTree_->setHighlightedCode(lastClicked_);
             return;
         }
     }
@@ -263,7 +263,7 @@ void frmDepartment::nodeClicked(const QString &code, const QString &, bool isRoo
 
 void frmDepartment::addDepartment()
 {
-    const QString parent = TreeView1_->selectedCode();
+    const QString parent = departmentTree_->selectedCode();
     if (parent.isEmpty())
         return;
     if (!mayHaveChildren(parent)) {
@@ -292,12 +292,12 @@ void frmDepartment::addDepartment()
         return;
     }
     refill(parent);
-    TreeView1_->reveal(added.code);
+    departmentTree_->reveal(added.code);
 }
 
 void frmDepartment::killDepartment()
 {
-    const QString code = TreeView1_->selectedCode();
+    const QString code = departmentTree_->selectedCode();
     if (code.isEmpty())
         return;
     DeleteOutcome outcome;
@@ -323,7 +323,7 @@ void frmDepartment::killDepartment()
 
 void frmDepartment::renameBm()
 {
-    QTreeWidgetItem *item = TreeView1_->currentItem();
+    QTreeWidgetItem *item = departmentTree_->currentItem();
     if (!item)
         return;
     const QString current = item->text(0);
@@ -358,12 +358,12 @@ void frmDepartment::reject()
 
 void frmDepartment::showCodeChange()
 {
-    QTreeWidgetItem *item = TreeView1_->currentItem();
+    QTreeWidgetItem *item = departmentTree_->currentItem();
     if (!item) {
         shell::say(QStringLiteral("请先选中左边部门树中的某一级部门。"));
         return;
     }
-    if (TreeView1_->isRoot(item))
+    if (departmentTree_->isRoot(item))
         return;
     setCodeChangeVisible(true);
     txtNewCode_->setFocus();
@@ -395,7 +395,7 @@ void frmDepartment::changeDepartmentCode()
         lastClicked_ = newCode;
         select = newCode;
         txtCode_->setText(newCode.mid(1));
-        TreeView1_->setHighlightedCode(newCode);
+        departmentTree_->setHighlightedCode(newCode);
     }
     setCodeChangeVisible(false);
     refill(select);

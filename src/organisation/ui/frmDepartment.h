@@ -26,7 +26,7 @@ class frmDepartment : public QDialog {
 public:
     explicit frmDepartment(QWidget *parent = nullptr);
 
-    DepartmentTree *tree() const { return TreeView1_; }
+    DepartmentTree *tree() const { return departmentTree_; }
     QAction *toolButton(const QString &caption) const;
     // The department clicked last ("J" for the company); empty before the
     // first click.
@@ -58,8 +58,8 @@ private:
     // failed and was told).
     bool settleDetails();
 
-    QToolBar *Toolbar1_;
-    DepartmentTree *TreeView1_;
+    QToolBar *toolBar_;
+    DepartmentTree *departmentTree_;
     QLineEdit *txtHead_;
     QLineEdit *txtPhone_;
     QLineEdit *txtCode_;

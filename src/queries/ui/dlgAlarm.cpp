@@ -4,17 +4,13 @@
 #include "queries/reminders.h"
 #include "shell/app_context.h"
 #include "shell/db_step.h"
-#include "shell/fonts.h"
 #include "shell/interaction.h"
-#include "shell/ui/placement.h"
-#include "shell/ui/tool_bar.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -51,42 +47,34 @@ ContextFields contextContextFields(int row)
 
 } // namespace
 
-dlgAlarm::dlgAlarm(QWidget *parent) : QDialog(parent)
+dlgAlarm::dlgAlarm(QWidget *parent) : OptionDialog(parent, "dlgAlarm", QStringLiteral("系统提醒选项"), Options)
 {
-    shell::shapeFixedDialog(this, QStringLiteral("dlgAlarm"), QStringLiteral("系统提醒选项"));
-    setFont(shell::uiFont());
-    Toolbar1_ = shell::makeToolBar(this, {
-                                             {u"确定", QStyle::SP_DialogOkButton, [this] { confirm(); }},
-                                             {u"取消返回", QStyle::SP_DialogCancelButton, [this] { reject(); }},
-                                         });
-    auto *grid = new QGridLayout;
-    grid->setContentsMargins(20, 16, 20, 18);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(12);
+    QWidget *fields = panel();
+    setPanelMargins({20, 16, 20, 18});
+    form()->setHorizontalSpacing(12);
+    form()->setVerticalSpacing(12);
     for (int r = 0; r < 3; ++r) {
         const QString name = QString::fromUtf16(kRows[r].name);
-        auto *label = new QLabel(QString::fromUtf16(kRows[r].label), this);
+        auto *label = new QLabel(QString::fromUtf16(kRows[r].label), fields);
         label->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        days_[r] = new QLineEdit(this);
+        label->setMinimumWidth(130);
+        days_[r] = new QLineEdit(fields);
         days_[r]->setObjectName(QStringLiteral("txtDays") + name);
         days_[r]->setMaximumWidth(70);
         days_[r]->setAlignment(Qt::AlignRight);
-        auto *daysLabel = new QLabel(QStringLiteral("提前天数"), this);
+        auto *daysLabel = new QLabel(QStringLiteral("提前天数"), fields);
         daysLabel->setBuddy(days_[r]);
-        switches_[r] = new QCheckBox(QStringLiteral("是否启用提醒"), this);
+        switches_[r] = new QCheckBox(QStringLiteral("是否启用提醒"), fields);
         switches_[r]->setObjectName(QStringLiteral("chkAlarm") + name);
-        grid->addWidget(label, r, 0);
-        grid->addWidget(daysLabel, r, 1);
-        grid->addWidget(days_[r], r, 2);
-        grid->addWidget(switches_[r], r, 3);
+        auto *line = new QHBoxLayout;
+        line->setSpacing(12);
+        line->addWidget(daysLabel);
+        line->addWidget(days_[r]);
+        line->addWidget(switches_[r]);
+        addRow(label, line);
     }
-    grid->setColumnMinimumWidth(0, 130);
-    auto *main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    main->addWidget(Toolbar1_);
-    main->addLayout(grid);
-    shell::fixSizeAndCentre(this);
+    form()->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    finishLayout();
 }
 
 dlgAlarm::~dlgAlarm() = default;

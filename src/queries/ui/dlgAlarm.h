@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/ui/option_dialog.h"
 
 #include <array>
 
 class QCheckBox;
 class QLineEdit;
-class QToolBar;
 
 namespace pelora::queries {
 
@@ -15,22 +14,20 @@ namespace pelora::queries {
 // program starts. Opening reads the three switches from the settings again;
 // 确定 stores days and switches (AppContext and settings), 取消返回 changes
 // nothing.
-class dlgAlarm : public QDialog {
+class dlgAlarm : public forms::OptionDialog {
     Q_OBJECT
 public:
     explicit dlgAlarm(QWidget *parent = nullptr);
     ~dlgAlarm() override;
 
     void load();
-    void confirm(); // 确定
+    void confirm() override; // 确定
 
-    QToolBar *toolBar() const { return Toolbar1_; }
     // Row 0 birthday, 1 contract, 2 probation.
     QLineEdit *daysBox(int row) const { return days_[row]; }
     QCheckBox *switchBox(int row) const { return switches_[row]; }
 
 private:
-    QToolBar *Toolbar1_;
     std::array<QLineEdit *, 3> days_{};
     std::array<QCheckBox *, 3> switches_{};
 };

@@ -62,7 +62,7 @@ dlgQuery::dlgQuery(QWidget *parent) : QDialog(parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    Toolbar1_ = shell::makeToolBar(this, {
+    toolBar_ = shell::makeToolBar(this, {
                                              {u"查询", QStyle::SP_DialogApplyButton, [this] { runQuery(); }},
                                              {u"取消返回", QStyle::SP_DialogCancelButton, [this] { cancel(); }},
                                          });
@@ -197,7 +197,7 @@ dlgQuery::dlgQuery(QWidget *parent) : QDialog(parent)
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
-    main->addWidget(Toolbar1_);
+    main->addWidget(toolBar_);
     main->addLayout(body);
 
     connect(cboState_, &QComboBox::currentTextChanged, this, [this] { stateChanged(); });

@@ -40,7 +40,7 @@ public:
     // What the dialog holds now.
     ArchiveConditions conditions() const;
 
-    QToolBar *toolBar() const { return Toolbar1_; }
+    QToolBar *toolBar() const { return toolBar_; }
     QComboBox *fieldBox(int row) const { return rows_[row].field; }
     QComboBox *operatorBox(int row) const { return rows_[row].op; }
     QLineEdit *valueBox(int row) const { return rows_[row].value; }
@@ -57,7 +57,7 @@ private:
     void stateChanged();
     void showDateHint();
 
-    QToolBar *Toolbar1_;
+    QToolBar *toolBar_;
     QLineEdit *txtDepartment_;
     QString departmentCode_;
     std::array<QRadioButton *, 4> scope_{};

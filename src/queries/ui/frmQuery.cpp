@@ -54,11 +54,11 @@ frmQuery::frmQuery(QWidget *parent, std::optional<data::ResultSet> firstRows)
                      {
                          {u"打开档案", QStyle::SP_FileDialogContentsView, [this] { openRecord(); }},
                          {u"显示字段", QStyle::SP_FileDialogListView, [this] { showColumns(); }, true},
-                         {u"查找", QStyle::SP_FileDialogInfoView, [this] { findRow(); }},
+                         shell::standardButton(shell::StandardButton::Find, [this] { findRow(); }, false),
                          {u"排序", QStyle::SP_ArrowDown, [this] { sortList(); }},
-                         {u"导出", QStyle::SP_ArrowRight, [this] { exportResult(); }, true},
+                         shell::standardButton(shell::StandardButton::Export, [this] { exportResult(); }, true),
                          {u"打印", QStyle::SP_FileDialogDetailedView, [this] { print(); }, false, printItems(this)},
-                         {u"关闭", QStyle::SP_DialogCloseButton, [this] { closeWindow(); }, true},
+                         shell::standardButton(shell::StandardButton::Close, [this] { closeWindow(); }),
                      },
                      parent)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/ui/option_dialog.h"
+#include "lists/list_tools.h"
 
 class QListWidget;
 
@@ -11,10 +12,10 @@ class DateBox;
 namespace pelora::rewards {
 
 // The reward/punishment query (奖惩查询): a date range (both empty: every
-// record) and the categories ticked (none: all). 查询 leaves the query in
-// AppContext currentQuery; 取消返回 leaves it empty. One date alone is
-// refused with "请输入日期".
-class gldWPQuery : public QDialog {
+// record, over the span of the records' dates) and the categories ticked
+// (none: all). 查询 hands the query over; 取消返回 hands nothing over. One
+// date alone is refused with "请输入日期".
+class gldWPQuery : public forms::OptionDialog {
     Q_OBJECT
 public:
     explicit gldWPQuery(QWidget *parent = nullptr);
@@ -23,21 +24,24 @@ public:
     // they cannot be read.
     bool load();
 
-    QListWidget *categories() const { return List1_; }
-    shell::DateBox *startBox() const { return Text1_; }
-    shell::DateBox *endBox() const { return Text4_; }
+    QListWidget *categories() const { return categoryList_; }
+    shell::DateBox *startBox() const { return startBox_; }
+    shell::DateBox *endBox() const { return endBox_; }
+    // The span of the records' dates (today where there are none).
+    const lists::Period &span() const { return span_; }
 
 public slots:
-    void run();             // 查询
-    void reject() override; // 取消返回
+    void run(); // 查询
+    void confirm() override { run(); }
 
 private:
-    shell::DateBox *Text1_;
-    shell::DateBox *Text4_;
-    QListWidget *List1_;
+    lists::Period span_;
+    shell::DateBox *startBox_;
+    shell::DateBox *endBox_;
+    QListWidget *categoryList_;
 };
 
-// Opens the dialog; true when a query was handed over.
-bool runRewardQueryDialog();
+// Opens the dialog; the query handed over, or nothing.
+std::optional<forms::QueryChoice> runRewardQueryDialog();
 
 } // namespace pelora::rewards

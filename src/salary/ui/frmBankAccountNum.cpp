@@ -39,13 +39,13 @@ lists::ListWindowRow bankRow()
 frmBankAccountNum::frmBankAccountNum(QWidget *parent)
     : ListWindowBase(bankRow(),
                      {
-                         {u"部门树图", QStyle::SP_DirLinkIcon, [this] { toggleTree(); }},
+                         shell::standardButton(shell::StandardButton::DepartmentTree, [this] { toggleTree(); }),
                          {u"保存", QStyle::SP_DialogSaveButton, [this] { save(); }, true},
-                         {u"查找", QStyle::SP_FileDialogInfoView, [this] { findRow(); }, true},
+                         shell::standardButton(shell::StandardButton::Find, [this] { findRow(); }),
                          {u"导入", QStyle::SP_ArrowLeft, [this] { importAccounts(); }},
-                         {u"导出", QStyle::SP_ArrowRight, [this] { exportList(); }},
+                         shell::standardButton(shell::StandardButton::Export, [this] { exportList(); }),
                          {u"打印", QStyle::SP_FileDialogDetailedView, [this] { printList(); }},
-                         {u"关闭", QStyle::SP_DialogCloseButton, [this] { close(); }, true},
+                         shell::standardButton(shell::StandardButton::Close, [this] { close(); }),
                      },
                      parent)
 {

@@ -32,13 +32,13 @@ dlgDirector::dlgDirector(QWidget *parent) : QDialog(parent)
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders_->setRootPath(QDir::rootPath());
-    Dir1_ = new QTreeView(this);
-    Dir1_->setObjectName(QStringLiteral("Dir1"));
-    Dir1_->setModel(folders_);
+    folderTree_ = new QTreeView(this);
+    folderTree_->setObjectName(QStringLiteral("Dir1"));
+    folderTree_->setModel(folders_);
     for (int c = 1; c < folders_->columnCount(); ++c)
-        Dir1_->hideColumn(c);
-    Dir1_->header()->hide();
-    Dir1_->setMinimumHeight(260);
+        folderTree_->hideColumn(c);
+    folderTree_->header()->hide();
+    folderTree_->setMinimumHeight(260);
 
     auto *buttons = okCancelRow(this, &cmdOK_, &cmdCancel_);
     cmdDefault_ = new QPushButton(QStringLiteral("默认文件夹"), this);
@@ -50,26 +50,26 @@ dlgDirector::dlgDirector(QWidget *parent) : QDialog(parent)
     main->setContentsMargins(14, 14, 14, 12);
     main->addWidget(label);
     main->addWidget(txtPath_);
-    main->addWidget(Dir1_);
+    main->addWidget(folderTree_);
     main->addSpacing(6);
     main->addLayout(buttons);
 
     connect(cmdOK_, &QPushButton::clicked, this, &dlgDirector::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdDefault_, &QPushButton::clicked, this, &dlgDirector::cmdDefault_Click);
-    connect(Dir1_, &QTreeView::clicked, this, &dlgDirector::folderChosen);
-    connect(Dir1_, &QTreeView::activated, this, &dlgDirector::folderChosen);
+    connect(folderTree_, &QTreeView::clicked, this, &dlgDirector::folderChosen);
+    connect(folderTree_, &QTreeView::activated, this, &dlgDirector::folderChosen);
 
     // Opening: the folder set now, shown in the tree when it is there.
     txtPath_->setText(data::getSetting(data::setting::BackupAddress));
     const QString shownFolder = data::resolvePath(txtPath_->text());
     if (!txtPath_->text().isEmpty() && QDir(shownFolder).exists()) {
-        Dir1_->setCurrentIndex(folders_->index(shownFolder));
+        folderTree_->setCurrentIndex(folders_->index(shownFolder));
         // The folders are read in the background: the current one is shown
         // once its parents have been read.
         connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] {
-            if (Dir1_->currentIndex().isValid())
-                Dir1_->scrollTo(Dir1_->currentIndex(), QAbstractItemView::PositionAtCenter);
+            if (folderTree_->currentIndex().isValid())
+                folderTree_->scrollTo(folderTree_->currentIndex(), QAbstractItemView::PositionAtCenter);
         });
     }
     fixSizeAndCentre(this);
@@ -77,7 +77,7 @@ dlgDirector::dlgDirector(QWidget *parent) : QDialog(parent)
 
 void dlgDirector::folderChosen()
 {
-    const QModelIndex at = Dir1_->currentIndex();
+    const QModelIndex at = folderTree_->currentIndex();
     if (at.isValid())
         txtPath_->setText(QDir::toNativeSeparators(folders_->filePath(at)));
 }

@@ -17,7 +17,7 @@ public:
     explicit dlgDirector(QWidget *parent = nullptr);
 
     QLineEdit *pathBox() const { return txtPath_; }
-    QTreeView *folderTree() const { return Dir1_; }
+    QTreeView *folderTree() const { return folderTree_; }
 
     void cmdOK_Click();
     void cmdDefault_Click();
@@ -26,7 +26,7 @@ public:
 
 private:
     QLineEdit *txtPath_;
-    QTreeView *Dir1_;
+    QTreeView *folderTree_;
     QFileSystemModel *folders_;
     QPushButton *cmdOK_;
     QPushButton *cmdCancel_;

@@ -94,14 +94,14 @@ frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
     txtPage_->setOpenExternalLinks(false);
     txtPage_->setSearchPaths({helpPagesFolder()});
 
-    Toolbar1_ = makeToolBar(this, {
+    toolBar_ = makeToolBar(this, {
                                       {u"后退", QStyle::SP_ArrowBack, [this] { txtPage_->backward(); }},
                                       {u"前进", QStyle::SP_ArrowForward, [this] { txtPage_->forward(); }},
                                       {u"目录首页", QStyle::SP_DirHomeIcon, [this] { showPage(kStartPage); }},
-                                      {u"关闭", QStyle::SP_DialogCloseButton, [this] { close(); }, true},
+                                      shell::standardButton(shell::StandardButton::Close, [this] { close(); }),
                                   });
-    QAction *back = findToolButton(Toolbar1_, QStringLiteral("后退"));
-    QAction *forward = findToolButton(Toolbar1_, QStringLiteral("前进"));
+    QAction *back = findToolButton(toolBar_, QStringLiteral("后退"));
+    QAction *forward = findToolButton(toolBar_, QStringLiteral("前进"));
     back->setShortcut(QKeySequence::Back);
     forward->setShortcut(QKeySequence::Forward);
     back->setEnabled(false);
@@ -131,7 +131,7 @@ frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addWidget(split, 1);
     resize(980, 680);
     placeOnOwner(this, parentWidget());

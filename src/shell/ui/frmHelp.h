@@ -41,13 +41,13 @@ public:
 
     QTextBrowser *browser() const { return txtPage_; }
     QTreeWidget *contents() const { return tvwContents_; }
-    QToolBar *toolBar() const { return Toolbar1_; }
+    QToolBar *toolBar() const { return toolBar_; }
 
 private:
     void topicChosen(QTreeWidgetItem *item);
     void sourceChanged(const QUrl &url);
 
-    QToolBar *Toolbar1_;
+    QToolBar *toolBar_;
     QTreeWidget *tvwContents_;
     QTextBrowser *txtPage_;
 };

@@ -96,7 +96,7 @@ frmUser1::frmUser1(QWidget *parent) : QDialog(parent)
 {
     shapeFixedDialog(this, QStringLiteral("frmUser1"), QStringLiteral("用户管理"));
 
-    Toolbar1_ = makeToolBar(this, {
+    toolBar_ = makeToolBar(this, {
                                       {u"添加用户", QStyle::SP_FileDialogNewFolder, [this] { addUser(); }},
                                       {u"删除用户", QStyle::SP_TrashIcon, [this] { deleteUser(); }},
                                       {u"保存编辑", QStyle::SP_DialogSaveButton, [this] { saveEdits(); }},
@@ -111,7 +111,7 @@ frmUser1::frmUser1(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->setSpacing(4);
-    layout->addWidget(Toolbar1_);
+    layout->addWidget(toolBar_);
     layout->addWidget(fg_);
 
     setMinimumSize(ListGrid::twipsToPixels(10400, this), ListGrid::twipsToPixels(5400, this));
@@ -120,7 +120,7 @@ frmUser1::frmUser1(QWidget *parent) : QDialog(parent)
 
 QAction *frmUser1::toolButton(const QString &caption) const
 {
-    return findToolButton(Toolbar1_, caption);
+    return findToolButton(toolBar_, caption);
 }
 
 void frmUser1::load()

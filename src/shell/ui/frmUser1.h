@@ -58,7 +58,7 @@ private:
     void cellEdited(int row, int column);
     // Whether the name and password cells start editing when they become current.
     void setEditsOnEntry(bool on);
-    QToolBar *Toolbar1_;
+    QToolBar *toolBar_;
     UserListGrid *fg_;
 };
 

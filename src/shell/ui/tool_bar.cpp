@@ -27,6 +27,33 @@ QIcon standardIcon(QStyle *style, QStyle::StandardPixmap which)
 
 } // namespace
 
+ToolButton standardButton(StandardButton which, std::function<void()> pressed, bool separatorBefore)
+{
+    switch (which) {
+    case StandardButton::DepartmentTree:
+        return {u"部门树图", QStyle::SP_DirLinkIcon, std::move(pressed), separatorBefore};
+    case StandardButton::Find:
+        return {u"查找", QStyle::SP_FileDialogInfoView, std::move(pressed), separatorBefore};
+    case StandardButton::Export:
+        return {u"导出", QStyle::SP_ArrowRight, std::move(pressed), separatorBefore};
+    case StandardButton::Close:
+        break;
+    }
+    return {u"关闭", QStyle::SP_DialogCloseButton, std::move(pressed), separatorBefore};
+}
+
+ToolButton standardButton(StandardButton which, std::function<void()> pressed)
+{
+    return standardButton(which, std::move(pressed), which == StandardButton::Find || which == StandardButton::Close);
+}
+
+ToolButton standardMenuButton(StandardButton which, std::vector<ToolMenuItem> menu, bool separatorBefore)
+{
+    ToolButton b = standardButton(which, {}, separatorBefore);
+    b.menu = std::move(menu);
+    return b;
+}
+
 QToolBar *makeToolBar(QWidget *window, std::initializer_list<ToolButton> buttons)
 {
     auto *bar = new QToolBar(window);

@@ -30,6 +30,15 @@ struct ToolButton {
     std::vector<ToolMenuItem> menu = {};
 };
 
+// The buttons list windows share, each with its caption and icon everywhere
+// alike: 部门树图, 查找, 导出 and 关闭.
+enum class StandardButton { DepartmentTree, Find, Export, Close };
+// One of them, pressed or with a drop-down menu. 查找 and 关闭 start a group
+// of their own (a separator before them) unless told otherwise.
+ToolButton standardButton(StandardButton which, std::function<void()> pressed);
+ToolButton standardButton(StandardButton which, std::function<void()> pressed, bool separatorBefore);
+ToolButton standardMenuButton(StandardButton which, std::vector<ToolMenuItem> menu, bool separatorBefore = false);
+
 // The tool bar of a window: text beside icon, fixed in place.
 QToolBar *makeToolBar(QWidget *window, std::initializer_list<ToolButton> buttons);
 // The button with the caption; null when there is none.
