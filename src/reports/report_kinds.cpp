@@ -20,8 +20,8 @@ ReportKind periodic(const char16_t *kind, const char16_t *name, const char16_t *
     const QString n = QString::fromUtf16(name);
     const QString l = QString::fromUtf16(label);
     return {QString::fromUtf16(kind), QPageLayout::Landscape, [n, l](const QDate &start, const QDate &end) {
-                return n + QStringLiteral("   (") + l + u':' + data::dateText(start) + u'至' + data::dateText(end)
-                       + u')';
+                return n + QStringLiteral("   (") + l + QStringLiteral(":") + data::dateText(start)
+                       + QStringLiteral("至") + data::dateText(end) + QStringLiteral(")");
             }};
 }
 

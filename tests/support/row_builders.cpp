@@ -71,7 +71,7 @@ void RowBuilder::putDate(const QString &column, const data::Value &v)
 DepartmentRow::DepartmentRow(const QString &code) : RowOf(QStringLiteral("部门表"))
 {
     set(u"部门级码", code);
-    set(u"部门名称", QStringLiteral("部门") + code);
+    set(u"部门名称", QString(QStringLiteral("部门") + code));
     // One letter for the company, three characters for each level below it.
     set(u"级别", QString::number(code.isEmpty() ? 0 : (code.size() - 1) / 3));
 }
@@ -79,7 +79,7 @@ DepartmentRow::DepartmentRow(const QString &code) : RowOf(QStringLiteral("部门
 EmployeeRow::EmployeeRow(const QString &number) : RowOf(QStringLiteral("基本表"))
 {
     set(u"员工编号", number);
-    set(u"姓名", QStringLiteral("员工") + number);
+    set(u"姓名", QString(QStringLiteral("员工") + number));
     set(u"状态", QStringLiteral("在职"));
 }
 
